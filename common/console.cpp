@@ -1,0 +1,230 @@
+#include "common/console.h"
+
+#include <cmath>
+
+namespace {
+
+cell& cellat(console& c, int row, int column) { return c.image.cells[row - 1][column - 1]; }
+
+void blankrow(console& c, int row) {
+    for (int col = 1; col <= screencolumns; ++col) cellat(c, row, col) = cell{32, c.attr};
+}
+
+// Rows 1-24 move up by one; row 25 never moves and is never scrolled into.
+void scrollup(console& c) {
+    for (int row = 1; row < 24; ++row)
+        for (int col = 0; col < screencolumns; ++col)
+            c.image.cells[row - 1][col] = c.image.cells[row][col];
+    blankrow(c, 24);
+}
+
+void putcharacter(console& c, unsigned ch) {
+    switch (ch) {
+    case 7:
+        beep(c);
+        return;
+    case 10:
+    case 13:
+        lineend(c);
+        return;
+    case 12:
+        clearscreen(c);
+        return;
+    case 28:
+        if (c.image.column >= screencolumns)
+            lineend(c);
+        else
+            ++c.image.column;
+        return;
+    case 29:
+        if (c.image.column > 1) {
+            --c.image.column;
+        } else if (c.image.row > 1) {
+            --c.image.row;
+            c.image.column = screencolumns;
+        }
+        return;
+    case 9:
+        if (c.image.column >= 74) {
+            while (c.image.column < screencolumns) {
+                cellat(c, c.image.row, c.image.column) = cell{32, c.attr};
+                ++c.image.column;
+            }
+            cellat(c, c.image.row, c.image.column) = cell{32, c.attr};
+            lineend(c);
+        } else {
+            do {
+                cellat(c, c.image.row, c.image.column) = cell{32, c.attr};
+                ++c.image.column;
+            } while ((c.image.column - 1) % 8 != 0);
+        }
+        return;
+    default:
+        cellat(c, c.image.row, c.image.column) = cell{static_cast<std::uint8_t>(ch), c.attr};
+        if (c.image.column >= screencolumns)
+            lineend(c);
+        else
+            ++c.image.column;
+        return;
+    }
+}
+
+void writeraw(console& c, const text& t) {
+    c.emptypolls = 0;  // output between two polls ends a run of vain polls
+    for (char ch : t) putcharacter(c, static_cast<unsigned char>(ch));
+}
+
+// The fit rule: a text that does not fit in the rest of the row starts on the next row,
+// unless the cursor stands in column 1.
+void fit(console& c, std::size_t length) {
+    if (c.image.column != 1 && length > static_cast<std::size_t>(81 - c.image.column)) lineend(c);
+}
+
+void waitfortone(console& c) {
+    if (c.time.now() < c.toneend) {
+        refreshscreen(c, true);
+        if (c.keys.stoprequested()) throw stoprequest{};
+        c.time.sleepuntil(c.toneend);
+    }
+}
+
+}  // namespace
+
+void setupconsole(console& c) {
+    c.attr = 7;
+    c.image = screenimage{};
+    c.image.cursorshown = false;
+    c.toneend = 0;
+    c.emptypolls = 0;
+    c.breaktail = false;
+    refreshscreen(c, true);
+}
+
+void clearscreen(console& c) {
+    for (int row = 1; row <= screenrows; ++row) blankrow(c, row);
+    c.image.row = 1;
+    c.image.column = 1;
+    c.emptypolls = 0;
+    refreshscreen(c, false);
+}
+
+void setcolors(console& c, int foreground, int background) {
+    if (foreground < 0 || foreground > 31 || background < 0 || background > 15) throw failure{5};
+    int a = (foreground % 16) + 16 * (background % 8);
+    if (foreground >= 16) a += 128;
+    c.attr = static_cast<std::uint8_t>(a);
+}
+
+void placecursor(console& c, int row, int column) {
+    if (row < 1 || row > screenrows || column < 1 || column > screencolumns) throw failure{5};
+    c.image.row = row;
+    c.image.column = column;
+}
+
+void lineend(console& c) {
+    c.image.column = 1;
+    if (c.image.row >= 24) {
+        scrollup(c);
+        c.image.row = 24;
+    } else {
+        ++c.image.row;
+    }
+}
+
+void writetext(console& c, const text& t, bool withlineend) {
+    fit(c, t.size());
+    writeraw(c, t);
+    if (withlineend) lineend(c);
+    refreshscreen(c, false);
+}
+
+void writenumber(console& c, int16 n, bool withlineend) { writetext(c, numbertext(n) + " ", withlineend); }
+
+void tabto(console& c, int column) {
+    int target = column;
+    if (target < 1) target = 1;
+    if (target > screencolumns) target = ((target - 1) % screencolumns) + 1;
+    if (c.image.column > target) lineend(c);
+    while (c.image.column < target) {
+        cellat(c, c.image.row, c.image.column) = cell{32, c.attr};
+        ++c.image.column;
+    }
+    refreshscreen(c, false);
+}
+
+int cursorcolumn(const console& c) { return c.image.column; }
+
+void playtone(console& c, int hz, double ticks) {
+    if (hz < 37 || hz > 32767 || !(ticks < 65536.0) || ticks < 0) throw failure{5};
+    auto thirtyseconds = static_cast<std::int64_t>(std::llround(ticks * 32.0));
+    waitfortone(c);
+    std::int64_t start = c.time.now();
+    std::int64_t length = nanosecondspertick32(thirtyseconds);
+    c.sound.sound(hz, start, length);
+    c.toneend = start + length;
+}
+
+void beep(console& c) { playtone(c, 800, 4); }
+
+void warningsound(console& c) {
+    playtone(c, 1000, 1);
+    playtone(c, 500, 1);
+}
+
+void silencespeaker(console& c) {
+    c.sound.silence();
+    c.toneend = 0;
+}
+
+void showcursor(console& c, bool shown, cursorshape shape) {
+    c.image.cursorshown = shown;
+    c.image.shape = shape;
+}
+
+void refreshscreen(console& c, bool now) { c.screen.present(c.image, now); }
+
+text readkey(console& c) {
+    if (c.keys.stoprequested()) throw stoprequest{};
+    if (c.breaktail) {
+        c.breaktail = false;
+        c.emptypolls = 0;
+        return text(2, '\0');
+    }
+    pckey k;
+    bool got = c.keys.poll(k);
+    if (!got) {
+        // A second vain poll in a row means the program waits for a key: draw the screen
+        // and let the keyboard block until a key or the end of the sounding tone.
+        if (++c.emptypolls >= 2) {
+            refreshscreen(c, true);
+            std::int64_t now = c.time.now();
+            std::int64_t deadline = c.toneend > now ? c.toneend : now + 1000000000LL;
+            c.keys.idle(deadline);
+            if (c.keys.stoprequested()) throw stoprequest{};
+            got = c.keys.poll(k);
+        }
+        if (!got) return text();
+    }
+    c.emptypolls = 0;
+    if (k.ctrlbreak) {
+        c.breaktail = true;
+        return text(1, '\3');
+    }
+    if (k.ch != 0) return text(1, static_cast<char>(k.ch));
+    text two(1, '\0');
+    two += static_cast<char>(k.scan);
+    return two;
+}
+
+void discardkeys(console& c) {
+    while (!readkey(c).empty()) {
+    }
+}
+
+text waitkey(console& c) {
+    text k;
+    do {
+        k = readkey(c);
+    } while (k.empty());
+    return k;
+}

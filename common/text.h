@@ -1,0 +1,43 @@
+// Texts of 8-bit character codes (code page 437) and the signed 16-bit numbers of the
+// programs, with the edge rules that every text operation keeps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A text holds any of the 256 codes; positions are counted from 1, lengths are 0 to 32767.
+using text = std::string;
+using int16 = std::int16_t;
+
+constexpr int maxtextlength = 32767;
+
+// A failure of a text, console or record operation: the code of the failure table.
+// Everything below the program steps throws it; the failure handler catches it.
+struct failure {
+    int code;
+};
+
+// The code at position pos (1-based); the caller keeps pos inside the text.
+inline unsigned codeat(const text& t, int pos) {
+    return static_cast<unsigned char>(t[static_cast<std::size_t>(pos - 1)]);
+}
+
+text lefttext(const text& t, int n);                // n < 0 fails with 5
+text righttext(const text& t, int n);               // n < 0 fails with 5
+text midtext(const text& t, int start, int count);  // start < 1 or count < 0 fails with 5
+int position(const text& s, const text& t);         // first position of s in t, 0 when absent
+int code(const text& t);                            // code of the first character; empty fails with 5
+text character(int n);                              // n outside 0..255 fails with 5
+text join(const text& a, const text& b);            // longer than 32767 fails with 5
+int comparetext(const text& a, const text& b);      // <0, 0, >0 by unsigned codes
+
+// The programs' own additions wrap silently from 32767 to -32768.
+inline int16 wrapadd(int16 a, int b) {
+    return static_cast<int16>(static_cast<std::uint16_t>(a + b));
+}
+
+// A minus sign or a blank, then the digits without leading zeros.
+text numbertext(int16 n);
+
+// Every character a to z turned into A to Z; nothing else changes.
+text upcase(const text& t);

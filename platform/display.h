@@ -1,0 +1,22 @@
+// The text display of the PC: something that shows a screenimage. The console model is the
+// truth about the screen; a display only shows a picture of it.
+#pragma once
+
+#include "platform/screenimage.h"
+
+class display {
+public:
+    display() = default;
+    display(const display&) = delete;
+    display& operator=(const display&) = delete;
+    virtual ~display() = default;
+
+    // Shows the image. With now true (before every wait for a key or a tone) it is drawn at
+    // once; otherwise the display may skip it when it drew recently, so that a fast-changing
+    // progress line costs little. Never fails.
+    virtual void present(const screenimage& image, bool now) = 0;
+
+    // Gives the display back as it was before the program (leaves full-screen mode). The
+    // screen model is not changed. Called once, at the end of the program. Never fails.
+    virtual void restore() = 0;
+};

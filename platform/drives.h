@@ -1,0 +1,64 @@
+// The disk drives of the PC, as the record file layer needs them: files named by a drive
+// letter and an 8.3 name, read and written in 128-byte blocks at block positions.
+#pragma once
+
+#include <cstdint>
+
+constexpr int blocksize = 128;
+
+// A DOS file name as the record layer has split it: drive letter 'A'..'Z' (0 for the
+// current drive), base name and extension filled up with blanks, case as typed.
+struct dosname {
+    char drive = 0;
+    char base[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    char ext[3] = {' ', ' ', ' '};
+};
+
+// What the drives report for one open file: the device and file numbers that tell whether
+// two open files are one and the same file.
+struct fileidentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const fileidentity&) const = default;
+};
+
+// Every call returns 0 on success or a failure code of the record layer's table:
+// 53 no such file or no such drive, 67 cannot create, 70 write-protected, 71 not ready,
+// 72 media error, 57 device I/O error, 61 disk full, 7 out of memory.
+class drives {
+public:
+    drives() = default;
+    drives(const drives&) = delete;
+    drives& operator=(const drives&) = delete;
+    virtual ~drives() = default;
+
+    // Opens an existing regular file. The file is looked up by its 8.3 name without regard
+    // to case. With forwriting, a file on a write-protected disk still opens (writes to it
+    // then fail with 70). Sets handle (>= 0). Fails with 53 when no such file or no such
+    // drive, 71, 72, 7.
+    virtual int openexisting(const dosname& name, bool forwriting, int& handle) = 0;
+
+    // Creates a new empty file under the name as given (padding blanks dropped). Fails with
+    // 67 when it cannot be created (no such drive, a name no directory can hold, a full
+    // directory), 70 on a write-protected disk, 71, 72.
+    virtual int create(const dosname& name, int& handle) = 0;
+
+    // The file's length in bytes. Fails with 71, 72.
+    virtual int length(int handle, std::uint64_t& bytes) = 0;
+
+    // Reads count blocks from block first on into buffer (count * 128 bytes), in one
+    // operation. Bytes past the end of the file read as zero bytes. Fails with 71, 72.
+    virtual int readblocks(int handle, std::uint32_t first, int count, std::uint8_t* buffer) = 0;
+
+    // Writes count whole blocks from block first on, in one operation; the file grows to
+    // the end of the last block written. Fails with 61 (disk full), 70, 71, 72, 57, 67.
+    virtual int writeblocks(int handle, std::uint32_t first, int count,
+                            const std::uint8_t* buffer) = 0;
+
+    // Closes the file; the system records its length. Fails with 70, 71, 72; the handle is
+    // released even then.
+    virtual int close(int handle) = 0;
+
+    // The identity of an open file. Never fails for an open handle.
+    virtual fileidentity identity(int handle) = 0;
+};
