@@ -7,6 +7,7 @@
 #include "common/console.h"
 #include "common/records.h"
 #include "common/scanner.h"
+#include "common/sites.h"
 #include "common/text.h"
 
 constexpr int sixlistsize = 1000;
@@ -27,7 +28,8 @@ struct runstate {
 struct programinfo {
     const char* name;  // "parno" or "stripno"
     bool numbering;    // parno
-    // Texts and sites are added by the parts that use them.
+    sitetable sites;
+    // Texts and flags are added by the parts that use them.
 };
 
 struct platformset {

@@ -1,0 +1,28 @@
+// Running a step under its failure site: a failure goes to the failure handler, which ends
+// the program, restarts the run, or has the step's operation done again.
+#pragma once
+
+#include "common/session.h"
+
+// Thrown by the handler to abandon the run and start again at the file name question.
+struct restartrun {};
+
+enum class failureoutcome { retry, repair };
+
+// Decides what a failure leads to. Returns only for a retry (do the failed operation again)
+// or, at the removal site of the paragraph rule, a repair; ends the program by throwing
+// programend and restarts the run by throwing restartrun.
+failureoutcome handlefailure(session& s, int code, int site);
+
+// Runs work; after a failure that the handler answers with a retry, runs it again.
+template <class F>
+void attempt(session& s, int site, F&& work) {
+    for (;;) {
+        try {
+            work();
+            return;
+        } catch (const failure& f) {
+            handlefailure(s, f.code, site);
+        }
+    }
+}
