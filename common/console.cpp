@@ -181,7 +181,11 @@ void showcursor(console& c, bool shown, cursorshape shape) {
     c.image.shape = shape;
 }
 
-void refreshscreen(console& c, bool now) { c.screen.present(c.image, now); }
+void refreshscreen(console& c, bool now) {
+    c.screen.present(c.image, now);
+    // A long document never polls the keyboard: a request to stop is seen here instead.
+    if (!now && c.keys.stoprequested()) throw stoprequest{};
+}
 
 text readkey(console& c) {
     if (c.keys.stoprequested()) throw stoprequest{};
