@@ -12,7 +12,10 @@ constexpr std::size_t longestline = 255;
 constexpr unsigned refusedkey = 256;
 
 // Special keys become the single codes that the editing table knows; the same codes come
-// from the Ctrl letters (Ctrl-N is End, Ctrl-E Ctrl-End, Ctrl-R Ins, ...).
+// from the Ctrl letters (Ctrl-N is End, Ctrl-E Ctrl-End, Ctrl-R Ins, ...). Home and
+// Ctrl-Home become 11 and 12, which the line refuses like the arrows up and down: the
+// editing position moves only by Left, Right and End. The 0 0 that follows a Ctrl-Break
+// read by an earlier key loop is a special key like any other and is refused too.
 unsigned keycode(const text& key) {
     auto first = static_cast<unsigned char>(key[0]);
     if (first != 0 || key.size() < 2) return first;
@@ -135,7 +138,8 @@ struct lineeditor {
         redraw(c, e, before, line, from);
     }
 
-    // The blanks up to the next column that is a multiple of 8, all or none.
+    // The blanks up to the next screen column that is a multiple of 8, all or none: the
+    // whole Tab is refused with the warning sound when the line would reach 255.
     void tab() {
         cursorto(c, e, line, at);
         std::size_t n = 8 - static_cast<std::size_t>((c.image.column - 1) % 8);
@@ -179,7 +183,7 @@ text editline(console& c, const text& prompt) {
             writeraw(c, "*Break");
             refreshscreen(c, true);
             throw breakend{};
-        case 8:
+        case 8:  // at the start of the line, Backspace and Del at its end do nothing
             if (ed.at > 0) {
                 --ed.at;
                 ed.change(text(ed.line).erase(ed.at, 1), ed.at);
