@@ -136,6 +136,7 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
 
 int posixdrives::create(const dosname& name, int& handle) {
     if (!namesdrive(name.drive) || !creatable(name)) return 67;
+    if (folder < 0) return foldercode == 53 ? 67 : foldercode;
     // An entry that stands for the name under any case, of any kind, is in the way: a DOS
     // directory cannot hold the name twice.
     std::string entry;
