@@ -212,6 +212,7 @@ text recordtext(const recordfiles& f, int number) {
 void setrecord(recordfiles& f, int number, const text& t) {
     if (!innumbers(number)) return;
     recordfile& r = f.files[static_cast<std::size_t>(number)];
+    if (r.record.empty()) return;  // no record buffer: the number is not open for records
     std::size_t n = std::min(t.size(), r.record.size());
     std::memcpy(r.record.data(), t.data(), n);
     std::memset(r.record.data() + n, ' ', r.record.size() - n);
