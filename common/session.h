@@ -29,6 +29,14 @@ struct programinfo {
     const char* name;  // "parno" or "stripno"
     bool numbering;    // parno
     sitetable sites;
+    // The failure handler's screens: parno names the document on its not-found screen,
+    // stripno writes "FILE NOT FOUND"; their not-ready screens stand on different rows.
+    struct handlerlook {
+        bool notfoundnamesfile;
+        int notreadyrows[7];
+        bool notreadylastlineend;
+    } handler;
+    paragraphrule rule;  // numberparagraph or unnumberparagraph
     // Texts and flags are added by the parts that use them.
 };
 
@@ -50,6 +58,7 @@ struct session {
     console con;
     recordfiles files;
     runstate run;
+    bool endedbybreak = false;  // "*Break": the last screen is left visible
 };
 
 // Thrown by endprogram: the program is over and unwinds to main.

@@ -1,0 +1,149 @@
+#include "common/sequence.h"
+
+#include "common/attempt.h"
+#include "common/lineinput.h"
+
+// Steps of the dialogs and screens.
+void showtitle(session& s);
+void askinputfile(session& s);
+void askdefaults(session& s);
+void showcompletion(session& s);
+
+namespace {
+
+const text dq = "\"";
+
+void at(session& s, int row, int column, const text& t, bool withlineend) {
+    placecursor(s.con, row, column);
+    writetext(s.con, t, withlineend);
+}
+
+// The copy would be written over the document while it is still being read: refused
+// before anything is written, in the manner of the not-found screen.
+[[noreturn]] void samefile(session& s) {
+    try {
+        closeall(s.files);
+    } catch (const failure&) {
+        // Nothing was written; the files are gone either way.
+    }
+    clearscreen(s.con);
+    placecursor(s.con, 8, 20);
+    beep(s.con);
+    writetext(s.con, "THE COPY WOULD OVERWRITE THE WORDSTAR FILE", true);
+    at(s, 12, 10, "possible problems are:", true);
+    at(s, 15, 13, "the WORDSTAR file already has the extension PNX", true);
+    at(s, 17, 13, "you chose the drive and extension of the WORDSTAR file", true);
+    placecursor(s.con, 21, 10);
+    writetext(s.con, "press ", false);
+    writetext(s.con, dq, false);
+    writetext(s.con, "E", false);
+    writetext(s.con, dq, false);
+    writetext(s.con, " to EXIT", true);
+    at(s, 25, 24, "press any other key to continue", false);
+    text k = waitkey(s.con);
+    if (k == "E" || k == "e") {
+        clearscreen(s.con);
+        endprogram(s);
+    }
+    throw restartrun{};
+}
+
+void freshrun(session& s) {
+    s.run = runstate{};
+}
+
+}  // namespace
+
+void askstartnumber(session& s) {
+    discardkeys(s.con);
+    clearscreen(s.con);
+    placecursor(s.con, 10, 27);
+    int16 n = inputinteger(s.con, "beginning paragraph number");
+    clearscreen(s.con);
+    s.run.parnum = n < 1 ? int16{1} : n;
+}
+
+void offerdefaults(session& s) {
+    attempt(s, s.info.sites.offer, [&] {
+        placecursor(s.con, 10, 13);
+        writetext(s.con, "press ", false);
+        writetext(s.con, dq, false);
+        writetext(s.con, "Y", false);
+        writetext(s.con, dq, false);
+        writetext(s.con, " if you want to change the program's defaults", true);
+    });
+    text k;
+    attempt(s, s.info.sites.opening, [&] { k = waitkey(s.con); });
+    if (k == "Y" || k == "y") askdefaults(s);
+}
+
+void openfiles(session& s) {
+    int site = s.info.sites.opening;
+    attempt(s, site, [&] { clearscreen(s.con); });
+    attempt(s, site, [&] { openread(s.files, 1, s.run.infile); });
+    attempt(s, site, [&] { closeall(s.files); });
+    attempt(s, site, [&] { openrecords(s.files, 1, s.run.infile, 255); });
+    attempt(s, site, [&] { openrecords(s.files, 2, s.run.outfile, 255); });
+    if (recordidentity(s.files, 1) == recordidentity(s.files, 2)) samefile(s);
+}
+
+namespace {
+
+void sequence(session& s) {
+    attempt(s, s.info.sites.startup, [&] { setupconsole(s.con); });
+    showtitle(s);
+    for (;;) {
+        try {
+            freshrun(s);
+            askinputfile(s);
+            if (s.info.numbering) {
+                attempt(s, s.info.sites.offer, [&] { askstartnumber(s); });
+            } else {
+                attempt(s, s.info.sites.offer, [&] {
+                    s.run.parcount = 1;
+                    clearscreen(s.con);
+                });
+            }
+            offerdefaults(s);
+            openfiles(s);
+            scandocument(s, s.info.rule);
+            showcompletion(s);
+            return;
+        } catch (const restartrun&) {
+            // A fresh run begins at the file name question.
+        }
+    }
+}
+
+void endquietly(session& s) {
+    try {
+        endprogram(s);
+    } catch (const programend&) {
+    }
+}
+
+}  // namespace
+
+int runprogram(session& s) {
+    try {
+        sequence(s);
+        endquietly(s);
+    } catch (const programend&) {
+    } catch (const breakend&) {
+        s.endedbybreak = true;
+        endquietly(s);
+    } catch (const stoprequest&) {
+        endquietly(s);
+        return 1;
+    } catch (const failure& f) {
+        // A step that ran outside its site: the handler shows it all the same.
+        try {
+            handlefailure(s, f.code, s.info.sites.startup);
+            endquietly(s);
+        } catch (const programend&) {
+        } catch (const restartrun&) {
+            endquietly(s);
+        }
+    }
+    return 0;
+}
