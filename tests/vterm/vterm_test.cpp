@@ -55,6 +55,9 @@ TEST_F(demo, specialkeys) {
     // An unknown sequence leaves the key after it alone.
     s.type("\x1b[1;9Xz");
     EXPECT_TRUE(s.waitforrow(5, "Type a line: z")) << s.screentext();
+    // A lone Esc is code 27, shown by its PC glyph.
+    s.type("\x1b");
+    EXPECT_TRUE(s.waitforrow(5, "Type a line: z\u2190")) << s.screentext();
 }
 
 TEST_F(demo, ctrlckeepsthepicture) {
