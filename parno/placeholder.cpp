@@ -1,1 +1,0 @@
-// parno placeholder
