@@ -69,7 +69,7 @@ void putcharacter(console& c, unsigned ch) {
     }
 }
 
-void writeraw(console& c, const text& t) {
+void writecharacters(console& c, const text& t) {
     c.emptypolls = 0;  // output between two polls ends a run of vain polls
     for (char ch : t) putcharacter(c, static_cast<unsigned char>(ch));
 }
@@ -133,8 +133,13 @@ void lineend(console& c) {
 
 void writetext(console& c, const text& t, bool withlineend) {
     fit(c, t.size());
-    writeraw(c, t);
+    writecharacters(c, t);
     if (withlineend) lineend(c);
+    refreshscreen(c, false);
+}
+
+void writeraw(console& c, const text& t) {
+    writecharacters(c, t);
     refreshscreen(c, false);
 }
 

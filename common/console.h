@@ -43,6 +43,7 @@ void setcolors(console& c, int foreground, int background);  // fails with 5 out
 void placecursor(console& c, int row, int column);           // fails with 5 out of range
 void writetext(console& c, const text& t, bool lineend);
 void writenumber(console& c, int16 n, bool lineend);
+void writeraw(console& c, const text& t);  // character by character, without the fit rule
 void tabto(console& c, int column);
 int cursorcolumn(const console& c);
 void lineend(console& c);
