@@ -149,7 +149,7 @@ TEST(rules, progresslineontheotherwiseemptyscreen) {
 
 TEST(rules, fewerthan18charactersaskformore) {
     for (bool parno : {true, false}) {
-        std::string liner = b("xx\r\n_____12.__Text");  // 15 characters after the line end
+        std::string liner = b("xx\r\n_____12.__Text") + "abc";  // 17 after the line end
         outcome o = runrule(parno, liner);
         EXPECT_TRUE(o.needmore);
         EXPECT_EQ(o.liner, liner);
@@ -157,7 +157,7 @@ TEST(rules, fewerthan18charactersaskformore) {
         EXPECT_EQ(o.number, 1);
         EXPECT_EQ(o.row10, std::string(80, ' '));
         // Exactly 18 are enough.
-        outcome enough = runrule(parno, liner + "abc");
+        outcome enough = runrule(parno, liner + "d");
         EXPECT_FALSE(enough.needmore);
         EXPECT_EQ(enough.writestring, "xx\r\n");
     }
