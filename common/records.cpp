@@ -1,3 +1,286 @@
 #include "common/records.h"
-// Placeholder until the record layer lands.
-void closeall(recordfiles&) {}
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/dosnames.h"
+
+namespace {
+
+struct failureentry {
+    int code;
+    const char* name;
+};
+
+const failureentry failuretable[] = {
+    {5, "Illegal function call"}, {7, "Out of memory"},      {14, "Out of string space"},
+    {52, "Bad file number"},      {53, "File not found"},    {54, "Bad file mode"},
+    {55, "File already open"},    {57, "Device I/O Error"},  {61, "Disk full"},
+    {67, "Too many files"},       {70, "Disk Write Protect"}, {71, "Disk not Ready"},
+    {72, "Disk Media Error"},
+};
+
+void check(int code) {
+    if (code != 0) throw failure{code};
+}
+
+bool innumbers(int number) { return number >= 1 && number <= maxrecordfile; }
+
+recordfile& freenumber(recordfiles& f, int number) {
+    if (!innumbers(number)) throw failure{52};
+    recordfile& r = f.files[static_cast<std::size_t>(number)];
+    if (r.state != recordfile::mode::closed) throw failure{55};
+    return r;
+}
+
+recordfile& recordaccess(recordfiles& f, int number) {
+    if (!innumbers(number)) throw failure{52};
+    recordfile& r = f.files[static_cast<std::size_t>(number)];
+    if (r.state != recordfile::mode::records) throw failure{54};
+    return r;
+}
+
+// The blocks that the record after the current one covers.
+struct recordspan {
+    std::uint32_t number;  // the record, from 1
+    std::uint64_t start;   // its first byte
+    std::uint32_t first;   // its first block
+    std::uint32_t last;    // its last block
+    int count() const { return static_cast<int>(last - first + 1); }
+    std::size_t offset() const { return static_cast<std::size_t>(start % blocksize); }
+};
+
+recordspan nextrecord(const recordfile& r) {
+    // The current record is a 16-bit number: it can go no further than 65535.
+    if (r.current == 0xFFFF) throw failure{5};
+    recordspan s{};
+    s.number = r.current + 1u;
+    s.start = static_cast<std::uint64_t>(s.number - 1) * static_cast<std::uint64_t>(r.length);
+    if (s.start >= recordlimit) throw failure{5};
+    std::uint64_t end = s.start + static_cast<std::uint64_t>(r.length);
+    s.first = static_cast<std::uint32_t>(s.start / blocksize);
+    s.last = static_cast<std::uint32_t>((end - 1) / blocksize);
+    return s;
+}
+
+// The blocks that hold any byte of the file as far as it is known; every later block is
+// wholly past the end and reads as zero bytes without asking the disk.
+std::uint64_t blocksheld(const recordfile& r) {
+    return (r.filelength + blocksize - 1) / blocksize;
+}
+
+std::uint8_t* blockof(recordfile& r, const recordspan& s, std::uint32_t b) {
+    return r.blocks.data() + static_cast<std::size_t>(b - s.first) * blocksize;
+}
+
+void keeplastblock(recordfile& r, const recordspan& s) {
+    std::memcpy(r.block.data(), blockof(r, s, s.last), blocksize);
+    r.blockat = s.last;
+}
+
+// A file that has just been opened: every buffer in place before the number is taken.
+void takenumber(recordfiles& f, recordfile& r, int handle, recordfile::mode state, int length) {
+    try {
+        std::uint64_t bytes = 0;
+        int code = f.disks.length(handle, bytes);
+        if (code != 0) {
+            f.disks.close(handle);
+            throw failure{code};
+        }
+        recordfile fresh;
+        fresh.state = state;
+        fresh.handle = handle;
+        fresh.length = length;
+        fresh.filelength = bytes;
+        if (state == recordfile::mode::records) {
+            fresh.record.assign(static_cast<std::size_t>(length), 0);
+            fresh.blocks.assign(static_cast<std::size_t>(length / blocksize + 2) * blocksize, 0);
+        } else if (bytes > 0) {
+            // The plain open reads the first block at once, so a drive that cannot be read
+            // fails here.
+            code = f.disks.readblocks(handle, 0, 1, fresh.block.data());
+            if (code != 0) {
+                f.disks.close(handle);
+                throw failure{code};
+            }
+            fresh.blockat = 0;
+        } else {
+            fresh.blockat = 0;  // a block wholly past the end: zero bytes
+        }
+        r = std::move(fresh);
+    } catch (const std::bad_alloc&) {
+        f.disks.close(handle);
+        throw failure{7};
+    }
+}
+
+}  // namespace
+
+dosname splitname(const text& name) {
+    dosname n;
+    std::size_t at = 0;
+    auto colon = name.find(':');
+    if (colon != text::npos) {
+        if (colon != 1) throw failure{52};  // no drive part, or more than one character
+        char d = dosupper(name[0]);
+        if (d < 'A' || d > 'Z') throw failure{52};
+        n.drive = d;
+        at = 2;
+    }
+    int stored = 0;      // base name and extension characters stored so far
+    int extension = -1;  // characters stored after the ".", -1 before it
+    for (; at < name.size(); ++at) {
+        char c = name[at];
+        auto u = static_cast<unsigned char>(c);
+        if (extension < 0) {
+            if (stored == 11) break;  // the rest is ignored
+            if (c == '.') {
+                if (stored == 0 || stored > 8) throw failure{52};
+                std::memset(n.ext, ' ', sizeof n.ext);
+                extension = 0;
+                continue;
+            }
+            if (!dosnamecharacter(u)) throw failure{52};
+            if (stored < 8)
+                n.base[stored] = c;
+            else
+                n.ext[stored - 8] = c;
+            ++stored;
+        } else {
+            if (extension == 3) break;  // the rest is ignored
+            if (c == '.' || !dosnamecharacter(u)) throw failure{52};
+            n.ext[extension++] = c;
+        }
+    }
+    return n;
+}
+
+const char* failuretext(int code) {
+    for (const auto& e : failuretable)
+        if (e.code == code) return e.name;
+    return "Unprintable error";
+}
+
+void openread(recordfiles& f, int number, const text& name) {
+    recordfile& r = freenumber(f, number);
+    dosname n = splitname(name);
+    int handle = -1;
+    check(f.disks.openexisting(n, false, handle));
+    takenumber(f, r, handle, recordfile::mode::reading, 0);
+}
+
+void openrecords(recordfiles& f, int number, const text& name, int length) {
+    recordfile& r = freenumber(f, number);
+    dosname n = splitname(name);
+    if (length < 1 || length > maxtextlength) throw failure{5};
+    int handle = -1;
+    int code = f.disks.openexisting(n, true, handle);
+    if (code == 53) code = f.disks.create(n, handle);
+    check(code);
+    takenumber(f, r, handle, recordfile::mode::records, length);
+}
+
+void readnext(recordfiles& f, int number) {
+    recordfile& r = recordaccess(f, number);
+    recordspan s = nextrecord(r);
+    std::memset(r.blocks.data(), 0, static_cast<std::size_t>(s.count()) * blocksize);
+
+    // One read over the covered blocks that hold bytes of the file; the block kept from the
+    // last read or write is not asked for again.
+    std::uint32_t from = s.first;
+    if (r.blockat == s.first) {
+        std::memcpy(blockof(r, s, s.first), r.block.data(), blocksize);
+        ++from;
+    }
+    std::uint64_t held = blocksheld(r);
+    std::uint64_t to = std::min<std::uint64_t>(s.last + 1ull, held);  // exclusive
+    if (from < to)
+        check(f.disks.readblocks(r.handle, from, static_cast<int>(to - from), blockof(r, s, from)));
+
+    std::memcpy(r.record.data(), r.blocks.data() + s.offset(), r.record.size());
+    keeplastblock(r, s);
+    r.current = static_cast<std::uint16_t>(s.number);
+}
+
+text recordtext(const recordfiles& f, int number) {
+    if (!innumbers(number)) return {};
+    const recordfile& r = f.files[static_cast<std::size_t>(number)];
+    return text(r.record.begin(), r.record.end());
+}
+
+void setrecord(recordfiles& f, int number, const text& t) {
+    if (!innumbers(number)) return;
+    recordfile& r = f.files[static_cast<std::size_t>(number)];
+    if (r.record.empty()) return;  // no record buffer: the number is not open for records
+    std::size_t n = std::min(t.size(), r.record.size());
+    std::memcpy(r.record.data(), t.data(), n);
+    std::memset(r.record.data() + n, ' ', r.record.size() - n);
+}
+
+void writenext(recordfiles& f, int number) {
+    recordfile& r = recordaccess(f, number);
+    recordspan s = nextrecord(r);
+    std::memset(r.blocks.data(), 0, static_cast<std::size_t>(s.count()) * blocksize);
+
+    // A block the record covers only in part keeps the bytes around the record: the kept
+    // block when it is that block, zero bytes when it lies wholly past the end of the file,
+    // else what the disk holds. The blocks that must be read are read in one call.
+    std::uint64_t held = blocksheld(r);
+    std::uint64_t endbyte = s.start + static_cast<std::uint64_t>(r.length);
+    bool headpart = s.offset() != 0;
+    bool tailpart = endbyte % blocksize != 0;
+    auto partial = [&](std::uint32_t b) {
+        return (b == s.first && headpart) || (b == s.last && tailpart);
+    };
+    auto mustread = [&](std::uint32_t b) {
+        return partial(b) && static_cast<std::int64_t>(b) != r.blockat && b < held;
+    };
+    std::int64_t from = -1;
+    std::int64_t to = -1;
+    for (std::uint32_t b : {s.first, s.last}) {
+        if (!mustread(b)) continue;
+        if (from < 0 || b < from) from = b;
+        if (b > to) to = b;
+    }
+    if (from >= 0)
+        check(f.disks.readblocks(r.handle, static_cast<std::uint32_t>(from),
+                                 static_cast<int>(to - from + 1),
+                                 blockof(r, s, static_cast<std::uint32_t>(from))));
+    if (r.blockat >= s.first && r.blockat <= s.last &&
+        partial(static_cast<std::uint32_t>(r.blockat)))
+        std::memcpy(blockof(r, s, static_cast<std::uint32_t>(r.blockat)), r.block.data(),
+                    blocksize);
+    std::memcpy(r.blocks.data() + s.offset(), r.record.data(), r.record.size());
+
+    int code = f.disks.writeblocks(r.handle, s.first, s.count(), r.blocks.data());
+    if (code == 61) {
+        // A full disk closes the file at once: the system records what was written so far,
+        // and the number is free again.
+        f.disks.close(r.handle);
+        r = recordfile{};
+    }
+    check(code);
+
+    r.filelength = std::max<std::uint64_t>(r.filelength, (s.last + 1ull) * blocksize);
+    keeplastblock(r, s);
+    r.current = static_cast<std::uint16_t>(s.number);
+}
+
+void closeall(recordfiles& f) {
+    int first = 0;
+    for (auto& r : f.files) {
+        if (r.state == recordfile::mode::closed) continue;
+        int code = f.disks.close(r.handle);
+        if (code != 0 && first == 0) first = code;
+        r = recordfile{};
+    }
+    check(first);
+}
+
+fileidentity recordidentity(recordfiles& f, int number) {
+    if (!innumbers(number)) throw failure{52};
+    const recordfile& r = f.files[static_cast<std::size_t>(number)];
+    if (r.state == recordfile::mode::closed) throw failure{54};
+    return f.disks.identity(r.handle);
+}

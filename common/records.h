@@ -9,13 +9,18 @@
 #include "common/text.h"
 #include "platform/drives.h"
 
-// Splits a file name into drive, base name and extension; fails with 52.
+// Splits a file name into drive, base name and extension; fails with 52. Besides the
+// splitting rules, a character that no DOS directory entry can hold fails with 52, so a
+// typed name never reaches beyond the drive's directory.
 dosname splitname(const text& name);
 
 // The system's name of a failure code ("Disk full", "Unprintable error" ...).
 const char* failuretext(int code);
 
 constexpr int maxrecordfile = 127;
+
+// A record's first byte must lie below this position.
+constexpr std::uint64_t recordlimit = 8388608;
 
 struct recordfile {
     enum class mode : std::uint8_t { closed, reading, records };
@@ -24,9 +29,10 @@ struct recordfile {
     int length = 255;                  // record length
     std::uint16_t current = 0;         // the record last read or written
     std::vector<std::uint8_t> record;  // the record buffer
-    std::uint64_t filelength = 0;      // as the layer knows it, for blocks past the end
+    std::uint64_t filelength = 0;      // as known from the open and the writes since
     std::array<std::uint8_t, blocksize> block{};  // the block last read or written
     std::int64_t blockat = -1;                    // its block position, -1 for none
+    std::vector<std::uint8_t> blocks;  // the blocks one record covers, read or written at once
 };
 
 struct recordfiles {
@@ -38,13 +44,22 @@ struct recordfiles {
     std::array<recordfile, maxrecordfile + 1> files{};  // [number], 0 unused
 };
 
+// Opens an existing file for reading and reads its first block: 52, 53, 55, 71, 72, 7.
 void openread(recordfiles& f, int number, const text& name);
+// Opens the file for records of length bytes, creating it empty when it does not exist:
+// 52, 55, 67, 70, 71, 72, 7 (5 for a length outside 1 to 32767).
 void openrecords(recordfiles& f, int number, const text& name, int length);
+// Reads record current + 1; past the end of the file it reads zero bytes: 54, 5, 71, 72.
 void readnext(recordfiles& f, int number);
+// The record buffer as a text of record length characters; never fails.
 text recordtext(const recordfiles& f, int number);
+// Fills the record buffer from t, blanks after its end; never fails, writes nothing.
 void setrecord(recordfiles& f, int number, const text& t);
+// Writes the record buffer as record current + 1: 54, 5, 57, 61 (the file is then closed),
+// 67, 70, 71, 72. A failure leaves the current record as it was, so a retry writes the same.
 void writenext(recordfiles& f, int number);
+// Closes every open file; each number is free afterwards even when a close fails.
 void closeall(recordfiles& f);
 
-// The identity of an open file, to tell whether two numbers hold one file.
+// The identity of an open file, to tell whether two numbers hold one file: 52, 54.
 fileidentity recordidentity(recordfiles& f, int number);

@@ -1,13 +1,11 @@
 #include "common/sequence.h"
 
 #include "common/attempt.h"
+#include "common/completion.h"
+#include "common/defaultsdialog.h"
+#include "common/inputdialog.h"
 #include "common/lineinput.h"
-
-// Steps of the dialogs and screens.
-void showtitle(session& s);
-void askinputfile(session& s);
-void askdefaults(session& s);
-void showcompletion(session& s);
+#include "common/titlescreens.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "common/console.h"
 #include "common/records.h"
 #include "common/scanner.h"
+#include "common/screentexts.h"
 #include "common/sites.h"
 #include "common/text.h"
 
@@ -37,6 +38,7 @@ struct programinfo {
         bool notreadylastlineend;
     } handler;
     paragraphrule rule;  // numberparagraph or unnumberparagraph
+    const screentexts* screens;  // title, help pages, dialogs and completion screen
     // Texts and flags are added by the parts that use them.
 };
 

@@ -1,0 +1,216 @@
+#include "platform/sim/simdrives.h"
+
+#include <cstring>
+
+#include "platform/dosnames.h"
+
+simdrives::simdrives() : folders(1) {
+    for (int i = 0; i < 26; ++i) drive[static_cast<std::size_t>(i)].nodrive = i >= 4;
+}
+
+simdrives::driveflags& simdrives::flags(char d) {
+    return drive[static_cast<std::size_t>(driveindex(d) < 0 ? 0 : driveindex(d))];
+}
+
+void simdrives::ownfolder(char d) {
+    int i = driveindex(d);
+    if (i < 0) return;
+    folders.emplace_back();
+    folderof[static_cast<std::size_t>(i)] = static_cast<int>(folders.size() - 1);
+}
+
+int simdrives::driveindex(char d) const {
+    if (d == 0) d = currentdrive;
+    d = dosupper(d);
+    return d >= 'A' && d <= 'Z' ? d - 'A' : -1;
+}
+
+int simdrives::hostdrive(const std::string& name, std::string& entry) const {
+    if (name.size() >= 2 && name[1] == ':') {
+        entry = name.substr(2);
+        return driveindex(name[0]);
+    }
+    entry = name;
+    return driveindex(0);
+}
+
+void simdrives::put(const std::string& name, const std::string& bytes) {
+    std::string entry;
+    int d = hostdrive(name, entry);
+    if (d < 0) return;
+    auto f = std::make_shared<simfile>();
+    f->bytes.assign(bytes.begin(), bytes.end());
+    f->id = nextid++;
+    folders[static_cast<std::size_t>(folderof[static_cast<std::size_t>(d)])].entries[entry] = f;
+}
+
+void simdrives::putother(const std::string& name) {
+    std::string entry;
+    int d = hostdrive(name, entry);
+    if (d < 0) return;
+    auto f = std::make_shared<simfile>();
+    f->regular = false;
+    f->id = nextid++;
+    folders[static_cast<std::size_t>(folderof[static_cast<std::size_t>(d)])].entries[entry] = f;
+}
+
+bool simdrives::has(const std::string& name) const {
+    std::string entry;
+    int d = hostdrive(name, entry);
+    if (d < 0) return false;
+    return folders[static_cast<std::size_t>(folderof[static_cast<std::size_t>(d)])]
+        .entries.contains(entry);
+}
+
+std::string simdrives::get(const std::string& name) const {
+    std::string entry;
+    int d = hostdrive(name, entry);
+    if (d < 0) return {};
+    const auto& entries =
+        folders[static_cast<std::size_t>(folderof[static_cast<std::size_t>(d)])].entries;
+    auto at = entries.find(entry);
+    if (at == entries.end()) return {};
+    return std::string(at->second->bytes.begin(), at->second->bytes.end());
+}
+
+std::vector<std::string> simdrives::names(char d) const {
+    std::vector<std::string> r;
+    int i = driveindex(d);
+    if (i < 0) return r;
+    for (const auto& e : folders[static_cast<std::size_t>(folderof[static_cast<std::size_t>(i)])].entries)
+        r.push_back(e.first);
+    return r;
+}
+
+int simdrives::openfiles() const {
+    int n = 0;
+    for (const auto& o : open)
+        if (o.file) ++n;
+    return n;
+}
+
+std::uint64_t simdrives::folder::used() const {
+    std::uint64_t n = 0;
+    for (const auto& e : entries) n += e.second->bytes.size();
+    return n;
+}
+
+int simdrives::reach(int d) const {
+    const driveflags& f = drive[static_cast<std::size_t>(d)];
+    if (f.notready) return 71;
+    if (f.mediaerror) return 72;
+    return 0;
+}
+
+// Like the real drives: the name as given wins, else the first entry in byte order that
+// differs from it only in case.
+std::shared_ptr<simdrives::simfile> simdrives::find(int folderat, const dosname& name) const {
+    const auto& entries = folders[static_cast<std::size_t>(folderat)].entries;
+    auto exact = entries.find(hostname(name));
+    if (exact != entries.end() && entrymatches(exact->first, name)) return exact->second;
+    for (const auto& e : entries)
+        if (entrymatches(e.first, name)) return e.second;
+    return nullptr;
+}
+
+simdrives::openfile* simdrives::handlefile(int handle) {
+    if (handle < 0 || static_cast<std::size_t>(handle) >= open.size()) return nullptr;
+    openfile& o = open[static_cast<std::size_t>(handle)];
+    return o.file ? &o : nullptr;
+}
+
+int simdrives::openexisting(const dosname& name, bool forwriting, int& handle) {
+    int d = driveindex(name.drive);
+    if (d < 0 || drive[static_cast<std::size_t>(d)].nodrive) return 53;
+    if (int code = reach(d)) return code;
+    int at = folderof[static_cast<std::size_t>(d)];
+    auto f = find(at, name);
+    if (!f || !f->regular) return 53;
+    openfile o{f, d, at, forwriting, false};
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        if (!open[i].file) {
+            open[i] = o;
+            handle = static_cast<int>(i);
+            return 0;
+        }
+    }
+    open.push_back(o);
+    handle = static_cast<int>(open.size() - 1);
+    return 0;
+}
+
+int simdrives::create(const dosname& name, int& handle) {
+    int d = driveindex(name.drive);
+    if (d < 0 || drive[static_cast<std::size_t>(d)].nodrive) return 67;
+    if (int code = reach(d)) return code;
+    const driveflags& fl = drive[static_cast<std::size_t>(d)];
+    if (fl.writeprotected) return 70;
+    int at = folderof[static_cast<std::size_t>(d)];
+    if (fl.directoryfull || !creatable(name) || find(at, name)) return 67;
+    auto f = std::make_shared<simfile>();
+    f->id = nextid++;
+    folders[static_cast<std::size_t>(at)].entries[hostname(name)] = f;
+    int code = openexisting(name, true, handle);
+    if (code == 0) handlefile(handle)->written = true;  // the new entry is on the disk
+    return code;
+}
+
+int simdrives::length(int handle, std::uint64_t& bytes) {
+    openfile* o = handlefile(handle);
+    if (o == nullptr) return 72;
+    if (int code = reach(o->drive)) return code;
+    bytes = o->file->bytes.size();
+    return 0;
+}
+
+int simdrives::readblocks(int handle, std::uint32_t first, int count, std::uint8_t* buffer) {
+    openfile* o = handlefile(handle);
+    if (o == nullptr) return 72;
+    if (int code = reach(o->drive)) return code;
+    if (count <= 0) return 0;
+    std::size_t want = static_cast<std::size_t>(count) * blocksize;
+    std::uint64_t at = static_cast<std::uint64_t>(first) * blocksize;
+    const auto& bytes = o->file->bytes;
+    std::size_t have = at >= bytes.size() ? 0 : bytes.size() - static_cast<std::size_t>(at);
+    if (have > want) have = want;
+    if (have > 0) std::memcpy(buffer, bytes.data() + at, have);
+    std::memset(buffer + have, 0, want - have);
+    return 0;
+}
+
+int simdrives::writeblocks(int handle, std::uint32_t first, int count,
+                           const std::uint8_t* buffer) {
+    openfile* o = handlefile(handle);
+    if (o == nullptr) return 72;
+    if (int code = reach(o->drive)) return code;
+    if (drive[static_cast<std::size_t>(o->drive)].writeprotected || !o->writable) return 70;
+    if (count <= 0) return 0;
+    std::size_t want = static_cast<std::size_t>(count) * blocksize;
+    std::size_t at = static_cast<std::size_t>(first) * blocksize;
+    auto& bytes = o->file->bytes;
+    std::size_t grown = at + want > bytes.size() ? at + want - bytes.size() : 0;
+    const folder& fo = folders[static_cast<std::size_t>(o->folder)];
+    if (grown > 0 && fo.used() + grown > drive[static_cast<std::size_t>(o->drive)].capacity)
+        return 61;
+    if (at + want > bytes.size()) bytes.resize(at + want, 0);
+    std::memcpy(bytes.data() + at, buffer, want);
+    o->written = true;
+    return 0;
+}
+
+int simdrives::close(int handle) {
+    openfile* o = handlefile(handle);
+    if (o == nullptr) return 72;
+    bool written = o->written;
+    int d = o->drive;
+    *o = openfile{};
+    // Only a file that was written has a directory entry to bring up to date.
+    if (!written) return 0;
+    return reach(d);
+}
+
+fileidentity simdrives::identity(int handle) {
+    openfile* o = handlefile(handle);
+    if (o == nullptr) return {};
+    return {static_cast<std::uint64_t>(o->folder) + 1, o->file->id};
+}
