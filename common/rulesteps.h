@@ -1,0 +1,35 @@
+// The steps that the numbering and the unnumbering rule share: the lookahead, the test of a
+// line's indent, the old number and its removal, the six-space list, the progress line and
+// the move of the line on to writestring.
+#pragma once
+
+#include "common/session.h"
+
+enum class lineindent : unsigned char { none, sixblanks, paragraph };
+
+// Sets needmore. False when the rule is to return at once: fewer than 18 characters follow
+// the line end and the input goes on.
+bool enoughtext(scanstate& sc);
+
+// The line after check: five blanks and then a character that is neither a blank nor 13
+// nor 10 is a paragraph; six blanks and no seventh are noted; anything else is neither.
+lineindent indentafter(const scanstate& sc);
+
+// The digits of an old number: 1 to 10 digits after the five blanks and a period (46, or
+// 174 as WORDSTAR may store it) after them; 0 when the paragraph carries none.
+int olddigits(const scanstate& sc);
+
+// Cuts the old number of digits digits, its period and the two characters after it. When
+// the period lies within the last two characters of liner the failure handler has four
+// blanks appended and the cut made again.
+void removeoldnumber(session& s, int digits);
+
+// Notes a six-blank line; the list keeps its first 1000 entries.
+void notesixblanks(session& s, int16 value);
+
+// "numbering paragraph" / "unnumbering paragraph" and the number at row 10, column 29.
+void showprogress(session& s, const text& label, const text& number);
+
+// Moves liner up to and including the line end at check on to writestring and writes the
+// whole records.
+void moveline(session& s);

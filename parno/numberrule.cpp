@@ -1,0 +1,42 @@
+#include "parno/numberrule.h"
+
+#include "common/attempt.h"
+#include "common/rulesteps.h"
+
+namespace {
+
+// After paragraph 32767 parnum has wrapped to -32768: numbering has stopped, as the help
+// text tells, and the rest of the document is copied as it stands.
+bool numberingover(const runstate& r) { return r.parnum < 1; }
+
+void number(session& s) {
+    runstate& r = s.run;
+    scanstate& sc = r.scan;
+    int digits = olddigits(sc);
+    if (digits > 0) removeoldnumber(s, digits);
+    attempt(s, s.info.sites.rulecount, [&] {
+        sc.liner.replace(sc.check + 5, numbertext(r.parnum) + ".  ");
+        bool last = r.parnum == 32767;
+        r.parnum = wrapadd(r.parnum, 1);
+        // The number the next paragraph would receive; after the last one it is 32768.
+        showprogress(s, "numbering paragraph", last ? text(" 32768 ") : numbertext(r.parnum) + " ");
+    });
+}
+
+}  // namespace
+
+void numberparagraph(session& s) {
+    runstate& r = s.run;
+    if (!enoughtext(r.scan)) return;
+    switch (indentafter(r.scan)) {
+    case lineindent::sixblanks:
+        if (!numberingover(r)) notesixblanks(s, r.parnum);
+        break;
+    case lineindent::paragraph:
+        if (!numberingover(r)) number(s);
+        break;
+    case lineindent::none:
+        break;
+    }
+    moveline(s);
+}

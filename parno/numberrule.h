@@ -1,0 +1,7 @@
+// parno's paragraph rule: every paragraph after a line end gets the next paragraph number,
+// a period and two blanks after its five blanks, in place of an old number it carries.
+#pragma once
+
+#include "common/session.h"
+
+void numberparagraph(session& s);

@@ -1,0 +1,36 @@
+#include "stripno/unnumberrule.h"
+
+#include "common/attempt.h"
+#include "common/rulesteps.h"
+
+namespace {
+
+void unnumber(session& s) {
+    runstate& r = s.run;
+    int digits = olddigits(r.scan);
+    if (digits > 0) removeoldnumber(s, digits);
+    attempt(s, s.info.sites.rulecount, [&] {
+        // The count stays at 32767 rather than wrap: a six-space entry of 0 or below would
+        // end or spoil the list that the completion screen shows.
+        if (r.parcount < 32767) r.parcount = wrapadd(r.parcount, 1);
+        showprogress(s, "unnumbering paragraph", numbertext(r.parcount) + " ");
+    });
+}
+
+}  // namespace
+
+void unnumberparagraph(session& s) {
+    runstate& r = s.run;
+    if (!enoughtext(r.scan)) return;
+    switch (indentafter(r.scan)) {
+    case lineindent::sixblanks:
+        notesixblanks(s, r.parcount);
+        break;
+    case lineindent::paragraph:
+        unnumber(s);
+        break;
+    case lineindent::none:
+        break;
+    }
+    moveline(s);
+}

@@ -1,0 +1,7 @@
+// stripno's paragraph rule: every paragraph after a line end loses the number, period and
+// two characters that parno put after its five blanks, and is counted.
+#pragma once
+
+#include "common/session.h"
+
+void unnumberparagraph(session& s);

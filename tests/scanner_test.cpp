@@ -1,0 +1,119 @@
+// The scanner over whole documents on the simulated drives: where it reads, where it stops,
+// and the records it writes, byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/transform.h"
+
+namespace {
+
+const std::string zeros(255, '\0');
+const std::string blanks(255, ' ');
+
+std::string b(std::string t) {
+    for (char& c : t)
+        if (c == '_') c = ' ';
+    return t;
+}
+
+// Lines of text with line ends, no paragraphs, exactly n bytes long.
+std::string filler(std::size_t n, char letter = 'x') {
+    std::string t;
+    while (t.size() < n) t += std::string(40, letter) + "\r\n";
+    t.resize(n);
+    if (n > 0 && t.back() == '\r') t.back() = letter;
+    return t;
+}
+
+std::string record(const std::string& text) {
+    std::string r = text;
+    r.resize(255, '\0');
+    return r;
+}
+
+struct scancase {
+    const char* name;
+    std::string document;
+    std::string copy;  // parno's and stripno's alike: no paragraph in these
+};
+
+const scancase cases[] = {
+    {"empty input", "", zeros + blanks},
+    {"text ends at a record end without character 26", filler(510), filler(510) + zeros + blanks},
+    {"end mark with its record after the last line end", filler(200) + "\x1a",
+     record(filler(200) + "\x1a") + blanks},
+    {"last line end with 10 characters after it in the last record",
+     std::string(244, 'x') + "\ntail\x1a", record(std::string(244, 'x') + "\ntail\x1a") + zeros + blanks},
+    {"line end as the last character of the last record", "ab\x1a" + std::string(251, 'y') + "\n",
+     "ab\x1a" + std::string(251, 'y') + "\n" + zeros + blanks},
+    {"character 26 before the real end", filler(300) + "\x1a" + filler(100) + filler(1000, 'z'),
+     (filler(300) + "\x1a" + filler(100) + filler(1000, 'z')).substr(0, 510) + blanks},
+    {"character 0 before the real end", filler(30) + '\0' + filler(1000),
+     (filler(30) + '\0' + filler(1000)).substr(0, 255) + blanks},
+    {"a line longer than one fill", std::string(4000, 'w') + "\x1a",
+     record(std::string(4000, 'w') + "\x1a").substr(0, 4080) + blanks},
+    {"no end mark, no line end, one record", std::string(100, 'q'),
+     record(std::string(100, 'q')) + blanks},
+};
+
+TEST(scanner, copiesasthescanningstepsrequire) {
+    for (const scancase& c : cases) {
+        for (const programinfo* p : {&numberingprogram(), &unnumberingprogram()}) {
+            SCOPED_TRACE(std::string(c.name) + " (" + p->name + ")");
+            transformresult r = transform(*p, c.document);
+            EXPECT_EQ(r.copy.size(), c.copy.size());
+            EXPECT_EQ(r.copy, c.copy);
+        }
+    }
+}
+
+// Text that fills whole records after the rule has changed it: the last record is blanks.
+TEST(scanner, exactmultipleofarecordafterthenumbers) {
+    std::string head = filler(100) + b("\r\n_____Text");      // parno makes it 4 longer
+    std::string doc = head + std::string(255 - head.size() - 4 - 1, 'x') + "\x1a";
+    transformresult r = transform(numberingprogram(), doc);
+    ASSERT_EQ(r.copy.size(), 510u);
+    EXPECT_EQ(r.copy.substr(255), blanks);
+    EXPECT_EQ(r.copy.substr(0, 120), filler(100) + b("\r\n_____1.__Text") + "xxxx");
+}
+
+TEST(scanner, bothkindsoflineendinorder) {
+    std::string doc = b("Head\r\n_____A1\x8d\x8a_____B2\r\n_____C3\x8d\x8a_____D4\r\n\x1a");
+    transformresult r = transform(numberingprogram(), doc);
+    EXPECT_EQ(r.copy.substr(0, doc.size() + 16),
+              b("Head\r\n_____1.__A1\x8d\x8a_____2.__B2\r\n_____3.__C3\x8d\x8a_____4.__D4\r\n\x1a"));
+}
+
+// A line end 10 characters before the end of the first fill: the rule asks for more, the
+// scanner reads the next fill and meets the same line end again, now with the number whole.
+TEST(scanner, numberacrossthefillboundary) {
+    std::string before = filler(1519) + "\n";
+    std::string doc = before + b("_____12.__Text of the paragraph.\r\n") + filler(600) + "\x1a";
+    ASSERT_EQ(before.size(), 1520u);
+    for (const programinfo* p : {&numberingprogram(), &unnumberingprogram()}) {
+        SCOPED_TRACE(p->name);
+        transformresult r = transform(*p, doc);
+        std::string expected = before + (p->numbering ? b("_____1.__Text") : b("_____Text")) +
+                               b(" of the paragraph.\r\n") + filler(600) + "\x1a";
+        ASSERT_EQ(r.copy.substr(0, expected.size()), expected);
+        // Then the rest of the last record read, zero bytes, and the blank fill.
+        std::string rest = r.copy.substr(expected.size());
+        std::size_t nonzero = rest.find_first_not_of('\0');
+        EXPECT_EQ(rest.find_first_not_of(' ', nonzero), std::string::npos);
+        EXPECT_EQ(r.copy.size() % 255, 0u);
+    }
+}
+
+// The end of the input reached with an old number whose period is the last character of
+// the last record: four blanks are appended and two of them stay after the five blanks.
+TEST(scanner, periodasthelastcharacteroftheinput) {
+    std::string head = "\x1a" + std::string(245, 'y') + "\n";
+    std::string doc = head + b("_____12.");
+    ASSERT_EQ(doc.size(), 255u);
+    EXPECT_EQ(transform(unnumberingprogram(), doc).copy, head + b("_______") + zeros + " ");
+    EXPECT_EQ(transform(numberingprogram(), doc).copy,
+              head + b("_____1.____") + zeros + std::string(252, ' '));
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+// A PC simulated for tests: display, keyboard, clock, speaker and drives of the simulated
+// machine, and a session of a program over them.
+#pragma once
+
+#include "common/session.h"
+#include "platform/sim/simdrives.h"
+#include "platform/sim/simmachine.h"
+
+struct simpc {
+    explicit simpc(const programinfo& p)
+        : s(p, platformset{display, keyboard, clock, speaker, disks}) {}
+    simpc(const simpc&) = delete;
+    simpc& operator=(const simpc&) = delete;
+
+    simclock clock;
+    simdisplay display;
+    simkeyboard keyboard{clock};
+    simspeaker speaker;
+    simdrives disks;
+    session s;
+};
