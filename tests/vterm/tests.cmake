@@ -16,3 +16,12 @@ target_link_libraries(vterm_test PRIVATE vtermharness GTest::gtest_main)
 target_compile_definitions(vterm_test PRIVATE TERMDEMO="$<TARGET_FILE:termdemo>")
 add_dependencies(vterm_test termdemo)
 gtest_discover_tests(vterm_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+
+# Both programs asked to stop from outside and losing their terminal.
+add_executable(nohangup ${CMAKE_CURRENT_LIST_DIR}/nohangup.cpp)
+add_executable(hardening_test ${CMAKE_CURRENT_LIST_DIR}/hardening_test.cpp)
+target_link_libraries(hardening_test PRIVATE vtermharness testsupport GTest::gtest_main)
+target_compile_definitions(hardening_test PRIVATE PARNO="$<TARGET_FILE:parno>"
+                           STRIPNO="$<TARGET_FILE:stripno>" NOHANGUP="$<TARGET_FILE:nohangup>")
+add_dependencies(hardening_test parno stripno nohangup)
+gtest_discover_tests(hardening_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
