@@ -196,9 +196,13 @@ TEST_P(lost, terminalgoneendstheprogram) {
     EXPECT_EQ(r.s.exitcode(), 1);
     // The processor time is what the rest of the document takes at most, never a spin for
     // as long as the program lives.
-    if (c.at != stage::document) EXPECT_LT(cpu, 1.0) << "wall " << wall << " s";
+    if (c.at != stage::document) {
+        EXPECT_LT(cpu, 1.0) << "wall " << wall << " s";
+    }
     EXPECT_EQ(r.document(), longdocument());
-    if (c.at == stage::document) EXPECT_TRUE(wholerecords(r.copy(), fullcopy(c.parno)));
+    if (c.at == stage::document) {
+        EXPECT_TRUE(wholerecords(r.copy(), fullcopy(c.parno)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
