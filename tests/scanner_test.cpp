@@ -26,9 +26,10 @@ std::string filler(std::size_t n, char letter = 'x') {
     return t;
 }
 
-std::string record(const std::string& text) {
+// The text as the records read hold it: filled up with zero bytes to a whole record.
+std::string padded(const std::string& text) {
     std::string r = text;
-    r.resize(255, '\0');
+    r.resize((text.size() + 254) / 255 * 255, '\0');
     return r;
 }
 
@@ -42,19 +43,24 @@ const scancase cases[] = {
     {"empty input", "", zeros + blanks},
     {"text ends at a record end without character 26", filler(510), filler(510) + zeros + blanks},
     {"end mark with its record after the last line end", filler(200) + "\x1a",
-     record(filler(200) + "\x1a") + blanks},
+     padded(filler(200) + "\x1a") + blanks},
     {"last line end with 10 characters after it in the last record",
-     std::string(244, 'x') + "\ntail\x1a", record(std::string(244, 'x') + "\ntail\x1a") + zeros + blanks},
+     std::string(244, 'x') + "\ntail\x1a", padded(std::string(244, 'x') + "\ntail\x1a") + zeros + blanks},
     {"line end as the last character of the last record", "ab\x1a" + std::string(251, 'y') + "\n",
      "ab\x1a" + std::string(251, 'y') + "\n" + zeros + blanks},
     {"character 26 before the real end", filler(300) + "\x1a" + filler(100) + filler(1000, 'z'),
      (filler(300) + "\x1a" + filler(100) + filler(1000, 'z')).substr(0, 510) + blanks},
-    {"character 0 before the real end", filler(30) + '\0' + filler(1000),
-     (filler(30) + '\0' + filler(1000)).substr(0, 255) + blanks},
+    {"character 0 before the real end: later records are not read",
+     filler(30) + '\0' + filler(190) + std::string(34, 'y') + filler(1000),
+     filler(30) + '\0' + filler(190) + std::string(34, 'y') + blanks},
+    {"more asked for after the end mark: a fill reads until an end character",
+     "\x1a" + std::string(243, 'y') + "\n" + std::string(10, 'y') + std::string(765, 'z'),
+     "\x1a" + std::string(243, 'y') + "\n" + std::string(10, 'y') + std::string(765, 'z') +
+         zeros + blanks},
     {"a line longer than one fill", std::string(4000, 'w') + "\x1a",
-     record(std::string(4000, 'w') + "\x1a").substr(0, 4080) + blanks},
+     padded(std::string(4000, 'w') + "\x1a") + blanks},
     {"no end mark, no line end, one record", std::string(100, 'q'),
-     record(std::string(100, 'q')) + blanks},
+     padded(std::string(100, 'q')) + blanks},
 };
 
 TEST(scanner, copiesasthescanningstepsrequire) {
@@ -64,18 +70,24 @@ TEST(scanner, copiesasthescanningstepsrequire) {
             transformresult r = transform(*p, c.document);
             EXPECT_EQ(r.copy.size(), c.copy.size());
             EXPECT_EQ(r.copy, c.copy);
+            EXPECT_LT(r.tail.size(), 128u);
+            EXPECT_EQ(r.tail, std::string(r.tail.size(), '\0'));
         }
     }
 }
 
 // Text that fills whole records after the rule has changed it: the last record is blanks.
 TEST(scanner, exactmultipleofarecordafterthenumbers) {
-    std::string head = filler(100) + b("\r\n_____Text");      // parno makes it 4 longer
-    std::string doc = head + std::string(255 - head.size() - 4 - 1, 'x') + "\x1a";
-    transformresult r = transform(numberingprogram(), doc);
-    ASSERT_EQ(r.copy.size(), 510u);
-    EXPECT_EQ(r.copy.substr(255), blanks);
-    EXPECT_EQ(r.copy.substr(0, 120), filler(100) + b("\r\n_____1.__Text") + "xxxx");
+    std::string doc = "Head", stripped = "Head";
+    for (int n = 0; n < 51; ++n) {  // 51 numbers of five characters each make one record
+        doc += b("\r\n_____12.__Para");
+        stripped += b("\r\n_____Para");
+    }
+    doc += "\r\n\x1a";
+    stripped += "\r\n\x1a";
+    std::string expected = stripped + std::string(padded(doc).size() - doc.size(), '\0');
+    ASSERT_EQ(expected.size() % 255, 0u);
+    EXPECT_EQ(transform(unnumberingprogram(), doc).copy, expected + blanks);
 }
 
 TEST(scanner, bothkindsoflineendinorder) {
