@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/attempt.h"
+#include "tests/support/simpc.h"
 #include "tests/support/transform.h"
 
 namespace {
@@ -126,6 +128,83 @@ TEST(scanner, periodasthelastcharacteroftheinput) {
     EXPECT_EQ(transform(unnumberingprogram(), doc).copy, head + b("_______") + zeros + " ");
     EXPECT_EQ(transform(numberingprogram(), doc).copy,
               head + b("_____1.____") + zeros + std::string(252, ' '));
+}
+
+}  // namespace
+
+namespace {
+
+// The scanner's failures reach the handler with the site of the failing step, each
+// program's own; a write-protected copy is written on after a key, every record once.
+struct sitecase {
+    const char* name;
+    diskcall call;
+    int nth;  // counted from the start of scandocument
+    int parnosite;
+    int stripnosite;
+};
+
+const sitecase sitecases[] = {
+    {"reading a record", diskcall::readblocks, 2, 590, 580},
+    {"writing in flushrecords", diskcall::writeblocks, 1, 920, 910},
+    {"writing the last record", diskcall::writeblocks, 6, 770, 760},
+};
+
+std::string row(const std::string& t) { return t + std::string(80 - t.size(), ' '); }
+
+// At the next wait for a key: the screen is kept in shot, then keys are typed.
+void screenat(simpc& pc, const std::string& keys, std::string& shot) {
+    pc.keyboard.script.push_back([&pc, &shot, keys] {
+        shot = screentext(pc.s.con.image);
+        pc.keyboard.type(keys);
+    });
+}
+
+// A document of four full records and a fifth that holds the end mark: reads 1 to 5,
+// writes 1 to 5 by flushrecords and 6, all blanks, as the last record.
+const std::string fivedoc = filler(1100) + "\x1a";
+
+TEST(scannerfailures, siteofeachstepongenericscreen) {
+    for (const sitecase& c : sitecases) {
+        for (const programinfo* p : {&numberingprogram(), &unnumberingprogram()}) {
+            SCOPED_TRACE(std::string(c.name) + " (" + p->name + ")");
+            simpc pc(*p);
+            pc.disks.put("DOC.DOC", fivedoc);
+            openrecords(pc.s.files, 1, "A:DOC.DOC", 255);
+            openrecords(pc.s.files, 2, "A:DOC.PNX", 255);
+            pc.faults.resetcounts();
+            pc.faults.failat(c.nth, 57, false, c.call);
+            std::string shot;
+            screenat(pc, "x", shot);
+            EXPECT_THROW(scandocument(pc.s, p->rule), programend);
+            int site = p->numbering ? c.parnosite : c.stripnosite;
+            std::string expected = row("error #:  57 ") + "\n" +
+                                   row("line:  " + std::to_string(site) + " ");
+            for (int n = 3; n <= 25; ++n) expected += "\n" + row("");
+            EXPECT_EQ(shot, expected);
+        }
+    }
+}
+
+TEST(scannerfailures, writeprotectedcopywrittenonafterakey) {
+    std::string clean = transform(numberingprogram(), fivedoc).copy;
+    for (int nth : {1, 3, 6}) {
+        SCOPED_TRACE(nth);
+        simpc pc(numberingprogram());
+        pc.disks.put("DOC.DOC", fivedoc);
+        openrecords(pc.s.files, 1, "A:DOC.DOC", 255);
+        openrecords(pc.s.files, 2, "A:DOC.PNX", 255);
+        pc.faults.resetcounts();
+        pc.faults.failat(nth, 70, false, diskcall::writeblocks);
+        std::string shot;
+        screenat(pc, "y", shot);
+        scandocument(pc.s, pc.s.info.rule);
+        closeall(pc.s.files);
+        EXPECT_NE(shot.find("YOU ARE USING A WRITE-PROTECTED DISK"), std::string::npos);
+        std::string copy = pc.disks.get("DOC.PNX");
+        EXPECT_EQ(copy.substr(0, clean.size()), clean);
+        EXPECT_EQ(copy.size() / 255, 6u);
+    }
 }
 
 }  // namespace
