@@ -396,9 +396,22 @@ TEST_F(hostfiles, documentbeyondthelastrecord) {
 }
 
 TEST_F(hostfiles, copiesthatarefoldersorthedocument) {
+    // Entries in the way that are no regular file: never opened, never replaced.
+    auto started = std::chrono::steady_clock::now();
     fs::create_directory(work / "LETTER.PNX");
     EXPECT_TRUE(samescreen(run(true, "A:LETTER.DOC"), toomanyfilesscreen()));
     fs::remove(work / "LETTER.PNX");
+    ASSERT_EQ(::mkfifo((work / "LETTER.PNX").c_str(), 0666), 0);
+    EXPECT_TRUE(samescreen(run(false, "A:LETTER.DOC"), toomanyfilesscreen()));
+    fs::remove(work / "LETTER.PNX");
+    ASSERT_EQ(::symlink("/dev/null", (work / "LETTER.PNX").c_str()), 0);
+    EXPECT_TRUE(samescreen(run(true, "A:LETTER.DOC"), toomanyfilesscreen()));
+    fs::remove(work / "LETTER.PNX");
+    ASSERT_EQ(::symlink("../NOWHERE", (work / "LETTER.PNX").c_str()), 0);
+    EXPECT_TRUE(samescreen(run(true, "A:LETTER.DOC"), toomanyfilesscreen()));
+    EXPECT_FALSE(fs::exists(outer / "NOWHERE"));
+    fs::remove(work / "LETTER.PNX");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     // Through a link, and through a second name of the same file.
     ASSERT_EQ(::symlink("LETTER.DOC", (work / "LETTER.PNX").c_str()), 0);
     EXPECT_TRUE(samescreen(run(true, "A:LETTER.DOC"), samefilescreen()));
