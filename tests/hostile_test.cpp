@@ -170,6 +170,8 @@ std::vector<namecase> namecases() {
          notfoundscreen(true, "A:LETTER.DOC")},
         {"copydrivez", true, "A:LETTER.DOC", "", {"z", "\r"}, toomanyfilesscreen()},
         {"copyisthedocument", true, "A:LETTER.DOC", "", {"A", "DOC\r"}, samefilescreen()},
+        {"copyonanotherdriveisthedocument", true, "A:LETTER.DOC", "", {"B", "DOC\r"},
+         samefilescreen()},
         {"copyisthedocumentstripno", false, "a:letter.doc", "", {"a", "doc\r"}, samefilescreen()},
     };
 }

@@ -7,9 +7,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/support/documents.h"
 #include "tests/support/transform.h"
@@ -217,5 +219,49 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(i.param.parno ? "parno_" : "stripno_") + stagename(i.param.at) +
                (i.param.heldhangup ? "_hangupheld" : "");
     });
+
+// Hostile names typed on the real terminal, over the real drives: the not-found screen
+// names them as typed (parno in upper case), and nothing appears in the directory.
+TEST(hostilenames, typedontherealterminal) {
+    struct namecase {
+        const char* typed;
+        const char* drivekey;  // "" when the name carries its drive
+        const char* shown;     // row 8 from column 33
+    };
+    const namecase cases[] = {
+        {"A:../x.doc", "", "\"A:../X.DOC\" NOT FOUND"},
+        {"A:/etc/passwd", "", "\"A:/ETC/PASSWD\" NOT FOUND"},
+        {"x.doc", "\u255A", "\"\u255A:X.DOC\" NOT FOUND"},  // the key of code 200
+        {"x.doc", "[", "\"[:X.DOC\" NOT FOUND"},
+    };
+    for (const namecase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        vtermsession s(PARNO);
+        writefile(s.directory() + "/X.DOC", "     A paragraph.\r\n\x1a");
+        ASSERT_TRUE(s.waitfortext("press any other key to continue")) << s.screentext();
+        s.type(" ");
+        ASSERT_TRUE(s.waitfortext("Enter the name of the WORDSTAR file whose")) << s.screentext();
+        s.type(std::string(c.typed) + "\r");
+        if (*c.drivekey != 0) {
+            ASSERT_TRUE(s.waitfortext("On which disk drive")) << s.screentext();
+            s.type(c.drivekey);
+            ASSERT_TRUE(s.waitfortext("{Y/N}?")) << s.screentext();
+            s.type("y");
+        }
+        ASSERT_TRUE(s.waitfortext("beginning paragraph number?")) << s.screentext();
+        s.type("1\r");
+        ASSERT_TRUE(s.waitfortext("if you want to change the program's defaults")) << s.screentext();
+        s.type("n");
+        ASSERT_TRUE(s.waitfortext("NOT FOUND")) << s.screentext();
+        EXPECT_EQ(s.row(8), std::string(32, ' ') + c.shown);
+        s.type("e");
+        ASSERT_TRUE(s.waitforexit()) << s.screentext();
+        EXPECT_EQ(s.exitcode(), 0);
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(s.directory()))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"X.DOC"});
+    }
+}
 
 }  // namespace
