@@ -135,21 +135,26 @@ struct stopped : ::testing::TestWithParam<stopcase> {};
 
 TEST_P(stopped, endsthroughendprogram) {
     const stopcase& c = GetParam();
-    hardrun r(c.parno);
-    ASSERT_TRUE(r.reach(c.at)) << r.s.screentext();
-    r.s.signal(c.sig);
-    ASSERT_TRUE(r.s.waitforexit(10000)) << r.s.screentext();
-    // runprogram gives 1 for a program asked to stop.
-    EXPECT_EQ(r.s.exitcode(), 1);
-    EXPECT_FALSE(r.s.altscreen());
-    EXPECT_TRUE(r.s.cursorvisible());
-    EXPECT_EQ(r.document(), longdocument());
-    if (c.at == stage::document) {
+    // A busy machine may let the scan finish before the signal comes: then the run is
+    // tried again, so that the signal meets the middle of the document.
+    for (int tries = 1;; ++tries) {
+        hardrun r(c.parno);
+        ASSERT_TRUE(r.reach(c.at)) << r.s.screentext();
+        r.s.signal(c.sig);
+        ASSERT_TRUE(r.s.waitforexit(10000)) << r.s.screentext();
+        // runprogram gives 1 for a program asked to stop.
+        EXPECT_EQ(r.s.exitcode(), 1);
+        EXPECT_FALSE(r.s.altscreen());
+        EXPECT_TRUE(r.s.cursorvisible());
+        EXPECT_EQ(r.document(), longdocument());
+        if (c.at != stage::document) {
+            EXPECT_FALSE(r.copyexists());
+            return;
+        }
         std::string copy = r.copy();
         EXPECT_TRUE(wholerecords(copy, fullcopy(c.parno)));
-        EXPECT_LT(copy.size(), fullcopy(c.parno).size()) << "the signal came after the scan";
-    } else {
-        EXPECT_FALSE(r.copyexists());
+        if (copy.size() < fullcopy(c.parno).size()) return;
+        ASSERT_LT(tries, 3) << "the signal came after the scan every time";
     }
 }
 
