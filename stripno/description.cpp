@@ -1,5 +1,7 @@
 #include "stripno/description.h"
 
+#include "stripno/unnumberrule.h"
+
 namespace {
 
 // The first text is written from row 3, column 5; rows 5 and 18 fill their rows.
@@ -127,6 +129,6 @@ const programinfo stripnoinfo = {
             .notreadyrows = {8, 14, 17, 19, 21, 24, 25},
             .notreadylastlineend = true,
         },
-    .rule = nullptr,  // unnumberparagraph, once the unnumbering rule is in
+    .rule = unnumberparagraph,
     .screens = &screens,
 };

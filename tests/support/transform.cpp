@@ -31,6 +31,7 @@ const programinfo parnotest = {
     .sites = sites(true),
     .handler = {true, {8, 13, 16, 18, 20, 23, 25}, false},
     .rule = numberparagraph,
+    .screens = nullptr,
 };
 
 const programinfo stripnotest = {
@@ -39,6 +40,7 @@ const programinfo stripnotest = {
     .sites = sites(false),
     .handler = {false, {8, 14, 17, 19, 21, 24, 25}, true},
     .rule = unnumberparagraph,
+    .screens = nullptr,
 };
 
 }  // namespace
