@@ -267,6 +267,46 @@ TEST(programs, arestartafternotreadybeginsafreshrun) {
     }
 }
 
+TEST(programs, awriteprotectedorfulloutputdisk) {
+    const std::string doc = fourparagraphs();
+    for (const programinfo* p : programs) {
+        SCOPED_TRACE(p->name);
+        const std::string full = transform(*p, doc).copy;
+        // The copy goes to drive B, a disk of its own that is write-protected; the disk is
+        // changed while the screen shows, and the failed opening is done again.
+        wholeprogram m(*p);
+        m.disks.put("DOC.DOC", doc);
+        m.disks.ownfolder('B');
+        m.disks.flags('B').writeprotected = true;
+        scripttodefaults(m, "A:DOC.DOC");
+        m.answer("if you want to change the program's defaults", "y", 10);
+        m.answer("Which drive would you like the program to write to?", "B", 10);
+        m.answer("What extension would you like", "\r", 20);
+        m.answer("YOU ARE USING A WRITE-PROTECTED DISK", "", 8);
+        m.step([&m] { m.disks.flags('B').writeprotected = false; });
+        m.type("x");
+        scriptcompletion(m);
+        m.run();
+        endedclean(m, "DOC.DOC", doc);
+        EXPECT_EQ(m.disks.get("B:DOC.PNX"), full);
+
+        // A disk with room for two records: the disk-full screen, any key ends, and the
+        // copy keeps the records written before.
+        wholeprogram f(*p);
+        f.disks.put("DOC.DOC", doc);
+        f.disks.ownfolder('B');
+        f.disks.flags('B').capacity = 512;
+        scripttodefaults(f, "A:DOC.DOC");
+        f.answer("if you want to change the program's defaults", "y", 10);
+        f.answer("Which drive would you like the program to write to?", "B", 10);
+        f.answer("What extension would you like", "\r", 20);
+        f.answer("DISK IS FULL", "x", 7);
+        f.run();
+        endedclean(f, "DOC.DOC", doc);
+        EXPECT_EQ(f.disks.get("B:DOC.PNX"), full.substr(0, 510) + std::string(2, '\0'));
+    }
+}
+
 expectedscreen samefilescreen() {
     expectedscreen e;
     e.put(8, 20, "THE COPY WOULD OVERWRITE THE WORDSTAR FILE");
