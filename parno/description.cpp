@@ -1,5 +1,4 @@
 #include "parno/description.h"
-
 #include "parno/numberrule.h"
 
 namespace {

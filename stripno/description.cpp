@@ -1,5 +1,4 @@
 #include "stripno/description.h"
-
 #include "stripno/unnumberrule.h"
 
 namespace {
