@@ -16,6 +16,9 @@ namespace {
 
 bool isparno(const programinfo& p) { return &p == &parnoinfo; }
 
+// The copy's file as the drives hold it: the records and the rest of their last block.
+std::string copyfile(const transformresult& t) { return t.copy + t.tail; }
+
 std::string sample(const std::string& name) {
     std::ifstream in(std::string(PARNO_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
     std::ostringstream bytes;
@@ -99,7 +102,7 @@ TEST(programs, copythehandcheckedfixtureandasample) {
         scriptwholerun(l, "A:LETTER.DOC");
         l.run();
         endedclean(l, "LETTER.DOC", letter);
-        EXPECT_EQ(l.disks.get("LETTER.PNX"), transform(*p, letter).copy);
+        EXPECT_EQ(l.disks.get("LETTER.PNX"), copyfile(transform(*p, letter)));
     }
 }
 
@@ -137,7 +140,7 @@ TEST(programs, parnostartingnumbers) {
         m.run();
         endedclean(m, "FIX.DOC", fixture);
         std::string copy = m.disks.get("FIX.PNX");
-        EXPECT_EQ(copy, transform(parnoinfo, fixture, c.first).copy);
+        EXPECT_EQ(copy, copyfile(transform(parnoinfo, fixture, c.first)));
         EXPECT_NE(copy.find("\n     " + std::to_string(c.first) + ".  First."), std::string::npos);
     }
 
@@ -151,7 +154,7 @@ TEST(programs, parnostartingnumbers) {
     scriptcompletion(m);
     m.run();
     endedclean(m, "FIX.DOC", fixture);
-    EXPECT_EQ(m.disks.get("FIX.PNX"), transform(parnoinfo, fixture, 4).copy);
+    EXPECT_EQ(m.disks.get("FIX.PNX"), copyfile(transform(parnoinfo, fixture, 4)));
 }
 
 TEST(programs, amissingdocumentthenanothernameorexit) {
@@ -184,7 +187,7 @@ TEST(programs, amissingdocumentthenanothernameorexit) {
         m.run();
         endedclean(m, "FIX.DOC", fixture);
         EXPECT_FALSE(m.disks.has("NOSUCH.PNX"));  // tested before anything was created
-        EXPECT_EQ(m.disks.get("FIX.PNX"), transform(*p, fixture).copy);
+        EXPECT_EQ(m.disks.get("FIX.PNX"), copyfile(transform(*p, fixture)));
 
         // "e" ends the program on a cleared screen.
         wholeprogram e(*p);
@@ -240,7 +243,7 @@ TEST(programs, arestartafternotreadybeginsafreshrun) {
         scriptcompletion(m);
         m.run();
         endedclean(m, "B:DOC.DOC", doc);
-        EXPECT_EQ(m.disks.get("B:DOC.PNX"), transform(*p, doc, 5).copy);
+        EXPECT_EQ(m.disks.get("B:DOC.PNX"), copyfile(transform(*p, doc, 5)));
         // The progress line of the fresh run starts again from its first paragraph: the
         // abandoned run had shown one paragraph done.
         std::vector<int> expected = parno ? std::vector<int>{2, 6, 7, 8} : std::vector<int>{2, 2, 3, 4};
@@ -263,7 +266,7 @@ TEST(programs, arestartafternotreadybeginsafreshrun) {
         scriptcompletion(d);
         d.run();
         endedclean(d, "DOC.DOC", doc);
-        EXPECT_EQ(d.disks.get("DOC.PNX"), transform(*p, doc).copy);
+        EXPECT_EQ(d.disks.get("DOC.PNX"), copyfile(transform(*p, doc)));
     }
 }
 
@@ -271,7 +274,7 @@ TEST(programs, awriteprotectedorfulloutputdisk) {
     const std::string doc = fourparagraphs();
     for (const programinfo* p : programs) {
         SCOPED_TRACE(p->name);
-        const std::string full = transform(*p, doc).copy;
+        const std::string full = copyfile(transform(*p, doc));
         // The copy goes to drive B, a disk of its own that is write-protected; the disk is
         // changed while the screen shows, and the failed opening is done again.
         wholeprogram m(*p);
