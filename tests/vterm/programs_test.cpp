@@ -264,7 +264,7 @@ std::string runquick(const char* program, const std::string& dir, const std::str
     EXPECT_TRUE(s.waitfortext("paragraphs you want")) << s.screentext();
     s.type("a:" + name + "\r");
     if (parno) {
-        EXPECT_TRUE(s.waitfortext("beginning paragraph number? ")) << s.screentext();
+        EXPECT_TRUE(s.waitfortext("beginning paragraph number?")) << s.screentext();
         s.type(std::string(start) + "\r");
     }
     EXPECT_TRUE(s.waitfortext(offer)) << s.screentext();
@@ -337,7 +337,7 @@ TEST(programs, diskfailsunderthecopy) {
     const diskfault cases[] = {
         {PARNO, 1, ENOSPC, false, diskfull()},   {PARNO, 2, ENOSPC, false, diskfull()},
         {PARNO, 2, EIO, false, mediaerror()},    {PARNO, 1, EIO, true, mediaerror()},
-        {STRIPNO, 2, EDQUOT, false, diskfull()}, {STRIPNO, 1, EIO, false, mediaerror()},
+        {STRIPNO, 1, EDQUOT, false, diskfull()}, {STRIPNO, 1, EIO, false, mediaerror()},
     };
     for (const diskfault& f : cases) {
         bool parno = std::string(f.program) == PARNO;
@@ -346,7 +346,8 @@ TEST(programs, diskfailsunderthecopy) {
         const std::string& document = parno ? notes : agenda;
         std::string whole =
             recordsof((parno ? notesnumbered : agendaunnumbered) + zeros(255 - document.size()));
-        ASSERT_EQ(whole.size(), 512u);  // two records: one written in the scan, the last
+        // parno's copy: two records, one written in the scan and the last; stripno's: the last.
+        ASSERT_EQ(whole.size(), parno ? 512u : 256u);
         vtermsession s(f.program, {}, 25, 80,
                        {std::string("LD_PRELOAD=") + FAILWRITE, "FAILWRITE_AT=" + std::to_string(f.at),
                         "FAILWRITE_ERRNO=" + std::to_string(f.error),
@@ -357,7 +358,7 @@ TEST(programs, diskfailsunderthecopy) {
         ASSERT_TRUE(s.waitfortext("paragraphs you want")) << s.screentext();
         s.type("a:doc.doc\r");
         if (parno) {
-            ASSERT_TRUE(s.waitfortext("beginning paragraph number? ")) << s.screentext();
+            ASSERT_TRUE(s.waitfortext("beginning paragraph number?")) << s.screentext();
             s.type("7\r");
         }
         ASSERT_TRUE(s.waitfortext(offer)) << s.screentext();
