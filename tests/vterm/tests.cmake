@@ -25,10 +25,10 @@ target_compile_options(failwrite PRIVATE -fno-sanitize=all)
 target_link_options(failwrite PRIVATE -fno-sanitize=all)
 
 # Both programs as built, end to end.
-add_executable(programs_test ${CMAKE_CURRENT_LIST_DIR}/programs_test.cpp)
-target_link_libraries(programs_test PRIVATE vtermharness GTest::gtest_main)
-target_compile_definitions(programs_test PRIVATE
+add_executable(terminalruns_test ${CMAKE_CURRENT_LIST_DIR}/terminalruns_test.cpp)
+target_link_libraries(terminalruns_test PRIVATE vtermharness GTest::gtest_main)
+target_compile_definitions(terminalruns_test PRIVATE
     PARNO="$<TARGET_FILE:parno>" STRIPNO="$<TARGET_FILE:stripno>"
     FAILWRITE="$<TARGET_FILE:failwrite>" SAMPLES="${CMAKE_SOURCE_DIR}/samples")
-add_dependencies(programs_test parno stripno failwrite)
-gtest_discover_tests(programs_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+add_dependencies(terminalruns_test parno stripno failwrite)
+gtest_discover_tests(terminalruns_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
