@@ -37,7 +37,27 @@ std::size_t firstofeither(const char* p, std::size_t n, char a, char b) {
     return n;
 }
 
-bool holdsend(const char* r, std::size_t n) { return firstofeither(r, n, 26, 0) < n; }
+// Whether the record holds character 26 or 0 anywhere: only whether, not where, so the
+// comparisons are gathered and looked at once.
+bool holdsend(const char* r, std::size_t n) {
+#if defined(__SSE2__)
+    if (n >= 16) {
+        const __m128i eof = _mm_set1_epi8(26);
+        const __m128i zero = _mm_setzero_si128();
+        __m128i seen = zero;
+        auto look = [&](std::size_t i) {
+            __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + i));
+            seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi8(chunk, eof),
+                                                   _mm_cmpeq_epi8(chunk, zero)));
+        };
+        std::size_t i = 0;
+        for (; i + 16 <= n; i += 16) look(i);
+        if (i < n) look(n - 16);
+        return _mm_movemask_epi8(seen) != 0;
+    }
+#endif
+    return firstofeither(r, n, 26, 0) < n;
+}
 
 // Six records, or fewer when one of them holds an end character. Each record's text, all
 // 255 characters of it, is appended from the record buffer as it stands (what recordtext
