@@ -16,7 +16,9 @@ public:
     // progress line costs little. Never fails.
     virtual void present(const screenimage& image, bool now) = 0;
 
-    // Gives the display back as it was before the program (leaves full-screen mode). The
-    // screen model is not changed. Called once, at the end of the program. Never fails.
-    virtual void restore() = 0;
+    // Gives the display back as it was before the program (leaves full-screen mode). With
+    // keeppicture (the end after "*Break", which leaves the display mode alone) the last
+    // picture stays visible on the display as it is afterwards. The screen model is not
+    // changed. Called once, at the end of the program. Never fails.
+    virtual void restore(bool keeppicture) = 0;
 };

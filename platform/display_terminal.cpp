@@ -1,1 +1,210 @@
-// placeholder
+#include "platform/display_terminal.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/clock_posix.h"
+#include "platform/cp437.h"
+
+namespace {
+
+// Drawings without a wait after them come at most this often.
+constexpr std::int64_t drawinterval = 33000000;
+
+// The PC's colour numbers (blue 1, green 2, cyan 3, red 4 ...) as curses numbers them.
+constexpr short cursescolour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+short pairof(int foreground, int background) {
+    return static_cast<short>(1 + foreground + 8 * background);
+}
+
+struct look {
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    bool invisible = false;  // foreground and background alike, on a terminal without colours
+};
+
+// An attribute byte: foreground in bits 0-3 (bit 3 the bright half), background in bits
+// 4-6, blinking in bit 7. The two pairs the programs use are the terminal's own normal
+// and reverse; the rest are colours where the terminal has them.
+look lookof(std::uint8_t attr, bool colours) {
+    look l;
+    int foreground = attr & 7;
+    int background = (attr >> 4) & 7;
+    if (attr & 128) l.attrs |= A_BLINK;
+    if ((attr & 0x7F) == 7) return l;
+    if ((attr & 0x7F) == 0x70) {
+        l.attrs |= A_REVERSE;
+        return l;
+    }
+    if (attr & 8) l.attrs |= A_BOLD;
+    if (colours) {
+        l.pair = pairof(foreground, background);
+    } else if (foreground == background) {
+        l.invisible = true;
+    } else if (background > foreground) {
+        l.attrs |= A_REVERSE;
+    }
+    return l;
+}
+
+bool localeisutf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+void appendutf8(std::string& s, char32_t u) {
+    if (u < 0x80) {
+        s += static_cast<char>(u);
+    } else if (u < 0x800) {
+        s += static_cast<char>(0xC0 | (u >> 6));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | (u >> 12));
+        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
+bool largeenough() { return LINES >= screenrows && COLS >= screencolumns; }
+
+}  // namespace
+
+terminaldisplay::~terminaldisplay() { restore(false); }
+
+bool terminaldisplay::start() {
+    if (started) return true;
+    std::setlocale(LC_ALL, "");
+    SCREEN* s = newterm(nullptr, stdout, stdin);
+    if (s == nullptr) return false;
+    term = s;
+    started = true;
+    unicode = localeisutf8();
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    set_escdelay(25);
+    if (has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS > 64) {
+        use_default_colors();
+        for (int f = 0; f < 8; ++f)
+            for (int b = 0; b < 8; ++b) init_pair(pairof(f, b), cursescolour[f], cursescolour[b]);
+        colours = true;
+    }
+    curs_set(0);
+    cursorstate = 0;
+    full = true;
+    pending = true;
+    return true;
+}
+
+void terminaldisplay::present(const screenimage& image, bool now) {
+    if (!started) return;
+    wanted = image;
+    pending = true;
+    if (!now && monotonicnanoseconds() - lastdraw < drawinterval) return;
+    draw();
+}
+
+void terminaldisplay::resized() {
+    if (!started) return;
+    full = true;
+    pending = true;
+    draw();
+}
+
+void terminaldisplay::drawnotice() {
+    erase();
+    char size[80];
+    std::snprintf(size, sizeof size, "this one has %d columns and %d rows.", COLS, LINES);
+    char needed[80];
+    std::snprintf(needed, sizeof needed, "at least %d columns and %d rows;", screencolumns, screenrows);
+    const char* lines[] = {"This program needs a terminal of", needed, size, "Please make it larger."};
+    int row = 0;
+    for (const char* l : lines) mvaddnstr(row++, 0, l, COLS);  // cut off where there is no room
+    if (cursorstate != 0) curs_set(0);
+    cursorstate = 0;
+    refresh();
+    full = true;  // the picture is drawn whole once there is room again
+}
+
+void terminaldisplay::draw() {
+    lastdraw = monotonicnanoseconds();
+    pending = false;
+    if (!largeenough()) {
+        drawnotice();
+        return;
+    }
+    if (full) erase();
+    for (int r = 0; r < screenrows; ++r) {
+        for (int c = 0; c < screencolumns; ++c) {
+            const cell& x = wanted.cells[r][c];
+            const cell& was = drawn.cells[r][c];
+            if (!full && x.ch == was.ch && x.attr == was.attr) continue;
+            look l = lookof(x.attr, colours);
+            std::uint8_t code = l.invisible ? 32 : x.ch;
+            // The bottom-right cell reports ERR (the cursor cannot move past it) but is drawn.
+            if (unicode) {
+                wchar_t glyph[2] = {static_cast<wchar_t>(cp437unicode(code)), 0};
+                cchar_t cc;
+                setcchar(&cc, glyph, l.attrs, l.pair, nullptr);
+                mvadd_wch(r, c, &cc);
+            } else {
+                mvaddch(r, c, static_cast<chtype>(cp437ascii(code)) | l.attrs | COLOR_PAIR(l.pair));
+            }
+        }
+    }
+    drawn = wanted;
+    full = false;
+    int state = !wanted.cursorshown ? 0 : wanted.shape == cursorshape::halfblock ? 2 : 1;
+    if (state != 0) move(wanted.row - 1, wanted.column - 1);
+    if (state != cursorstate) {
+        // A terminal without the asked-for shape still shows the cursor.
+        if (curs_set(state) == ERR && state == 2) curs_set(1);
+        cursorstate = state;
+    }
+    refresh();
+}
+
+void terminaldisplay::restore(bool keeppicture) {
+    if (!started) return;
+    started = false;
+    if (pending) draw();
+    endwin();
+    delscreen(static_cast<SCREEN*>(term));
+    term = nullptr;
+    if (!keeppicture) return;
+    // The full-screen picture goes away with the alternate screen; the last one is written
+    // out again as plain lines so that it stays in sight.
+    std::string out;
+    int lastrow = screenrows;
+    auto blankrow = [&](int r) {
+        for (const cell& x : wanted.cells[r])
+            if (x.ch != 32 && x.ch != 0 && x.ch != 255) return false;
+        return true;
+    };
+    while (lastrow > 0 && blankrow(lastrow - 1)) --lastrow;
+    for (int r = 0; r < lastrow; ++r) {
+        int end = screencolumns;
+        while (end > 0 && (wanted.cells[r][end - 1].ch == 32 || wanted.cells[r][end - 1].ch == 0)) --end;
+        for (int c = 0; c < end; ++c) {
+            std::uint8_t code = wanted.cells[r][c].ch;
+            if (unicode)
+                appendutf8(out, cp437unicode(code));
+            else
+                out += cp437ascii(code);
+        }
+        out += '\n';
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+}

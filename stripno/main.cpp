@@ -1,1 +1,4 @@
-int main() { return 0; }
+#include "common/terminalmain.h"
+#include "stripno/description.h"
+
+int main() { return runonrealterminal(stripnoinfo); }

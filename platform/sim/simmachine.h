@@ -15,12 +15,16 @@
 class simdisplay final : public display {
 public:
     void present(const screenimage& image, bool now) override;
-    void restore() override { restored = true; }
+    void restore(bool keeppicture) override {
+        restored = true;
+        keptpicture = keeppicture;
+    }
 
     screenimage shown;    // the last picture handed over
     int presents = 0;     // every call
     int drawings = 0;     // calls with now
     bool restored = false;
+    bool keptpicture = false;
 };
 
 // Screen text of one row (80 characters, codes as they are) and the whole screen.

@@ -1,0 +1,44 @@
+// The PC text screen shown on a real terminal through curses: 25x80 cells drawn with wide
+// characters (or plain ASCII), attributes as reverse, blink, bold and colours.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/display.h"
+#include "platform/screenimage.h"
+
+class terminaldisplay final : public display {
+public:
+    terminaldisplay() = default;
+    ~terminaldisplay() override;
+
+    // Sets the locale and takes over the terminal on standard input and output (raw keys,
+    // no echo, keypad codes, a short Esc delay, the cursor hidden). False when the terminal
+    // cannot be used (an unknown terminal type); nothing is changed then.
+    bool start();
+
+    void present(const screenimage& image, bool now) override;
+    void restore(bool keeppicture) override;
+
+    // True between start and restore: the terminal is in the program's hands.
+    bool active() const { return started; }
+
+    // The terminal has changed its size: draws the picture again, or the notice of the size
+    // needed while the terminal is too small.
+    void resized();
+
+private:
+    void draw();
+    void drawnotice();
+
+    screenimage wanted;       // the picture last handed over
+    screenimage drawn;        // the picture the terminal shows
+    void* term = nullptr;     // the curses screen
+    bool started = false;
+    bool unicode = false;     // the locale can show the code page 437 glyphs
+    bool colours = false;
+    bool full = true;         // draw every cell next time
+    bool pending = false;     // a picture waits to be drawn
+    int cursorstate = -1;     // the visibility last set
+    std::int64_t lastdraw = 0;
+};

@@ -1,0 +1,58 @@
+// A small program on the real terminal for the end-to-end tests: PC glyphs, reverse text,
+// the hidden cursor, a line typed key by key and echoed, and the terminal given back.
+#include "common/console.h"
+#include "platform/machine_terminal.h"
+
+namespace {
+
+int demo(terminalmachine& m) {
+    console c(m.screen, m.keys, m.clock, m.sound);
+    try {
+        setupconsole(c);
+        writetext(c, "Glyphs: ", false);
+        writetext(c, text{'\1', static_cast<char>(176), static_cast<char>(219)}, true);
+        placecursor(c, 3, 1);
+        setcolors(c, 0, 7);
+        writetext(c, "REVERSE TEXT", false);
+        setcolors(c, 7, 0);
+        placecursor(c, 5, 1);
+        writetext(c, "Type a line: ", false);
+        text line;
+        for (;;) {
+            text k = waitkey(c);
+            unsigned first = static_cast<unsigned char>(k[0]);
+            if (first == 13) break;
+            if (first == 3) {
+                lineend(c);
+                writetext(c, "*Break", true);
+                refreshscreen(c, true);
+                m.keeppicture = true;
+                return 1;
+            }
+            if (first == 0) {
+                // A special key is shown by its scan code, and is not part of the line.
+                placecursor(c, 9, 1);
+                writetext(c, "Key 0/" + std::to_string(static_cast<unsigned char>(k[1])) + "   ", false);
+                placecursor(c, 5, 14 + static_cast<int>(line.size()));
+                continue;
+            }
+            if (first == 7) beep(c);
+            line += k;
+            writetext(c, k, false);
+        }
+        placecursor(c, 7, 1);
+        writetext(c, "You typed: " + line, true);
+        writetext(c, "Press a key to end.", false);
+        waitkey(c);
+        lineend(c);
+        showcursor(c, true);
+        refreshscreen(c, true);
+        return 0;
+    } catch (const stoprequest&) {
+        return 3;
+    }
+}
+
+}  // namespace
+
+int main() { return runonterminal("termdemo", demo); }

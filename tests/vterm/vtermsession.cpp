@@ -1,0 +1,280 @@
+#include "tests/vterm/vtermsession.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+void appendutf8(std::string& s, std::uint32_t u) {
+    if (u < 0x80) {
+        s += static_cast<char>(u);
+    } else if (u < 0x800) {
+        s += static_cast<char>(0xC0 | (u >> 6));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        s += static_cast<char>(0xE0 | (u >> 12));
+        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (u >> 18));
+        s += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
+int settermprop(VTermProp prop, VTermValue* val, void* user) {
+    auto* s = static_cast<vtermsession*>(user);
+    if (prop == VTERM_PROP_CURSORVISIBLE) s->visible = val->boolean != 0;
+    if (prop == VTERM_PROP_ALTSCREEN) s->alternate = val->boolean != 0;
+    return 1;
+}
+
+// Answers of the emulator (to queries of the program) go back to the program.
+void answer(const char* bytes, std::size_t len, void* user) {
+    int fd = *static_cast<int*>(user);
+    while (len > 0) {
+        ssize_t n = write(fd, bytes, len);
+        if (n <= 0) return;
+        bytes += n;
+        len -= static_cast<std::size_t>(n);
+    }
+}
+
+VTermScreenCallbacks callbacks() {
+    VTermScreenCallbacks cb{};
+    cb.settermprop = settermprop;
+    return cb;
+}
+const VTermScreenCallbacks screencallbacks = callbacks();
+
+using steadyclock = std::chrono::steady_clock;
+
+}  // namespace
+
+vtermsession::vtermsession(const std::string& program, const std::vector<std::string>& args,
+                           int r, int c)
+    : rows(r), columns(c) {
+    char pattern[] = "/tmp/vtermXXXXXX";
+    if (mkdtemp(pattern) != nullptr) dir = pattern;
+
+    vt = vterm_new(rows, columns);
+    vterm_set_utf8(vt, 1);
+    vs = vterm_obtain_screen(vt);
+    vterm_screen_set_callbacks(vs, &screencallbacks, this);
+    vterm_screen_enable_altscreen(vs, 1);
+    vterm_screen_reset(vs, 1);
+
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(columns);
+    child = forkpty(&master, nullptr, nullptr, &ws);
+    if (child == 0) {
+        if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
+        setenv("TERM", "xterm-256color", 1);
+        setenv("LANG", "C.UTF-8", 1);
+        unsetenv("LC_ALL");
+        unsetenv("LC_CTYPE");
+        // curses keeps its terminal descriptions to the end on purpose.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    if (master >= 0) vterm_output_set_callback(vt, answer, &master);
+}
+
+vtermsession::~vtermsession() {
+    if (child > 0 && !finished) {
+        kill(child, SIGKILL);
+        waitpid(child, &waitstatus, 0);
+    }
+    if (master >= 0) close(master);
+    vterm_free(vt);
+    std::error_code ignored;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+}
+
+void vtermsession::reap() {
+    if (finished || child <= 0) return;
+    if (waitpid(child, &waitstatus, WNOHANG) == child) finished = true;
+}
+
+void vtermsession::pump(int milliseconds) {
+    if (master < 0) {
+        usleep(static_cast<useconds_t>(milliseconds) * 1000);
+        reap();
+        return;
+    }
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, milliseconds) > 0 && (p.revents & POLLIN) != 0) {
+        char buffer[4096];
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n > 0) vterm_input_write(vt, buffer, static_cast<std::size_t>(n));
+    }
+    reap();
+}
+
+void vtermsession::type(const std::string& bytes) { answer(bytes.data(), bytes.size(), &master); }
+
+void vtermsession::signal(int sig) {
+    if (child > 0 && !finished) kill(child, sig);
+}
+
+void vtermsession::hangup() {
+    if (master >= 0) close(master);
+    master = -1;
+}
+
+void vtermsession::resize(int newrows, int newcolumns) {
+    rows = newrows;
+    columns = newcolumns;
+    vterm_set_size(vt, rows, columns);
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master, TIOCSWINSZ, &ws);  // the kernel tells the program by SIGWINCH
+}
+
+bool vtermsession::waitfortext(const std::string& s, int milliseconds) {
+    auto end = steadyclock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        if (screentext().find(s) != std::string::npos) return true;
+        if (steadyclock::now() >= end) return false;
+        pump(20);
+    }
+}
+
+bool vtermsession::waitforrow(int r, const std::string& s, int milliseconds) {
+    auto end = steadyclock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        if (row(r) == s) return true;
+        if (steadyclock::now() >= end) return false;
+        pump(20);
+    }
+}
+
+bool vtermsession::waitforexit(int milliseconds) {
+    auto end = steadyclock::now() + std::chrono::milliseconds(milliseconds);
+    while (!finished && steadyclock::now() < end) pump(20);
+    if (!finished) return false;
+    if (master < 0) return true;
+    // What the program wrote last is still in the pseudo-terminal.
+    for (int i = 0; i < 50; ++i) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 10) <= 0 || (p.revents & POLLIN) == 0) break;
+        char buffer[4096];
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) break;
+        vterm_input_write(vt, buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+void vtermsession::settle(int milliseconds) {
+    auto end = steadyclock::now() + std::chrono::milliseconds(milliseconds);
+    while (steadyclock::now() < end) pump(10);
+}
+
+int vtermsession::exitcode() const {
+    if (WIFEXITED(waitstatus)) return WEXITSTATUS(waitstatus);
+    if (WIFSIGNALED(waitstatus)) return 128 + WTERMSIG(waitstatus);
+    return -1;
+}
+
+char32_t vtermsession::glyph(int r, int c) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(vs, VTermPos{r - 1, c - 1}, &cell);
+    return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+}
+
+bool vtermsession::reverse(int r, int c) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(vs, VTermPos{r - 1, c - 1}, &cell);
+    return cell.attrs.reverse != 0;
+}
+
+std::string vtermsession::row(int r) const {
+    std::string s;
+    for (int c = 1; c <= columns; ++c) appendutf8(s, glyph(r, c));
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string vtermsession::screentext() const {
+    std::string s;
+    for (int r = 1; r <= rows; ++r) {
+        if (r > 1) s += '\n';
+        s += row(r);
+    }
+    return s;
+}
+
+int vtermsession::cursorrow() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt), &pos);
+    return pos.row + 1;
+}
+
+int vtermsession::cursorcolumn() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt), &pos);
+    return pos.col + 1;
+}
+
+int runwithoutterminal(const std::string& program, std::string& out, std::string& err) {
+    int outpipe[2];
+    int errpipe[2];
+    if (pipe(outpipe) != 0 || pipe(errpipe) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        int devnull = open("/dev/null", O_RDONLY);
+        dup2(devnull, 0);
+        dup2(outpipe[1], 1);
+        dup2(errpipe[1], 2);
+        close(outpipe[0]);
+        close(errpipe[0]);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(outpipe[1]);
+    close(errpipe[1]);
+    pollfd fds[2] = {{outpipe[0], POLLIN, 0}, {errpipe[0], POLLIN, 0}};
+    std::string* into[2] = {&out, &err};
+    int openpipes = 2;
+    while (openpipes > 0) {
+        if (::poll(fds, 2, 5000) <= 0) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            char buffer[1024];
+            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                into[i]->append(buffer, static_cast<std::size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --openpipes;
+            }
+        }
+    }
+    for (pollfd& f : fds)
+        if (f.fd >= 0) close(f.fd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}

@@ -1,0 +1,74 @@
+// A program run in a pseudo-terminal whose screen is read cell by cell through libvterm:
+// the end-to-end harness of the programs on a real terminal.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+class vtermsession {
+public:
+    // Starts program with args in a pseudo-terminal of rows x columns (TERM=xterm-256color,
+    // LANG=C.UTF-8), in a fresh temporary directory that is its working directory.
+    explicit vtermsession(const std::string& program, const std::vector<std::string>& args = {},
+                          int rows = 25, int columns = 80);
+    vtermsession(const vtermsession&) = delete;
+    vtermsession& operator=(const vtermsession&) = delete;
+    ~vtermsession();  // kills a program still running, removes the directory
+
+    const std::string& directory() const { return dir; }
+    pid_t pid() const { return child; }
+
+    void type(const std::string& bytes);  // as the keyboard sends them
+    void signal(int sig);
+    void hangup();  // the terminal goes away; the screen is no longer read
+    void resize(int newrows, int newcolumns);  // as a window changes size (SIGWINCH)
+
+    // Reads the program's output until the screen shows s (UTF-8) somewhere, or the time is
+    // up; false then.
+    bool waitfortext(const std::string& s, int milliseconds = 5000);
+    // Reads the output until row r reads exactly s (trailing blanks aside), or the time is up.
+    bool waitforrow(int r, const std::string& s, int milliseconds = 5000);
+    // Reads the output until the program has ended; false when it did not in time.
+    bool waitforexit(int milliseconds = 5000);
+    // Reads the output for a while.
+    void settle(int milliseconds);
+
+    bool ended() const { return finished; }
+    int exitcode() const;  // the exit status, or 128 + the signal that ended it
+
+    std::string row(int r) const;       // 1-based, UTF-8, trailing blanks dropped
+    std::string screentext() const;     // every row, joined by '\n'
+    char32_t glyph(int r, int c) const;  // 1-based
+    bool reverse(int r, int c) const;
+    bool cursorvisible() const { return visible; }
+    bool altscreen() const { return alternate; }
+    int cursorrow() const;     // 1-based
+    int cursorcolumn() const;  // 1-based
+
+    // Terminal state kept by the emulator's callbacks.
+    bool visible = true;
+    bool alternate = false;
+
+private:
+    void pump(int milliseconds);
+    void reap();
+
+    VTerm* vt = nullptr;
+    VTermScreen* vs = nullptr;
+    int master = -1;
+    pid_t child = -1;
+    bool finished = false;
+    int waitstatus = 0;
+    int rows;
+    int columns;
+    std::string dir;
+};
+
+// Runs program with standard input from /dev/null and its output captured (no terminal
+// at all); returns its exit code.
+int runwithoutterminal(const std::string& program, std::string& out, std::string& err);
