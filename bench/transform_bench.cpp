@@ -19,7 +19,7 @@ namespace {
 class nulldisplay final : public display {
 public:
     void present(const screenimage&, bool) override {}
-    void restore() override {}
+    void restore(bool) override {}
 };
 
 int make(const char* file, long bytes, std::uint32_t seed) {
