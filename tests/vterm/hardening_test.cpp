@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Hostile names typed on the real terminal, over the real drives: the not-found screen
 // names them as typed (parno in upper case), and nothing appears in the directory.
-TEST(hostilenames, typedontherealterminal) {
+TEST(terminalnames, hostilenamesfindnothing) {
     struct namecase {
         const char* typed;
         const char* drivekey;  // "" when the name carries its drive
