@@ -5,7 +5,10 @@
 // the mark is read, and a paragraph in it recognised, only as far as the records reach.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/support/documents.h"
 #include "tests/support/transform.h"
@@ -108,6 +111,41 @@ TEST(properties, numberingstopsafter32767) {
     EXPECT_EQ(throughend(twice.copy), throughend(once.copy));
     EXPECT_EQ(throughend(transform(unnumberingprogram(), once.copy).copy),
               throughend(transform(unnumberingprogram(), doc).copy));
+}
+
+}  // namespace
+
+namespace {
+
+std::string sample(const std::string& name) {
+    std::ifstream in(std::string(PARNO_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct samplecase {
+    const char* name;
+    int paragraphs;
+    std::vector<int16> sixlist;  // numbering from 10
+};
+
+TEST(samples, numberedfromtenandbackagain) {
+    const samplecase cases[] = {
+        {"LETTER.DOC", 3, {12}}, {"MINUTES.DOC", 5, {13}}, {"STORY.DOC", 4, {}}};
+    for (const samplecase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string doc = sample(c.name);
+        ASSERT_FALSE(doc.empty());
+        transformresult numbered = transform(numberingprogram(), doc, 10);
+        for (int n = 10; n < 10 + c.paragraphs; ++n)
+            EXPECT_NE(numbered.copy.find("\n     " + std::to_string(n) + ".  "), std::string::npos);
+        EXPECT_EQ(numbered.copy.find("\n     " + std::to_string(10 + c.paragraphs) + "."),
+                  std::string::npos);
+        EXPECT_EQ(numbered.parnum, 10 + c.paragraphs);
+        EXPECT_EQ(numbered.sixlist, c.sixlist);
+        transformresult undone = transform(unnumberingprogram(), numbered.copy);
+        EXPECT_EQ(throughend(undone.copy), throughend(transform(unnumberingprogram(), doc).copy));
+        EXPECT_EQ(undone.parcount, 1 + c.paragraphs);
+    }
 }
 
 }  // namespace
