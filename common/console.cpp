@@ -46,7 +46,9 @@ void putcharacter(console& c, unsigned ch) {
         }
         return;
     case 9:
-        if (c.image.column >= 74) {
+        // Tab stops stand at columns 9, 17, ... 73; from the last one on no stop is left on
+        // the row, so the tab blanks the rest of it and ends the line.
+        if (c.image.column >= 73) {
             while (c.image.column < screencolumns) {
                 cellat(c, c.image.row, c.image.column) = cell{32, c.attr};
                 ++c.image.column;

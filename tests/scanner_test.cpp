@@ -208,3 +208,52 @@ TEST(scannerfailures, writeprotectedcopywrittenonafterakey) {
 }
 
 }  // namespace
+
+namespace {
+
+// No beep, no clearing: the dump goes on from where the progress line left the cursor, a
+// tab in liner moving to its stop. Running out of memory at the move is code 14 and gets the
+// dump too; at any other step it gets the generic screen.
+TEST(scannerfailures, amovethatfailsgetsthedump) {
+    for (const programinfo* p : {&numberingprogram(), &unnumberingprogram()}) {
+        SCOPED_TRACE(p->name);
+        for (bool outofmemory : {false, true}) {
+            simpc pc(*p);
+            session& s = pc.s;
+            s.run.scan.liner.append(std::string("ab\tc"));
+            s.run.scan.writestring.append(std::string("xyz"));
+            s.run.scan.check = 3;
+            placecursor(s.con, 10, 29);
+            writetext(s.con, " 5 ", true);
+            std::string shot;
+            screenat(pc, "k", shot);
+            if (outofmemory)
+                EXPECT_THROW(attempt(s, p->sites.rulemove, [] { throw std::bad_alloc{}; }),
+                             programend);
+            else
+                EXPECT_THROW(handlefailure(s, 5, p->sites.rulemove), programend);
+            std::string expected;
+            for (int n = 1; n <= 25; ++n) {
+                const char* t = n == 10   ? "                             5 "
+                                : n == 11 ? "error"
+                                : n == 12 ? "liner$ = ab     c"
+                                : n == 13 ? "check =  3 "
+                                : n == 14 ? "writestring$ = xyz"
+                                          : "";
+                expected += (n > 1 ? "\n" : "") + row(t);
+            }
+            EXPECT_EQ(shot, expected);
+            EXPECT_TRUE(pc.speaker.tones.empty());
+        }
+        simpc pc(*p);
+        std::string shot;
+        screenat(pc, "k", shot);
+        EXPECT_THROW(attempt(pc.s, p->sites.rulelookahead, [] { throw std::bad_alloc{}; }),
+                     programend);
+        EXPECT_EQ(shot.substr(0, 81 + 11),
+                  row("error #:  14 ") + "\n" +
+                      "line:  " + std::to_string(p->sites.rulelookahead) + " ");
+    }
+}
+
+}  // namespace
