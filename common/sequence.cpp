@@ -1,5 +1,7 @@
 #include "common/sequence.h"
 
+#include <new>
+
 #include "common/attempt.h"
 #include "common/completion.h"
 #include "common/defaultsdialog.h"
@@ -145,6 +147,8 @@ int runprogram(session& s) {
             endquietly(s);
         } catch (const failure& f) {
             lastresort(s, f);
+        } catch (const std::bad_alloc&) {
+            lastresort(s, failure{outofstringspace});
         }
     } catch (const programend&) {
     } catch (const breakend&) {
