@@ -69,9 +69,35 @@ void putcharacter(console& c, unsigned ch) {
     }
 }
 
+// The characters that putcharacter acts on rather than shows: 7, 9, 10, 12, 13, 28, 29.
+constexpr std::uint32_t actingcharacters =
+    1u << 7 | 1u << 9 | 1u << 10 | 1u << 12 | 1u << 13 | 1u << 28 | 1u << 29;
+
+bool acts(unsigned ch) { return ch < 32 && ((actingcharacters >> ch) & 1u) != 0; }
+
 void writecharacters(console& c, const text& t) {
     c.emptypolls = 0;  // output between two polls ends a run of vain polls
-    for (char ch : t) putcharacter(c, static_cast<unsigned char>(ch));
+    std::size_t i = 0;
+    const std::size_t n = t.size();
+    while (i < n) {
+        auto ch = static_cast<unsigned char>(t[i]);
+        if (acts(ch) || c.image.column >= screencolumns) {
+            putcharacter(c, ch);
+            ++i;
+            continue;
+        }
+        // A run of shown characters that ends before the last column: straight into the row.
+        cell* row = c.image.cells[c.image.row - 1];
+        int column = c.image.column;
+        while (i < n && column < screencolumns) {
+            ch = static_cast<unsigned char>(t[i]);
+            if (acts(ch)) break;
+            row[column - 1] = cell{ch, c.attr};
+            ++column;
+            ++i;
+        }
+        c.image.column = column;
+    }
 }
 
 // The fit rule: a text that does not fit in the rest of the row starts on the next row,

@@ -101,6 +101,32 @@ bool readahead(recordfiles& f, recordfile& r, std::uint32_t first, int count,
     return true;
 }
 
+// Serves the record straight from the blocks read ahead when they hold every block of it
+// that the file holds; the rest of it lies wholly past the end and reads as zero bytes.
+bool servedahead(recordfile& r, const recordspan& s, std::uint64_t held) {
+    if (r.aheadcount == 0 || s.first < r.aheadfrom) return false;
+    std::uint64_t aheadend = r.aheadfrom + static_cast<std::uint64_t>(r.aheadcount);
+    std::uint64_t needed = std::min<std::uint64_t>(s.last + 1ull, held);  // exclusive
+    if (needed > aheadend) return false;
+    std::uint64_t from = s.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize;
+    std::uint64_t have = std::min<std::uint64_t>(aheadend * blocksize, held * blocksize);
+    std::size_t length = r.record.size();
+    std::size_t served =
+        s.start >= have ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(length, have - s.start));
+    std::memcpy(r.record.data(), r.ahead.data() + from, served);
+    std::memset(r.record.data() + served, 0, length - served);
+    if (s.last < aheadend) {
+        std::memcpy(r.block.data(),
+                    r.ahead.data() + static_cast<std::size_t>(s.last - r.aheadfrom) * blocksize,
+                    blocksize);
+    } else {
+        std::memset(r.block.data(), 0, blocksize);  // wholly past the end
+    }
+    r.blockat = s.last;
+    r.current = static_cast<std::uint16_t>(s.number);
+    return true;
+}
+
 // Marks the file shared when another open number holds the same file: neither reads ahead
 // then, since a write through one would not be seen in what the other read ahead.
 void notesharing(recordfiles& f, recordfile& r) {
@@ -234,6 +260,7 @@ void readnext(recordfiles& f, int number) {
     recordfile& r = recordaccess(f, number);
     recordspan s = nextrecord(r);
     std::uint64_t held = blocksheld(r);
+    if (servedahead(r, s, held)) return;
 
     // Each covered block comes from the block kept from the last read or write, from the
     // blocks read ahead, or as zero bytes wholly past the end; the rest is read in one call.

@@ -53,8 +53,16 @@ int comparetext(const text& a, const text& b) {
 
 text numbertext(int16 n) {
     int v = n;
-    text digits = std::to_string(v < 0 ? -v : v);
-    return (v < 0 ? "-" : " ") + digits;
+    auto u = static_cast<unsigned>(v < 0 ? -v : v);
+    char digits[8];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    do {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    *--p = v < 0 ? '-' : ' ';
+    return text(p, end);
 }
 
 text upcase(const text& t) {

@@ -109,16 +109,23 @@ bool terminaldisplay::start() {
 
 void terminaldisplay::present(const screenimage& image, bool now) {
     if (!started) return;
+    if (!now && monotonicnanoseconds() - lastdraw < drawinterval) {
+        // A picture skipped is only noted, not copied: a long document hands over a
+        // changed progress line thousands of times between two drawings.
+        latest = &image;
+        pending = true;
+        return;
+    }
     wanted = image;
-    pending = true;
-    if (!now && monotonicnanoseconds() - lastdraw < drawinterval) return;
+    latest = nullptr;
     draw();
 }
 
 void terminaldisplay::resized() {
     if (!started) return;
+    if (latest != nullptr) wanted = *latest;  // the program runs on: its picture is alive
+    latest = nullptr;
     full = true;
-    pending = true;
     draw();
 }
 
@@ -146,6 +153,8 @@ void terminaldisplay::draw() {
     }
     if (full) erase();
     for (int r = 0; r < screenrows; ++r) {
+        if (!full && std::memcmp(wanted.cells[r], drawn.cells[r], sizeof wanted.cells[r]) == 0)
+            continue;
         for (int c = 0; c < screencolumns; ++c) {
             const cell& x = wanted.cells[r][c];
             const cell& was = drawn.cells[r][c];
@@ -178,6 +187,10 @@ void terminaldisplay::draw() {
 void terminaldisplay::restore(bool keeppicture) {
     if (!started) return;
     started = false;
+    // Every way out of the program hands its last picture over with now first (endprogram);
+    // a picture only noted since may have gone with the program's console, so what is drawn
+    // here is the last one copied.
+    latest = nullptr;
     if (pending) draw();
     endwin();
     delscreen(static_cast<SCREEN*>(term));
