@@ -5,9 +5,10 @@
 //   ptydrive [-C dir] [-o figures] [-T seconds] [-w text | -k keys | -K keys]... -- program args
 //   ptydrive -p [-C dir] [-o figures] [-i in] [-O out] -- program args
 //
-// -w waits until the screen shows text, -k types keys (\r, \e and \\ are understood), -K
-// types keys again every 300 ms until the program ends (a last key that the program may
-// discard while a tune plays). The figures are name=value lines: bytes, title_ms (from the
+// -w waits until the screen shows text, -k types keys (\r, \e and \\ are understood), -r
+// types keys and again every second while the screen still shows the text last waited for
+// (a key that a screen may discard before it waits), -K types keys again every 300 ms until
+// the program ends (a last key that the program may discard while a tune plays). The figures are name=value lines: bytes, title_ms (from the
 // start to the first -w text on the screen), done_ms (from the last -k to the last -w),
 // run_ms, exit, user_us, system_us, maxrss_kb.
 #include <fcntl.h>
@@ -32,7 +33,7 @@ namespace {
 using steadyclock = std::chrono::steady_clock;
 
 struct step {
-    char kind;  // 'w', 'k' or 'K'
+    char kind;  // 'w', 'k', 'r' or 'K'
     std::string what;
 };
 
@@ -93,7 +94,7 @@ options parse(int argc, char** argv) {
         else if (a == "-O") o.out = v;
         else if (a == "-T") o.timeout = std::atof(v);
         else if (a == "-w") o.steps.push_back({'w', v});
-        else if (a == "-k" || a == "-K") o.steps.push_back({a[1], unescape(v)});
+        else if (a == "-k" || a == "-r" || a == "-K") o.steps.push_back({a[1], unescape(v)});
         else usage();
     }
     for (; i < argc; ++i) o.command.push_back(argv[i]);
@@ -227,6 +228,9 @@ bool runinterminal(const options& o, outcome& r) {
     int status = 0;
     std::string repeat;
     auto lastrepeat = steadyclock::now();
+    std::string again;       // keys typed again while the screen shows stillshown
+    std::string stillshown;  // the text last waited for
+    auto lastagain = steadyclock::now();
     steadyclock::time_point lastkeys = start;
     std::string shown;
 
@@ -263,10 +267,21 @@ bool runinterminal(const options& o, outcome& r) {
                 repeat = s.what;
                 lastrepeat = lastkeys;
             }
+            if (s.kind == 'r') {
+                again = s.what;
+                lastagain = lastkeys;
+            }
         }
         if (next < o.steps.size()) {
             shown = term.text();
+            if (!again.empty() && shown.find(stillshown) == std::string::npos) again.clear();
+            if (!again.empty() && millisecondssince(lastagain) > 1000) {
+                writeall(master, again);
+                lastagain = steadyclock::now();
+            }
             if (shown.find(o.steps[next].what) != std::string::npos) {
+                stillshown = o.steps[next].what;
+                again.clear();
                 if (!waitedonce) r.titlems = millisecondssince(start);
                 waitedonce = true;
                 r.donems = std::chrono::duration<double, std::milli>(steadyclock::now() - lastkeys).count();

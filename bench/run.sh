@@ -56,11 +56,11 @@ driveprogram() {
     rm -f "$work/docs/$copy"
     if [ "$program" = parno ]; then
         binary=$parno
-        script=(-w PARNO -k x -w 'numbered?' -k "A:$doc\\r" -w 'paragraph number?' -k '1\r'
+        script=(-w PARNO -r x -w 'numbered?' -k "A:$doc\\r" -w 'paragraph number?' -k '1\r'
                 -w "program's defaults" -k n -w 'numbering completed' -w 'return to system' -K x)
     else
         binary=$stripno
-        script=(-w STRIPNO -k x -w 'unnumbered?' -k "A:$doc\\r"
+        script=(-w STRIPNO -r x -w 'unnumbered?' -k "A:$doc\\r"
                 -w "program's defaults" -k n -w 'unnumbering completed' -w 'return to system' -K x)
     fi
     : >"$figures"

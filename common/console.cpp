@@ -1,5 +1,6 @@
 #include "common/console.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -77,26 +78,26 @@ bool acts(unsigned ch) { return ch < 32 && ((actingcharacters >> ch) & 1u) != 0;
 
 void writecharacters(console& c, const text& t) {
     c.emptypolls = 0;  // output between two polls ends a run of vain polls
-    std::size_t i = 0;
-    const std::size_t n = t.size();
-    while (i < n) {
-        auto ch = static_cast<unsigned char>(t[i]);
-        if (acts(ch) || c.image.column >= screencolumns) {
-            putcharacter(c, ch);
-            ++i;
+    const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+    const auto* end = p + t.size();
+    const std::uint8_t attr = c.attr;
+    while (p < end) {
+        if (acts(*p) || c.image.column >= screencolumns) {
+            putcharacter(c, *p++);
             continue;
         }
         // A run of shown characters that ends before the last column: straight into the row.
         cell* row = c.image.cells[c.image.row - 1];
-        int column = c.image.column;
-        while (i < n && column < screencolumns) {
-            ch = static_cast<unsigned char>(t[i]);
-            if (acts(ch)) break;
-            row[column - 1] = cell{ch, c.attr};
-            ++column;
-            ++i;
+        cell* at = row + (c.image.column - 1);
+        auto room = static_cast<std::size_t>(screencolumns - c.image.column);
+        const unsigned char* stop = p + std::min(room, static_cast<std::size_t>(end - p));
+        for (; p < stop; ++p, ++at) {
+            unsigned ch = *p;
+            if (ch < 32 && acts(ch)) break;
+            at->ch = static_cast<std::uint8_t>(ch);
+            at->attr = attr;
         }
-        c.image.column = column;
+        c.image.column = static_cast<int>(at - row) + 1;
     }
 }
 

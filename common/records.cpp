@@ -306,7 +306,7 @@ std::string_view recordview(const recordfiles& f, int number) {
 
 text recordtext(const recordfiles& f, int number) { return text(recordview(f, number)); }
 
-void setrecord(recordfiles& f, int number, const text& t) {
+void setrecord(recordfiles& f, int number, std::string_view t) {
     if (!innumbers(number)) return;
     recordfile& r = f.files[static_cast<std::size_t>(number)];
     if (r.record.empty()) return;  // no record buffer: the number is not open for records

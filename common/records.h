@@ -71,7 +71,7 @@ text recordtext(const recordfiles& f, int number);
 // The record buffer itself, valid until the next operation on the number; never fails.
 std::string_view recordview(const recordfiles& f, int number);
 // Fills the record buffer from t, blanks after its end; never fails, writes nothing.
-void setrecord(recordfiles& f, int number, const text& t);
+void setrecord(recordfiles& f, int number, std::string_view t);
 // Writes the record buffer as record current + 1: 54, 5, 57, 61 (the file is then closed),
 // 67, 70, 71, 72. A failure leaves the current record as it was, so a retry writes the same.
 void writenext(recordfiles& f, int number);

@@ -66,9 +66,8 @@ int firstlineend(const textbuffer& b, bool& soft) {
 void flushrecords(session& s) {
     scanstate& sc = s.run.scan;
     while (sc.writestring.length() >= recordlength) {
-        sc.record.assign(sc.writestring.data(), recordlength);
         attempt(s, s.info.sites.flushwrite, [&] {
-            setrecord(s.files, 2, sc.record);
+            setrecord(s.files, 2, std::string_view(sc.writestring.data(), recordlength));
             writenext(s.files, 2);
         });
         sc.writestring.dropfront(recordlength);

@@ -5,17 +5,25 @@
 #include <langinfo.h>
 
 #include <clocale>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "platform/clock_posix.h"
 #include "platform/cp437.h"
 
 namespace {
 
 // Drawings without a wait after them come at most this often.
 constexpr std::int64_t drawinterval = 33000000;
+
+// The clock of that limit: the coarse monotonic clock, a few milliseconds fine, is read
+// without asking the hardware, and it is read once for every picture handed over.
+std::int64_t drawclock() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
 
 // The PC's colour numbers (blue 1, green 2, cyan 3, red 4 ...) as curses numbers them.
 constexpr short cursescolour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -109,7 +117,7 @@ bool terminaldisplay::start() {
 
 void terminaldisplay::present(const screenimage& image, bool now) {
     if (!started) return;
-    if (!now && monotonicnanoseconds() - lastdraw < drawinterval) {
+    if (!now && drawclock() - lastdraw < drawinterval) {
         // A picture skipped is only noted, not copied: a long document hands over a
         // changed progress line thousands of times between two drawings.
         latest = &image;
@@ -145,7 +153,7 @@ void terminaldisplay::drawnotice() {
 }
 
 void terminaldisplay::draw() {
-    lastdraw = monotonicnanoseconds();
+    lastdraw = drawclock();
     pending = false;
     if (!largeenough()) {
         drawnotice();
