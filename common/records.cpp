@@ -315,41 +315,40 @@ void setrecord(recordfiles& f, int number, std::string_view t) {
     std::memset(r.record.data() + n, ' ', r.record.size() - n);
 }
 
-void writenext(recordfiles& f, int number) {
-    recordfile& r = recordaccess(f, number);
+namespace {
+
+// Writes length bytes from data as record current + 1 (see writenext).
+void writefrom(recordfiles& f, recordfile& r, const std::uint8_t* data) {
     recordspan s = nextrecord(r);
     r.aheadcount = 0;  // what was read ahead may be written over now
-    std::memset(r.blocks.data(), 0, static_cast<std::size_t>(s.count()) * blocksize);
 
     // A block the record covers only in part keeps the bytes around the record: the kept
     // block when it is that block, zero bytes when it lies wholly past the end of the file,
-    // else what the disk holds. The blocks that must be read are read in one call.
+    // else what the disk holds. The blocks that must be read are read in one call; the
+    // blocks between, wholly the record's, need nothing before the record is copied in.
     std::uint64_t held = blocksheld(r);
     std::uint64_t endbyte = s.start + static_cast<std::uint64_t>(r.length);
     bool headpart = s.offset() != 0;
     bool tailpart = endbyte % blocksize != 0;
-    auto partial = [&](std::uint32_t b) {
-        return (b == s.first && headpart) || (b == s.last && tailpart);
-    };
-    auto mustread = [&](std::uint32_t b) {
-        return partial(b) && static_cast<std::int64_t>(b) != r.blockat && b < held;
-    };
     std::int64_t from = -1;
     std::int64_t to = -1;
-    for (std::uint32_t b : {s.first, s.last}) {
-        if (!mustread(b)) continue;
-        if (from < 0 || b < from) from = b;
-        if (b > to) to = b;
-    }
+    auto partial = [&](std::uint32_t b) {
+        if (static_cast<std::int64_t>(b) == r.blockat) {
+            std::memcpy(blockof(r, s, b), r.block.data(), blocksize);
+        } else if (b >= held) {
+            std::memset(blockof(r, s, b), 0, blocksize);
+        } else {
+            if (from < 0 || b < from) from = b;
+            if (b > to) to = b;
+        }
+    };
+    if (headpart) partial(s.first);
+    if (tailpart && (s.last != s.first || !headpart)) partial(s.last);
     if (from >= 0)
         check(f.disks.readblocks(r.handle, static_cast<std::uint32_t>(from),
                                  static_cast<int>(to - from + 1),
                                  blockof(r, s, static_cast<std::uint32_t>(from))));
-    if (r.blockat >= s.first && r.blockat <= s.last &&
-        partial(static_cast<std::uint32_t>(r.blockat)))
-        std::memcpy(blockof(r, s, static_cast<std::uint32_t>(r.blockat)), r.block.data(),
-                    blocksize);
-    std::memcpy(r.blocks.data() + s.offset(), r.record.data(), r.record.size());
+    std::memcpy(r.blocks.data() + s.offset(), data, static_cast<std::size_t>(r.length));
 
     int code = f.disks.writeblocks(r.handle, s.first, s.count(), r.blocks.data());
     if (code == 61) {
@@ -364,6 +363,18 @@ void writenext(recordfiles& f, int number) {
     keeplastblock(r, s);
     r.current = static_cast<std::uint16_t>(s.number);
     if (r.shared) forgetblocks(f, r);
+}
+
+}  // namespace
+
+void writenext(recordfiles& f, int number) {
+    recordfile& r = recordaccess(f, number);
+    writefrom(f, r, r.record.data());
+}
+
+void writerecord(recordfiles& f, int number, const char* data) {
+    recordfile& r = recordaccess(f, number);
+    writefrom(f, r, reinterpret_cast<const std::uint8_t*>(data));
 }
 
 void closeall(recordfiles& f) {

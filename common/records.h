@@ -75,6 +75,10 @@ void setrecord(recordfiles& f, int number, std::string_view t);
 // Writes the record buffer as record current + 1: 54, 5, 57, 61 (the file is then closed),
 // 67, 70, 71, 72. A failure leaves the current record as it was, so a retry writes the same.
 void writenext(recordfiles& f, int number);
+// Writes record length bytes from data as record current + 1, as setrecord and writenext
+// would but without the copy into the record buffer, which keeps what it held; fails as
+// writenext does.
+void writerecord(recordfiles& f, int number, const char* data);
 // Closes every open file; each number is free afterwards even when a close fails.
 void closeall(recordfiles& f);
 

@@ -53,7 +53,7 @@ const char* findlineend(const char* p, const char* end) {
 }
 
 // The position of the first line end of either kind, 0 when there is none.
-int firstlineend(const textbuffer& b, bool& soft) {
+int firstlineend(const linertext& b, bool& soft) {
     const char* p = b.data();
     const char* at = findlineend(p, p + b.length());
     if (at == nullptr) return 0;
@@ -67,8 +67,7 @@ void flushrecords(session& s) {
     scanstate& sc = s.run.scan;
     while (sc.writestring.length() >= recordlength) {
         attempt(s, s.info.sites.flushwrite, [&] {
-            setrecord(s.files, 2, std::string_view(sc.writestring.data(), recordlength));
-            writenext(s.files, 2);
+            writerecord(s.files, 2, sc.writestring.data());
         });
         sc.writestring.dropfront(recordlength);
     }

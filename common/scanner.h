@@ -10,8 +10,9 @@ struct session;
 
 // The scanning state of one run, shared by the scanner and the paragraph rule.
 struct scanstate {
-    textbuffer liner;        // read and not yet scanned; the rule takes lines off its front
-    textbuffer writestring;  // scanned, waiting to be written
+    scanstore store;                   // writestring, then liner
+    linertext liner{store};            // read and not yet scanned; the rule takes lines off its front
+    writestringtext writestring{store};  // scanned, waiting to be written
     int check = 0;           // position in liner of the line end handed to the rule
     bool atend = false;      // a record holding character 26 or 0 has been read
     bool needmore = false;   // the rule wants more text after check
