@@ -72,10 +72,16 @@ void notesixblanks(session& s, int16 value) {
     ++r.sixnext;
 }
 
-void showprogress(session& s, const text& label, const text& number) {
+void showprogress(session& s, std::string_view label, int number) {
     placecursor(s.con, 10, 29);
-    writetext(s.con, label, false);
-    writetext(s.con, number, true);
+    // From the second paragraph on the label stands there already: the cursor passes it.
+    if (showsahead(s.con, label)) {
+        s.con.emptypolls = 0;
+        placecursor(s.con, 10, 29 + static_cast<int>(label.size()));
+    } else {
+        writetext(s.con, label, false);
+    }
+    writetext(s.con, numberchars(number, " ").view(), true);
 }
 
 void moveline(session& s) {

@@ -27,8 +27,9 @@ void removeoldnumber(session& s, int digits);
 // Notes a six-blank line; the list keeps its first 1000 entries.
 void notesixblanks(session& s, int16 value);
 
-// "numbering paragraph" / "unnumbering paragraph" and the number at row 10, column 29.
-void showprogress(session& s, const text& label, const text& number);
+// "numbering paragraph" / "unnumbering paragraph" and the number (up to 32768) with a blank
+// after it at row 10, column 29.
+void showprogress(session& s, std::string_view label, int number);
 
 // Moves liner up to and including the line end at check on to writestring and writes the
 // whole records.

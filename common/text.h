@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // A text holds any of the 256 codes; positions are counted from 1, lengths are 0 to 32767.
 using text = std::string;
@@ -38,6 +39,20 @@ inline int16 wrapadd(int16 a, int b) {
 
 // A minus sign or a blank, then the digits without leading zeros.
 text numbertext(int16 n);
+
+// The characters of numbertext and a short text after them, made without the heap: for the
+// numbers that the progress line and the paragraph numbers show many thousand times.
+// n runs from -32768 to 32768 (one past the last paragraph number); after is at most 8 long.
+class numberchars {
+public:
+    numberchars(int n, std::string_view after);
+    std::string_view view() const { return {chars + start, length}; }
+
+private:
+    char chars[16];  // the number ends at 8, where after begins
+    std::size_t start = 0;
+    std::size_t length = 0;
+};
 
 // Every character a to z turned into A to Z; nothing else changes.
 text upcase(const text& t);
