@@ -1,7 +1,5 @@
 #include "common/text.h"
 
-#include <cstring>
-
 text lefttext(const text& t, int n) {
     if (n < 0) throw failure{5};
     if (static_cast<std::size_t>(n) >= t.size()) return t;
@@ -51,45 +49,6 @@ int comparetext(const text& a, const text& b) {
     }
     if (a.size() == b.size()) return 0;
     return a.size() < b.size() ? -1 : 1;
-}
-
-namespace {
-
-// "00" to "99", two characters a number: the digits come off two at a time.
-constexpr struct digitpairs {
-    char c[200];
-    constexpr digitpairs() : c() {
-        for (int i = 0; i < 100; ++i) {
-            c[2 * i] = static_cast<char>('0' + i / 10);
-            c[2 * i + 1] = static_cast<char>('0' + i % 10);
-        }
-    }
-} pairs;
-
-}  // namespace
-
-numberchars::numberchars(int n, std::string_view after) {
-    std::size_t room = after.size() < 8 ? after.size() : 8;
-    for (std::size_t i = 0; i < room; ++i) chars[8 + i] = after[i];
-    auto u = static_cast<unsigned>(n < 0 ? -n : n);
-    char* p = chars + 8;
-    while (u >= 100) {
-        unsigned pair = u % 100;
-        u /= 100;
-        p -= 2;
-        p[0] = pairs.c[2 * pair];
-        p[1] = pairs.c[2 * pair + 1];
-    }
-    if (u >= 10) {
-        p -= 2;
-        p[0] = pairs.c[2 * u];
-        p[1] = pairs.c[2 * u + 1];
-    } else {
-        *--p = static_cast<char>('0' + u);
-    }
-    *--p = n < 0 ? '-' : ' ';
-    start = static_cast<std::size_t>(p - chars);
-    length = 8 - start + room;
 }
 
 text numbertext(int16 n) { return text(numberchars(n, {}).view()); }

@@ -43,9 +43,43 @@ text numbertext(int16 n);
 // The characters of numbertext and a short text after them, made without the heap: for the
 // numbers that the progress line and the paragraph numbers show many thousand times.
 // n runs from -32768 to 32768 (one past the last paragraph number); after is at most 8 long.
+// "00" to "99", two characters a number: numberchars takes the digits off two at a time.
+struct digitpairtable {
+    char c[200];
+    constexpr digitpairtable() : c() {
+        for (int i = 0; i < 100; ++i) {
+            c[2 * i] = static_cast<char>('0' + i / 10);
+            c[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+    }
+};
+inline constexpr digitpairtable digitpairs{};
+
 class numberchars {
 public:
-    numberchars(int n, std::string_view after);
+    numberchars(int n, std::string_view after) {
+        std::size_t room = after.size() < 8 ? after.size() : 8;
+        for (std::size_t i = 0; i < room; ++i) chars[8 + i] = after[i];
+        auto u = static_cast<unsigned>(n < 0 ? -n : n);
+        char* p = chars + 8;
+        while (u >= 100) {
+            unsigned pair = u % 100;
+            u /= 100;
+            p -= 2;
+            p[0] = digitpairs.c[2 * pair];
+            p[1] = digitpairs.c[2 * pair + 1];
+        }
+        if (u >= 10) {
+            p -= 2;
+            p[0] = digitpairs.c[2 * u];
+            p[1] = digitpairs.c[2 * u + 1];
+        } else {
+            *--p = static_cast<char>('0' + u);
+        }
+        *--p = n < 0 ? '-' : ' ';
+        start = static_cast<std::size_t>(p - chars);
+        length = 8 - start + room;
+    }
     std::string_view view() const { return {chars + start, length}; }
 
 private:
