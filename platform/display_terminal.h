@@ -3,13 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/display.h"
 #include "platform/screenimage.h"
 
 class terminaldisplay final : public display {
 public:
-    terminaldisplay() = default;
+    terminaldisplay();
     ~terminaldisplay() override;
 
     // Sets the locale and takes over the terminal on standard input and output (raw keys,
@@ -30,6 +31,9 @@ public:
 private:
     void draw();
     void drawnotice();
+
+    struct glyphs;
+    std::unique_ptr<glyphs> cache;  // the curses cells of the codes, made as they are drawn
 
     screenimage wanted;       // the picture last copied for drawing
     const screenimage* latest = nullptr;  // a picture handed over since, not yet copied
