@@ -3,17 +3,34 @@
 // the move of the line on to writestring.
 #pragma once
 
+#include "common/attempt.h"
 #include "common/session.h"
 
 enum class lineindent : unsigned char { none, sixblanks, paragraph };
 
 // Sets needmore. False when the rule is to return at once: fewer than 18 characters follow
-// the line end and the input goes on.
-bool enoughtext(scanstate& sc);
+// the line end and the input goes on. Inline, as the next two: they run for every line.
+inline bool enoughtext(scanstate& sc) {
+    if (sc.liner.length() - sc.check < lookaheadlength) {
+        sc.needmore = true;
+        return sc.atend;
+    }
+    sc.needmore = false;
+    return true;
+}
 
 // The line after check: five blanks and then a character that is neither a blank nor 13
 // nor 10 is a paragraph; six blanks and no seventh are noted; anything else is neither.
-lineindent indentafter(const scanstate& sc);
+lineindent indentnearend(const scanstate& sc);
+inline lineindent indentafter(const scanstate& sc) {
+    if (sc.liner.length() - sc.check < 7) return indentnearend(sc);
+    const char* p = sc.liner.data() + sc.check;  // the first character after the line end
+    if (p[0] != ' ' || p[1] != ' ' || p[2] != ' ' || p[3] != ' ' || p[4] != ' ')
+        return lineindent::none;
+    if (p[5] == ' ') return p[6] == ' ' ? lineindent::none : lineindent::sixblanks;
+    if (p[5] == 10 || p[5] == 13) return lineindent::none;
+    return lineindent::paragraph;
+}
 
 // The digits of an old number: 1 to 10 digits after the five blanks and a period (46, or
 // 174 as WORDSTAR may store it) after them; 0 when the paragraph carries none.
@@ -33,4 +50,10 @@ void showprogress(session& s, std::string_view label, int number);
 
 // Moves liner up to and including the line end at check on to writestring and writes the
 // whole records.
-void moveline(session& s);
+inline void moveline(session& s) {
+    scanstate& sc = s.run.scan;
+    attempt(s, s.info.sites.rulemove, [&] {
+        sc.liner.movefront(sc.check, sc.writestring);
+        if (sc.writestring.length() >= recordlength) flushrecords(s);
+    });
+}
