@@ -77,6 +77,22 @@ std::uint8_t* blockof(recordfile& r, const recordspan& s, std::uint32_t b) {
 void keeplastblock(recordfile& r, const recordspan& s) {
     std::memcpy(r.block.data(), blockof(r, s, s.last), blocksize);
     r.blockat = s.last;
+    r.blockahead = -1;
+}
+
+// The block kept from the last read or write, wherever it stands.
+const std::uint8_t* keptblock(const recordfile& r) {
+    return r.blockahead >= 0 ? r.ahead.data() + r.blockahead : r.block.data();
+}
+
+// Copies what is left in the read-ahead buffer into the record buffer and the kept block,
+// before the buffer is read into again.
+void ownahead(recordfile& r) {
+    if (r.recordahead >= 0)
+        std::memcpy(r.record.data(), r.ahead.data() + r.recordahead, r.record.size());
+    if (r.blockahead >= 0) std::memcpy(r.block.data(), r.ahead.data() + r.blockahead, blocksize);
+    r.recordahead = -1;
+    r.blockahead = -1;
 }
 
 // Reads the blocks from first on into the read-ahead buffer, at least count of them and as
@@ -95,6 +111,7 @@ bool readahead(recordfiles& f, recordfile& r, std::uint32_t first, int count,
     } catch (const std::bad_alloc&) {
         return false;
     }
+    ownahead(r);
     if (f.disks.readblocks(r.handle, first, want, r.ahead.data()) != 0) return false;
     r.aheadfrom = first;
     r.aheadcount = static_cast<std::uint32_t>(want);
@@ -113,14 +130,18 @@ bool servedahead(recordfile& r, const recordspan& s, std::uint64_t held) {
     std::size_t length = r.record.size();
     std::size_t served =
         s.start >= have ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(length, have - s.start));
-    std::memcpy(r.record.data(), r.ahead.data() + from, served);
-    std::memset(r.record.data() + served, 0, length - served);
+    if (served == length) {
+        r.recordahead = static_cast<std::int64_t>(from);
+    } else {
+        std::memcpy(r.record.data(), r.ahead.data() + from, served);
+        std::memset(r.record.data() + served, 0, length - served);
+        r.recordahead = -1;
+    }
     if (s.last < aheadend) {
-        std::memcpy(r.block.data(),
-                    r.ahead.data() + static_cast<std::size_t>(s.last - r.aheadfrom) * blocksize,
-                    blocksize);
+        r.blockahead = static_cast<std::int64_t>(s.last - r.aheadfrom) * blocksize;
     } else {
         std::memset(r.block.data(), 0, blocksize);  // wholly past the end
+        r.blockahead = -1;
     }
     r.blockat = s.last;
     r.current = static_cast<std::uint16_t>(s.number);
@@ -274,7 +295,7 @@ void readnext(recordfiles& f, int number) {
         if (b >= held)
             std::memset(into, 0, blocksize);
         else if (static_cast<std::int64_t>(b) == r.blockat)
-            std::memcpy(into, r.block.data(), blocksize);
+            std::memcpy(into, keptblock(r), blocksize);
         else if (inahead(b))
             std::memcpy(into, r.ahead.data() + static_cast<std::size_t>(b - r.aheadfrom) * blocksize,
                         blocksize);
@@ -294,6 +315,7 @@ void readnext(recordfiles& f, int number) {
     }
 
     std::memcpy(r.record.data(), r.blocks.data() + s.offset(), r.record.size());
+    r.recordahead = -1;
     keeplastblock(r, s);
     r.current = static_cast<std::uint16_t>(s.number);
 }
@@ -301,7 +323,8 @@ void readnext(recordfiles& f, int number) {
 std::string_view recordview(const recordfiles& f, int number) {
     if (!innumbers(number)) return {};
     const recordfile& r = f.files[static_cast<std::size_t>(number)];
-    return {reinterpret_cast<const char*>(r.record.data()), r.record.size()};
+    const std::uint8_t* bytes = r.recordahead >= 0 ? r.ahead.data() + r.recordahead : r.record.data();
+    return {reinterpret_cast<const char*>(bytes), r.record.size()};
 }
 
 text recordtext(const recordfiles& f, int number) { return text(recordview(f, number)); }
@@ -311,6 +334,7 @@ void setrecord(recordfiles& f, int number, std::string_view t) {
     recordfile& r = f.files[static_cast<std::size_t>(number)];
     if (r.record.empty()) return;  // no record buffer: the number is not open for records
     std::size_t n = std::min(t.size(), r.record.size());
+    r.recordahead = -1;  // written over whole
     std::memcpy(r.record.data(), t.data(), n);
     std::memset(r.record.data() + n, ' ', r.record.size() - n);
 }
@@ -334,7 +358,7 @@ void writefrom(recordfiles& f, recordfile& r, const std::uint8_t* data) {
     std::int64_t to = -1;
     auto partial = [&](std::uint32_t b) {
         if (static_cast<std::int64_t>(b) == r.blockat) {
-            std::memcpy(blockof(r, s, b), r.block.data(), blocksize);
+            std::memcpy(blockof(r, s, b), keptblock(r), blocksize);
         } else if (b >= held) {
             std::memset(blockof(r, s, b), 0, blocksize);
         } else {
@@ -369,6 +393,7 @@ void writefrom(recordfiles& f, recordfile& r, const std::uint8_t* data) {
 
 void writenext(recordfiles& f, int number) {
     recordfile& r = recordaccess(f, number);
+    ownahead(r);
     writefrom(f, r, r.record.data());
 }
 

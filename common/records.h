@@ -40,6 +40,11 @@ struct recordfile {
     std::vector<std::uint8_t> ahead;
     std::uint32_t aheadfrom = 0;
     std::uint32_t aheadcount = 0;
+    // A record or the kept block served from the blocks read ahead is left there rather than
+    // copied, until the read-ahead buffer is read into again or the record buffer is written:
+    // their offsets in it, -1 when the record buffer and block hold them themselves.
+    std::int64_t recordahead = -1;
+    std::int64_t blockahead = -1;
     bool shared = false;  // another open number holds the same file
     fileidentity identity;
 };
