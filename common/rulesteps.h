@@ -52,8 +52,11 @@ void showprogress(session& s, std::string_view label, int number);
 // whole records.
 inline void moveline(session& s) {
     scanstate& sc = s.run.scan;
-    attempt(s, s.info.sites.rulemove, [&] {
+    // Only a writestring grown longer than a text can be makes the move fail; the records
+    // are written each under their own failure site.
+    if (sc.writestring.length() + sc.check > maxtextlength)
+        attempt(s, s.info.sites.rulemove, [&] { sc.liner.movefront(sc.check, sc.writestring); });
+    else
         sc.liner.movefront(sc.check, sc.writestring);
-        if (sc.writestring.length() >= recordlength) flushrecords(s);
-    });
+    if (sc.writestring.length() >= recordlength) flushrecords(s);
 }
