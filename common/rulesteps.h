@@ -32,6 +32,17 @@ inline lineindent indentafter(const scanstate& sc) {
     return lineindent::paragraph;
 }
 
+// Whether the five characters from p are blanks: the start of a paragraph or a six-blank line.
+inline bool fiveblanks(const char* p) {
+    return p[0] == ' ' && p[1] == ' ' && p[2] == ' ' && p[3] == ' ' && p[4] == ' ';
+}
+
+// A line end that both rules only move on, which the scanner does without calling them:
+// the lookahead is there and the next line does not begin with five blanks.
+inline bool plainlineend(const scanstate& sc) {
+    return sc.liner.length() - sc.check >= lookaheadlength && !fiveblanks(sc.liner.data() + sc.check);
+}
+
 // The digits of an old number: 1 to 10 digits after the five blanks and a period (46, or
 // 174 as WORDSTAR may store it) after them; 0 when the paragraph carries none.
 int olddigits(const scanstate& sc);

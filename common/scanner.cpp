@@ -4,6 +4,7 @@
 
 #include "common/attempt.h"
 #include "common/charsearch.h"
+#include "common/rulesteps.h"
 
 namespace {
 
@@ -22,15 +23,6 @@ void fillliner(session& s) {
             return;
         }
     }
-}
-
-// The position of the first line end of either kind, 0 when there is none.
-int firstlineend(const linertext& b, bool& soft) {
-    const char* p = b.data();
-    const char* at = findlineend(p, p + b.length());
-    if (at == nullptr) return 0;
-    soft = static_cast<unsigned char>(*at) == softlinefeed;
-    return static_cast<int>(at - p) + 1;
 }
 
 }  // namespace
@@ -58,9 +50,27 @@ void scandocument(session& s, paragraphrule rule) {
     for (;;) {
         fillliner(s);
         for (;;) {
-            bool soft = false;
-            int at = firstlineend(sc.liner, soft);
-            if (at == 0) {
+            // The lines whose line ends are plain go on to writestring together; the search
+            // stops at the first line end that the rule is to see.
+            const char* p = sc.liner.data();
+            const char* end = p + sc.liner.length();
+            const std::ptrdiff_t room = maxtextlength - sc.writestring.length();
+            const char* from = p;
+            const char* at = nullptr;
+            for (;;) {
+                at = findlineend(from, end);
+                if (at == nullptr) break;
+                const char* next = at + 1;
+                if (end - next < lookaheadlength || next - p > room || fiveblanks(next)) break;
+                from = next;
+            }
+            bool soft = at != nullptr && static_cast<unsigned char>(*at) == softlinefeed;
+            int check = at == nullptr ? 0 : static_cast<int>(at - from) + 1;
+            if (from != p) {
+                sc.liner.movefront(static_cast<int>(from - p), sc.writestring);
+                if (sc.writestring.length() >= recordlength) flushrecords(s);
+            }
+            if (at == nullptr) {
                 attempt(s, s.info.sites.linesearch, [&] {
                     sc.liner.movefront(sc.liner.length(), sc.writestring);
                     flushrecords(s);
@@ -69,7 +79,14 @@ void scandocument(session& s, paragraphrule rule) {
                 writelastrecord(s);
                 return;
             }
-            sc.check = at;
+            sc.check = check;
+            if (plainlineend(sc)) {
+                // Only when writestring could take no more of the run: what either rule
+                // would do with the line, its move failing there.
+                sc.needmore = false;
+                moveline(s);
+                continue;
+            }
             attempt(s, soft ? s.info.sites.rulesoft : s.info.sites.rulehard, [&] { rule(s); });
             if (sc.needmore) break;
         }
