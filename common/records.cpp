@@ -51,7 +51,7 @@ struct recordspan {
     std::size_t offset() const { return static_cast<std::size_t>(start % blocksize); }
 };
 
-recordspan nextrecord(const recordfile& r) {
+inline recordspan nextrecord(const recordfile& r) {
     // The current record is a 16-bit number: it can go no further than 65535.
     if (r.current == 0xFFFF) throw failure{5};
     recordspan s{};
@@ -78,11 +78,20 @@ void keeplastblock(recordfile& r, const recordspan& s) {
     std::memcpy(r.block.data(), blockof(r, s, s.last), blocksize);
     r.blockat = s.last;
     r.blockahead = -1;
+    r.blockfirst = false;
 }
 
 // The block kept from the last read or write, wherever it stands.
 const std::uint8_t* keptblock(const recordfile& r) {
+    if (r.blockfirst) return r.blocks.data();
     return r.blockahead >= 0 ? r.ahead.data() + r.blockahead : r.block.data();
+}
+
+// Copies the kept block out of blocks before blocks is read into.
+void ownfirstblock(recordfile& r) {
+    if (!r.blockfirst) return;
+    std::memcpy(r.block.data(), r.blocks.data(), blocksize);
+    r.blockfirst = false;
 }
 
 // Copies what is left in the read-ahead buffer into the record buffer and the kept block,
@@ -137,6 +146,7 @@ bool servedahead(recordfile& r, const recordspan& s, std::uint64_t held) {
         std::memset(r.record.data() + served, 0, length - served);
         r.recordahead = -1;
     }
+    r.blockfirst = false;
     if (s.last < aheadend) {
         r.blockahead = static_cast<std::int64_t>(s.last - r.aheadfrom) * blocksize;
     } else {
@@ -168,6 +178,7 @@ void forgetblocks(recordfiles& f, const recordfile& r) {
         if (&other == &r || other.state == recordfile::mode::closed) continue;
         if (other.identity != r.identity) continue;
         other.blockat = -1;
+        other.blockfirst = false;
         other.aheadcount = 0;
         other.filelength = std::max(other.filelength, r.filelength);
     }
@@ -282,6 +293,7 @@ void readnext(recordfiles& f, int number) {
     recordspan s = nextrecord(r);
     std::uint64_t held = blocksheld(r);
     if (servedahead(r, s, held)) return;
+    ownfirstblock(r);
 
     // Each covered block comes from the block kept from the last read or write, from the
     // blocks read ahead, or as zero bytes wholly past the end; the rest is read in one call.
@@ -351,27 +363,46 @@ void writefrom(recordfiles& f, recordfile& r, const std::uint8_t* data) {
     // else what the disk holds. The blocks that must be read are read in one call; the
     // blocks between, wholly the record's, need nothing before the record is copied in.
     std::uint64_t held = blocksheld(r);
-    std::uint64_t endbyte = s.start + static_cast<std::uint64_t>(r.length);
+    std::size_t endbyte = s.offset() + static_cast<std::size_t>(r.length);  // in blocks
     bool headpart = s.offset() != 0;
     bool tailpart = endbyte % blocksize != 0;
     std::int64_t from = -1;
     std::int64_t to = -1;
     auto partial = [&](std::uint32_t b) {
+        std::uint8_t* into = blockof(r, s, b);
         if (static_cast<std::int64_t>(b) == r.blockat) {
-            std::memcpy(blockof(r, s, b), keptblock(r), blocksize);
+            // A write leaves the kept block first in blocks: in place for a record after it.
+            const std::uint8_t* kept = keptblock(r);
+            if (kept != into) std::memcpy(into, kept, blocksize);
         } else if (b >= held) {
-            std::memset(blockof(r, s, b), 0, blocksize);
+            // Past the end: the bytes after the record are zero, those before it too when
+            // the record begins inside this block.
+            if (b == s.first)
+                std::memset(into, 0, blocksize);
+            else
+                std::memset(r.blocks.data() + endbyte, 0, blocksize - endbyte % blocksize);
         } else {
             if (from < 0 || b < from) from = b;
             if (b > to) to = b;
         }
     };
+    // The kept block standing first in blocks is written over from here on: a failure
+    // forgets it, and the next record that wants it reads it again.
+    auto failed = [&](int code) {
+        if (r.blockfirst) {
+            r.blockfirst = false;
+            r.blockat = -1;
+        }
+        throw failure{code};
+    };
     if (headpart) partial(s.first);
     if (tailpart && (s.last != s.first || !headpart)) partial(s.last);
-    if (from >= 0)
-        check(f.disks.readblocks(r.handle, static_cast<std::uint32_t>(from),
-                                 static_cast<int>(to - from + 1),
-                                 blockof(r, s, static_cast<std::uint32_t>(from))));
+    if (from >= 0) {
+        int code = f.disks.readblocks(r.handle, static_cast<std::uint32_t>(from),
+                                      static_cast<int>(to - from + 1),
+                                      blockof(r, s, static_cast<std::uint32_t>(from)));
+        if (code != 0) failed(code);
+    }
     std::memcpy(r.blocks.data() + s.offset(), data, static_cast<std::size_t>(r.length));
 
     int code = f.disks.writeblocks(r.handle, s.first, s.count(), r.blocks.data());
@@ -381,10 +412,14 @@ void writefrom(recordfiles& f, recordfile& r, const std::uint8_t* data) {
         f.disks.close(r.handle);
         r = recordfile{};
     }
-    check(code);
+    if (code != 0) failed(code);
 
     r.filelength = std::max<std::uint64_t>(r.filelength, (s.last + 1ull) * blocksize);
-    keeplastblock(r, s);
+    // The last block is kept first in blocks rather than copied out and in again.
+    if (s.last != s.first) std::memcpy(r.blocks.data(), blockof(r, s, s.last), blocksize);
+    r.blockat = s.last;
+    r.blockahead = -1;
+    r.blockfirst = true;
     r.current = static_cast<std::uint16_t>(s.number);
     if (r.shared) forgetblocks(f, r);
 }

@@ -45,6 +45,9 @@ struct recordfile {
     // their offsets in it, -1 when the record buffer and block hold them themselves.
     std::int64_t recordahead = -1;
     std::int64_t blockahead = -1;
+    // After a write the kept block stands first in blocks, where the next record that
+    // begins in it wants it.
+    bool blockfirst = false;
     bool shared = false;  // another open number holds the same file
     fileidentity identity;
 };
