@@ -132,6 +132,15 @@ bool readahead(recordfiles& f, recordfile& r, std::uint32_t first, int count,
 bool servedahead(recordfile& r, const recordspan& s, std::uint64_t held) {
     if (r.aheadcount == 0 || s.first < r.aheadfrom) return false;
     std::uint64_t aheadend = r.aheadfrom + static_cast<std::uint64_t>(r.aheadcount);
+    if (s.last < aheadend && s.last < held) {
+        r.blockfirst = false;
+        // Every block of the record was read ahead: record and block are left there.
+        r.recordahead = static_cast<std::int64_t>(s.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize);
+        r.blockahead = static_cast<std::int64_t>(s.last - r.aheadfrom) * blocksize;
+        r.blockat = s.last;
+        r.current = static_cast<std::uint16_t>(s.number);
+        return true;
+    }
     std::uint64_t needed = std::min<std::uint64_t>(s.last + 1ull, held);  // exclusive
     if (needed > aheadend) return false;
     std::uint64_t from = s.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize;
