@@ -18,6 +18,22 @@ const char* findlineendplain(const char* p, const char* end) {
     return nullptr;
 }
 
+// The test of a line end at at: whether the scanner stops there.
+inline bool turns(const char* at, const char* end, const char* stop, std::ptrdiff_t lookahead) {
+    const char* next = at + 1;
+    return end - next < lookahead || at >= stop || std::memcmp(next, "     ", 5) == 0;
+}
+
+lineturn findlineturnplain(const char* p, const char* end, const char* stop, std::ptrdiff_t lookahead) {
+    const char* linestart = p;
+    for (const char* at = p; at < end; ++at) {
+        if (!islineend(static_cast<unsigned char>(*at))) continue;
+        if (turns(at, end, stop, lookahead)) return {at, linestart};
+        linestart = at + 1;
+    }
+    return {nullptr, linestart};
+}
+
 bool holdsendplain(const char* p, std::size_t n) {
     return std::memchr(p, 26, n) != nullptr || std::memchr(p, 0, n) != nullptr;
 }
@@ -44,6 +60,47 @@ __attribute__((target("avx2"))) const char* findlineendavx2(const char* p, const
         if (m != 0) return p + __builtin_ctz(m);
     }
     return findlineendsse2(p, end);
+}
+
+// The line ends come out of one mask for each 16 or 32 characters, lowest first; the last
+// characters that fill no vector are looked at plainly.
+lineturn findlineturnsse2(const char* p, const char* end, const char* stop, std::ptrdiff_t lookahead) {
+    const __m128i hard = _mm_set1_epi8(static_cast<char>(linefeed));
+    const __m128i soft = _mm_set1_epi8(static_cast<char>(softlinefeed));
+    const char* linestart = p;
+    const char* w = p;
+    for (; end - w >= 16; w += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w));
+        auto m = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, hard), _mm_cmpeq_epi8(v, soft))));
+        for (; m != 0; m &= m - 1) {
+            const char* at = w + __builtin_ctz(m);
+            if (turns(at, end, stop, lookahead)) return {at, linestart};
+            linestart = at + 1;
+        }
+    }
+    lineturn rest = findlineturnplain(w, end, stop, lookahead);
+    return {rest.at, rest.linestart == w ? linestart : rest.linestart};
+}
+
+__attribute__((target("avx2"))) lineturn findlineturnavx2(const char* p, const char* end,
+                                                           const char* stop, std::ptrdiff_t lookahead) {
+    const __m256i hard = _mm256_set1_epi8(static_cast<char>(linefeed));
+    const __m256i soft = _mm256_set1_epi8(static_cast<char>(softlinefeed));
+    const char* linestart = p;
+    const char* w = p;
+    for (; end - w >= 32; w += 32) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
+        auto m = static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, hard), _mm256_cmpeq_epi8(v, soft))));
+        for (; m != 0; m &= m - 1) {
+            const char* at = w + __builtin_ctz(m);
+            if (turns(at, end, stop, lookahead)) return {at, linestart};
+            linestart = at + 1;
+        }
+    }
+    lineturn rest = findlineturnplain(w, end, stop, lookahead);
+    return {rest.at, rest.linestart == w ? linestart : rest.linestart};
 }
 
 // A record shorter than a vector is looked at plainly; else the vectors from the start and
@@ -77,26 +134,32 @@ __attribute__((target("avx2"))) bool holdsendavx2(const char* p, std::size_t n) 
 // The processor is asked once, when the program starts.
 struct searches {
     const char* (*lineend)(const char*, const char*);
+    lineturn (*turn)(const char*, const char*, const char*, std::ptrdiff_t);
     bool (*endcharacter)(const char*, std::size_t);
 };
 
 searches choose() {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return {findlineendavx2, holdsendavx2};
-    return {findlineendsse2, holdsendsse2};
+    if (__builtin_cpu_supports("avx2")) return {findlineendavx2, findlineturnavx2, holdsendavx2};
+    return {findlineendsse2, findlineturnsse2, holdsendsse2};
 }
 
 const searches chosen = choose();
 #else
 struct searches {
     const char* (*lineend)(const char*, const char*);
+    lineturn (*turn)(const char*, const char*, const char*, std::ptrdiff_t);
     bool (*endcharacter)(const char*, std::size_t);
 };
-const searches chosen = {findlineendplain, holdsendplain};
+const searches chosen = {findlineendplain, findlineturnplain, holdsendplain};
 #endif
 
 }  // namespace
 
 const char* findlineend(const char* p, const char* end) { return chosen.lineend(p, end); }
+
+lineturn findlineturn(const char* p, const char* end, const char* stop, std::ptrdiff_t lookahead) {
+    return chosen.turn(p, end, stop, lookahead);
+}
 
 bool holdsendcharacter(const char* p, std::size_t n) { return chosen.endcharacter(p, n); }

@@ -55,15 +55,9 @@ void scandocument(session& s, paragraphrule rule) {
             const char* p = sc.liner.data();
             const char* end = p + sc.liner.length();
             const std::ptrdiff_t room = maxtextlength - sc.writestring.length();
-            const char* from = p;
-            const char* at = nullptr;
-            for (;;) {
-                at = findlineend(from, end);
-                if (at == nullptr) break;
-                const char* next = at + 1;
-                if (end - next < lookaheadlength || next - p > room || fiveblanks(next)) break;
-                from = next;
-            }
+            lineturn turn = findlineturn(p, end, p + room, lookaheadlength);
+            const char* from = turn.linestart;
+            const char* at = turn.at;
             bool soft = at != nullptr && static_cast<unsigned char>(*at) == softlinefeed;
             int check = at == nullptr ? 0 : static_cast<int>(at - from) + 1;
             if (from != p) {

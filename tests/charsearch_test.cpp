@@ -16,6 +16,16 @@ const char* plainlineend(const char* p, const char* end) {
     return nullptr;
 }
 
+lineturn plainturn(const char* p, const char* end, const char* stop, std::ptrdiff_t lookahead) {
+    const char* linestart = p;
+    for (const char* at = plainlineend(p, end); at != nullptr; at = plainlineend(at + 1, end)) {
+        const char* next = at + 1;
+        if (end - next < lookahead || at >= stop || std::string(next, 5) == "     ") return {at, linestart};
+        linestart = next;
+    }
+    return {nullptr, linestart};
+}
+
 bool plainend(const char* p, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
         if (p[i] == 0 || p[i] == 26) return true;
@@ -38,6 +48,29 @@ TEST(charsearch, agreeswiththeplainsearches) {
         const char* p = buffer.data() + from;
         ASSERT_EQ(findlineend(p, p + length), plainlineend(p, p + length)) << round;
         ASSERT_EQ(holdsendcharacter(p, length), plainend(p, length)) << round;
+    }
+}
+
+// Lines of any length, some of them starting with five blanks, and a stop anywhere.
+TEST(charsearch, findsthelineendtostopat) {
+    std::mt19937 random(9);
+    for (int round = 0; round < 20000; ++round) {
+        std::string t;
+        while (t.size() < 300) {
+            if (random() % 5 == 0) t += "     ";
+            t += std::string(random() % 70, 'a' + static_cast<char>(random() % 26));
+            t += random() % 3 == 0 ? '\x8a' : '\n';
+        }
+        t += std::string(40, 'z');  // room to look five on beyond any line end
+        std::size_t length = random() % 300;
+        const char* p = t.data();
+        const char* end = p + length;
+        const char* stop = p + random() % 320;
+        std::ptrdiff_t lookahead = random() % 2 == 0 ? 18 : 5;
+        lineturn want = plainturn(p, end, stop, lookahead);
+        lineturn have = findlineturn(p, end, stop, lookahead);
+        ASSERT_EQ(have.at, want.at) << round;
+        ASSERT_EQ(have.linestart, want.linestart) << round;
     }
 }
 
