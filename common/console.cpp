@@ -199,11 +199,6 @@ void setcolors(console& c, int foreground, int background) {
     c.attr = static_cast<std::uint8_t>(a);
 }
 
-void placecursor(console& c, int row, int column) {
-    if (row < 1 || row > screenrows || column < 1 || column > screencolumns) throw failure{5};
-    c.image.row = row;
-    c.image.column = column;
-}
 
 void lineend(console& c) {
     c.image.column = 1;
@@ -216,8 +211,20 @@ void lineend(console& c) {
 }
 
 void writetext(console& c, std::string_view t, bool withlineend) {
-    fit(c, t.size());
-    writecharacters(c, t);
+#if defined(__SSE2__)
+    // A text that ends before the last column and holds no character below 32, as the
+    // progress line's number: it fits, and goes into the row as it stands.
+    if (t.size() <= static_cast<std::size_t>(screencolumns - c.image.column) &&
+        copyshown(&cellat(c, c.image.row, c.image.column), reinterpret_cast<const unsigned char*>(t.data()),
+                  t.size(), c.attr)) {
+        c.emptypolls = 0;
+        c.image.column += static_cast<int>(t.size());
+    } else
+#endif
+    {
+        fit(c, t.size());
+        writecharacters(c, t);
+    }
     if (withlineend) lineend(c);
     refreshscreen(c, false);
 }

@@ -39,9 +39,14 @@ constexpr std::int64_t nanosecondspertick32(std::int64_t thirtyseconds) {
 }
 
 void setupconsole(console& c);
+// Fails with 5 out of range.
+inline void placecursor(console& c, int row, int column) {
+    if (row < 1 || row > screenrows || column < 1 || column > screencolumns) throw failure{5};
+    c.image.row = row;
+    c.image.column = column;
+}
 void clearscreen(console& c);
 void setcolors(console& c, int foreground, int background);  // fails with 5 out of range
-void placecursor(console& c, int row, int column);           // fails with 5 out of range
 void writetext(console& c, std::string_view t, bool lineend);
 // Whether the screen shows t from the cursor on, in the attribute of what is written now,
 // so that writing it would change nothing but the cursor; t holds no character that acts.
