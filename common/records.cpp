@@ -404,8 +404,18 @@ void writefrom(recordfiles& f, recordfile& r, const std::uint8_t* data) {
         }
         throw failure{code};
     };
-    if (headpart) partial(s.first);
-    if (tailpart && (s.last != s.first || !headpart)) partial(s.last);
+    if (headpart && s.last != s.first && r.blockfirst && r.blockat == s.first &&
+        (!tailpart || s.last >= held)) {
+        // The record after the one just written: its first block stands in place, and its
+        // last block, if it covers that in part, lies past the end.
+        if (tailpart) {
+            std::size_t tail = endbyte % blocksize;
+            std::memset(blockof(r, s, s.last) + tail, 0, blocksize - tail);
+        }
+    } else {
+        if (headpart) partial(s.first);
+        if (tailpart && (s.last != s.first || !headpart)) partial(s.last);
+    }
     if (from >= 0) {
         int code = f.disks.readblocks(r.handle, static_cast<std::uint32_t>(from),
                                       static_cast<int>(to - from + 1),
