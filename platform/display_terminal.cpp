@@ -17,8 +17,13 @@
 
 namespace {
 
-// Drawings without a wait after them come at most this often.
+// Drawings without a wait after them come at most this often; and while the picture changes
+// faster than a reader could follow (a long document's progress line), only once in so many
+// pictures or after so long. Drawn that way the number of drawings follows the work done,
+// not how slowly the machine happens to run it.
 constexpr std::int64_t drawinterval = 33000000;
+constexpr int picturesperdrawing = 4000;
+constexpr std::int64_t longestwait = 250000000;
 
 // The clock of that limit: the coarse monotonic clock, a few milliseconds fine, is read
 // without asking the hardware, and it is read once for every picture handed over.
@@ -145,7 +150,7 @@ bool terminaldisplay::start() {
 
 void terminaldisplay::present(const screenimage& image, bool now) {
     if (!started) return;
-    if (!now && drawclock() - lastdraw < drawinterval) {
+    if (!now && !drawingdue()) {
         // A picture skipped is only noted, not copied: a long document hands over a
         // changed progress line thousands of times between two drawings.
         latest = &image;
@@ -180,9 +185,16 @@ void terminaldisplay::drawnotice() {
     full = true;  // the picture is drawn whole once there is room again
 }
 
+bool terminaldisplay::drawingdue() {
+    ++skipped;
+    std::int64_t since = drawclock() - lastdraw;
+    return since >= drawinterval && (skipped >= picturesperdrawing || since >= longestwait);
+}
+
 void terminaldisplay::draw() {
     lastdraw = drawclock();
     pending = false;
+    skipped = 0;
     if (!largeenough()) {
         drawnotice();
         return;

@@ -31,6 +31,7 @@ public:
 private:
     void draw();
     void drawnotice();
+    bool drawingdue();  // for a picture handed over without now
 
     struct glyphs;
     std::unique_ptr<glyphs> cache;  // the curses cells of the codes, made as they are drawn
@@ -49,4 +50,5 @@ private:
     const char* setshape = nullptr;    // the terminal's cursor-style capability, if any
     const char* resetshape = nullptr;  // and the one that gives its own style back
     std::int64_t lastdraw = 0;
+    int skipped = 0;  // pictures handed over since the last drawing
 };
