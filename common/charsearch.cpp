@@ -122,12 +122,12 @@ __attribute__((target("avx2"))) bool holdsendavx2(const char* p, std::size_t n) 
     if (n < 32) return holdsendsse2(p, n);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i eof = _mm256_set1_epi8(26);
-    auto ends = [&](std::size_t at) __attribute__((target("avx2"))) {
-        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
-        return _mm256_or_si256(_mm256_cmpeq_epi8(v, zero), _mm256_cmpeq_epi8(v, eof));
-    };
-    __m256i any = ends(n - 32);
-    for (std::size_t at = 0; at + 32 <= n; at += 32) any = _mm256_or_si256(any, ends(at));
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + n - 32));
+    __m256i any = _mm256_or_si256(_mm256_cmpeq_epi8(v, zero), _mm256_cmpeq_epi8(v, eof));
+    for (std::size_t at = 0; at + 32 <= n; at += 32) {
+        v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
+        any = _mm256_or_si256(any, _mm256_or_si256(_mm256_cmpeq_epi8(v, zero), _mm256_cmpeq_epi8(v, eof)));
+    }
     return _mm256_movemask_epi8(any) != 0;
 }
 

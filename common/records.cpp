@@ -297,11 +297,12 @@ void openrecords(recordfiles& f, int number, const text& name, int length) {
     takenumber(f, r, handle, recordfile::mode::records, length);
 }
 
-void readnext(recordfiles& f, int number) {
-    recordfile& r = recordaccess(f, number);
-    recordspan s = nextrecord(r);
-    std::uint64_t held = blocksheld(r);
-    if (servedahead(r, s, held)) return;
+namespace {
+
+// readnext for a record not wholly read ahead: apart, so that the record served from the
+// blocks read ahead costs no more than it needs.
+[[gnu::noinline]] void readfromdisk(recordfiles& f, recordfile& r, const recordspan& s,
+                                    std::uint64_t held) {
     ownfirstblock(r);
 
     // Each covered block comes from the block kept from the last read or write, from the
@@ -339,6 +340,15 @@ void readnext(recordfiles& f, int number) {
     r.recordahead = -1;
     keeplastblock(r, s);
     r.current = static_cast<std::uint16_t>(s.number);
+}
+
+}  // namespace
+
+void readnext(recordfiles& f, int number) {
+    recordfile& r = recordaccess(f, number);
+    recordspan s = nextrecord(r);
+    std::uint64_t held = blocksheld(r);
+    if (!servedahead(r, s, held)) readfromdisk(f, r, s, held);
 }
 
 std::string_view recordview(const recordfiles& f, int number) {
