@@ -48,7 +48,9 @@ public:
         if (front == bytes.size()) {
             bytes.resize(headroom);
             front = split = headroom;
-        } else if (front - headroom >= std::max<std::size_t>(bytes.size() - front, compactstep)) {
+        } else if (front > headroom &&
+                   front - headroom >= std::max<std::size_t>(bytes.size() - front, compactstep)) {
+            // (An insertion may have taken the front into the headroom.)
             // What is left moves to the start no more often than once for every compactstep
             // characters written, and never moves more than were written since the last time.
             bytes.erase(0, front - headroom);

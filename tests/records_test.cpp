@@ -613,6 +613,26 @@ TEST_P(diskcalls, readaheadoveralargedocument) {
     EXPECT_EQ(d.calls(diskcall::readblocks), 4);
 }
 
+// A record served from the blocks read ahead is the record buffer's as much as one read
+// alone: what writenext writes without setrecord, and what the next read of a block it
+// shares with the record after it finds.
+TEST_P(diskcalls, arecordreadaheadisthebuffersown) {
+    world w(GetParam());
+    std::string doc = pattern(255 * 300 + 77, 4);
+    w.put("DOC.DOC", doc);
+    recordfiles f(w.disks());
+    openrecords(f, 1, "A:DOC.DOC", 255);
+    for (std::size_t n = 1; n <= 3; ++n) ASSERT_EQ(record(f, 1), doc.substr((n - 1) * 255, 255)) << n;
+    writenext(f, 1);  // record 3 again, as record 4
+    EXPECT_EQ(recordtext(f, 1), doc.substr(2 * 255, 255));
+    EXPECT_EQ(record(f, 1), doc.substr(4 * 255, 255));  // its first block the one just written
+    for (std::size_t n = 6; n <= 301; ++n) ASSERT_EQ(record(f, 1), (doc + zeros(255)).substr((n - 1) * 255, 255)) << n;
+    closeall(f);
+    std::string want = doc;
+    want.replace(3 * 255, 255, doc.substr(2 * 255, 255));
+    EXPECT_EQ(w.get("DOC.DOC"), want);
+}
+
 TEST_P(diskcalls, asharedfilereadsnothingahead) {
     // A file under two numbers: what one writes the other must read, so neither reads
     // ahead; each record takes one call, and the block kept from the last read is not
