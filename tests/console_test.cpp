@@ -1,6 +1,9 @@
 // The screen model's writing rules, numbers, tabs and tones on the simulated machine.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "common/console.h"
 #include "platform/sim/simmachine.h"
 
@@ -58,6 +61,76 @@ TEST(console, fullrowandfitrule) {
     placecursor(m.c, 16, 1);
     writetext(m.c, std::string(100, 'b'), false);
     EXPECT_EQ(m.row(17), pad(std::string(20, 'b')));
+}
+
+// Texts written whole come out as the same texts written a character at a time: the runs of
+// shown characters copied as whole cells, short and long, at any column, in any attribute,
+// with characters that act among them now and then.
+TEST(console, awholetextisitscharactersoneafteranother) {
+    std::mt19937 random(21);
+    const char acting[] = {7, 9, 10, 13, 28, 29, 1, 31, 32, static_cast<char>(255), static_cast<char>(128)};
+    for (int round = 0; round < 3000; ++round) {
+        machine whole;
+        machine single;
+        int row = 1 + static_cast<int>(random() % 23);
+        int column = 1 + static_cast<int>(random() % 80);
+        int fg = static_cast<int>(random() % 32);
+        int bg = static_cast<int>(random() % 16);
+        std::string t;
+        std::size_t length = random() % 90;
+        for (std::size_t i = 0; i < length; ++i)
+            t += random() % 12 == 0 ? acting[random() % sizeof acting] : static_cast<char>('A' + random() % 60);
+        bool withlineend = random() % 2 == 0;
+        for (machine* m : {&whole, &single}) {
+            setcolors(m->c, fg, bg);
+            placecursor(m->c, row, column);
+        }
+        writetext(whole.c, t, withlineend);
+        // The fit rule, then each character alone.
+        if (single.c.image.column != 1 && t.size() > static_cast<std::size_t>(81 - single.c.image.column))
+            lineend(single.c);
+        for (char ch : t) writeraw(single.c, std::string(1, ch));
+        if (withlineend) lineend(single.c);
+        ASSERT_EQ(screentext(whole.c.image), screentext(single.c.image)) << round;
+        for (int r = 0; r < screenrows; ++r)
+            for (int col = 0; col < screencolumns; ++col)
+                ASSERT_EQ(whole.c.image.cells[r][col].attr, single.c.image.cells[r][col].attr) << round;
+        ASSERT_EQ(whole.c.image.row, single.c.image.row) << round;
+        ASSERT_EQ(whole.c.image.column, single.c.image.column) << round;
+    }
+}
+
+// Whether a text stands ahead of the cursor already: in every character and in the attribute
+// of what is written now, and all of it within the row.
+TEST(console, showsaheadwhatstandsthere) {
+    const std::string label = "numbering paragraph";
+    machine m;
+    placecursor(m.c, 10, 29);
+    writetext(m.c, label + " 12 ", false);
+    struct {
+        const char* what;
+        int column;
+        std::string t;
+        int fg;
+        bool shown;
+    } cases[] = {
+        {"the label", 29, label, 7, true},
+        {"a short part of it", 39, "paragraph", 7, true},
+        {"the label and more", 29, label + " 12", 7, true},
+        {"in another attribute", 29, label, 15, false},
+        {"one character off at the end", 29, "numbering paragrapH", 7, false},
+        {"one character off at the start", 29, "Numbering paragraph", 7, false},
+        {"off in the seventeenth", 29, "numbering paragrXph", 7, false},
+        {"from another column", 30, label, 7, false},
+        {"beyond the row", 70, std::string(12, ' '), 7, false},
+        {"blanks up to the last column", 70, std::string(11, ' '), 7, true},
+        {"nothing", 5, "", 7, true},
+    };
+    for (const auto& c : cases) {
+        setcolors(m.c, c.fg, 0);
+        placecursor(m.c, 10, c.column);
+        EXPECT_EQ(showsahead(m.c, c.t), c.shown) << c.what;
+    }
 }
 
 TEST(console, numbersandcharacter29) {
