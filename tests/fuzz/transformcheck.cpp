@@ -1,6 +1,7 @@
 // Both programs' copy of any document, run in memory on the simulated machine: the buffers
-// keep their bounds at every call of the rule, the copy depends on the document alone, and
-// stripno gives back what parno numbered wherever the document carries no old numbers.
+// keep their bounds at every call of the rule, the copy depends on the document alone, parno
+// renumbers its own copy to the same copy, and stripno gives back what parno numbered
+// wherever the document carries no old numbers.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -31,7 +32,7 @@ watch watched;
 
 void fault(const std::string& what, const scanstate& sc) {
     if (watched.problem.empty())
-        watched.problem = std::string(watched.program->name) + ": " + what + " (liner " +
+        watched.problem = what + " (liner " +
                           std::to_string(sc.liner.length()) + ", writestring " +
                           std::to_string(sc.writestring.length()) + ", check " +
                           std::to_string(sc.check) + ")";
@@ -130,14 +131,31 @@ std::size_t textend(const std::string& d) {
 
 char zeroextended(const std::string& d, std::size_t i) { return i < d.size() ? d[i] : '\0'; }
 
-// What makes stripno give back the document from parno's copy: no paragraph carries an old
-// number of 1 to 10 digits and a period (46 or 174), which parno would replace; and no line
-// ends after the end of the text, where the two programs would cut the records differently
-// and so stop reading at different lines.
-bool givesback(const std::string& d) {
+// Whether b is a up to the fill of records: the text of a and its end mark, then nothing
+// but what fills records, the zero bytes read past the end of a file and the blanks of a
+// last record. Returns what differs, or the empty text.
+std::string sameupto(const std::string& b, const std::string& a) {
+    std::size_t same = 0;
+    while (same < b.size() && b[same] == zeroextended(a, same)) ++same;
+    if (same <= textend(a)) return "differs at byte " + std::to_string(same);
+    if (b.find_first_not_of(std::string(" \0", 2), same) != std::string::npos)
+        return "holds more than the text and fill after byte " + std::to_string(same);
+    return {};
+}
+
+// Line ends after the end of the text would be handled by both programs, but the two cut
+// their records at different places and so stop reading at different lines.
+bool linesafterend(const std::string& d) {
     std::size_t end = textend(d);
     for (std::size_t i = end; i < d.size(); ++i)
-        if (islineend(static_cast<unsigned char>(d[i]))) return false;
+        if (islineend(static_cast<unsigned char>(d[i]))) return true;
+    return false;
+}
+
+// An old number: a paragraph whose five blanks are followed by 1 to 10 digits and a period
+// (46 or 174), which parno replaces and stripno cannot give back.
+bool oldnumbers(const std::string& d) {
+    std::size_t end = textend(d);
     for (std::size_t i = 0; i < end; ++i) {
         if (!islineend(static_cast<unsigned char>(d[i]))) continue;
         std::size_t at = i + 1;
@@ -146,9 +164,9 @@ bool givesback(const std::string& d) {
         while (at <= i + 16 && zeroextended(d, at) >= '0' && zeroextended(d, at) <= '9') ++at;
         std::size_t digits = at - (i + 6);
         char period = zeroextended(d, at);
-        if (digits >= 1 && digits <= 10 && (period == '.' || period == '\xae')) return false;
+        if (digits >= 1 && digits <= 10 && (period == '.' || period == '\xae')) return true;
     }
-    return true;
+    return false;
 }
 
 }  // namespace
@@ -168,18 +186,17 @@ std::string checktransform(std::string_view input) {
     if (runprogram(unnumberingprogram(), document, 1).copy != unnumbered.copy)
         return "stripno: a second copy of the same document differs";
 
-    if (!givesback(document)) return {};
+    if (linesafterend(document)) return {};
+    // parno over its own copy changes nothing: every number it finds is the one it puts back.
+    copyrun again = runprogram(numberingprogram(), numbered.copy, start);
+    if (!again.problem.empty()) return "parno of parno's copy: " + again.problem;
+    if (std::string d = sameupto(again.copy, numbered.copy); !d.empty())
+        return "parno of parno's copy " + d;
+
+    if (oldnumbers(document)) return {};
     copyrun back = runprogram(unnumberingprogram(), numbered.copy, 1);
     if (!back.problem.empty()) return "stripno of parno's copy: " + back.problem;
-    // The text and its end mark come back; after them only what fills records: the zero
-    // bytes read past the end of a file and the blanks of a last record.
-    const std::string& s = back.copy;
-    std::size_t same = 0;
-    while (same < s.size() && s[same] == zeroextended(document, same)) ++same;
-    if (same <= textend(document))
-        return "stripno of parno's copy differs from the document at byte " + std::to_string(same);
-    if (s.find_first_not_of(std::string(" \0", 2), same) != std::string::npos)
-        return "stripno of parno's copy holds more than the document and fill after byte " +
-               std::to_string(same);
+    if (std::string d = sameupto(back.copy, document); !d.empty())
+        return "stripno of parno's copy " + d + " from the document";
     return {};
 }
