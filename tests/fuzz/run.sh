@@ -22,12 +22,14 @@ status=0
 for t in "${targets[@]}"; do
   work="$build/corpus/$t"
   found="$build/findings/$t"
+  rm -rf "$found"
   mkdir -p "$work" "$found"
   cp -n tests/fuzz/corpus/"$t"/* "$work"/ 2>/dev/null || true
   log="$build/fuzz-$t.log"
   args=(-max_total_time="$seconds" -max_len="${maxlen[$t]}" -timeout=10 -rss_limit_mb=4096
         -artifact_prefix="$found/" -print_final_stats=1)
   [ -f tests/fuzz/"$t".dict ] && args+=(-dict=tests/fuzz/"$t".dict)
+  [ "$t" = transform ] && args+=(-len_control=0)
   if [ "$jobs" -gt 1 ]; then
     args+=(-fork="$jobs" -ignore_crashes=0)
   fi
