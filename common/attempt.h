@@ -2,6 +2,8 @@
 // the program, restarts the run, or has the step's operation done again.
 #pragma once
 
+#include <new>
+
 #include "common/session.h"
 
 // Thrown by the handler to abandon the run and start again at the file name question.
@@ -14,7 +16,11 @@ enum class failureoutcome { retry, repair };
 // programend and restarts the run by throwing restartrun.
 failureoutcome handlefailure(session& s, int code, int site);
 
-// Runs work; after a failure that the handler answers with a retry, runs it again.
+// Code 14: no room was left for a new text.
+constexpr int outofstringspace = 14;
+
+// Runs work; after a failure that the handler answers with a retry, runs it again. Running
+// out of memory for a text is the failure of code 14, at the step where it happened.
 template <class F>
 void attempt(session& s, int site, F&& work) {
     for (;;) {
@@ -23,6 +29,8 @@ void attempt(session& s, int site, F&& work) {
             return;
         } catch (const failure& f) {
             handlefailure(s, f.code, site);
+        } catch (const std::bad_alloc&) {
+            handlefailure(s, outofstringspace, site);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "common/console.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -45,7 +46,9 @@ void putcharacter(console& c, unsigned ch) {
         }
         return;
     case 9:
-        if (c.image.column >= 74) {
+        // Tab stops stand at columns 9, 17, ... 73; from the last one on no stop is left on
+        // the row, so the tab blanks the rest of it and ends the line.
+        if (c.image.column >= 73) {
             while (c.image.column < screencolumns) {
                 cellat(c, c.image.row, c.image.column) = cell{32, c.attr};
                 ++c.image.column;
@@ -69,9 +72,28 @@ void putcharacter(console& c, unsigned ch) {
     }
 }
 
+// Characters that do something other than stand in a cell.
+bool actson(unsigned ch) {
+    constexpr unsigned acting = 1u << 7 | 1u << 9 | 1u << 10 | 1u << 12 | 1u << 13 | 1u << 28 | 1u << 29;
+    return ch < 32 && (acting >> ch & 1u) != 0;
+}
+
 void writecharacters(console& c, const text& t) {
     c.emptypolls = 0;  // output between two polls ends a run of vain polls
-    for (char ch : t) putcharacter(c, static_cast<unsigned char>(ch));
+    const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+    std::size_t n = t.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // A run of plain characters short of the last column goes straight into the row;
+        // the last column, with the line end it brings, and the acting ones go one by one.
+        cell* row = c.image.cells[c.image.row - 1];
+        const std::uint8_t attr = c.attr;
+        std::size_t column = static_cast<std::size_t>(c.image.column);
+        std::size_t stop = i + std::min(n - i, screencolumns - column);
+        while (i < stop && !actson(p[i])) row[column++ - 1] = cell{p[i++], attr};
+        c.image.column = static_cast<int>(column);
+        if (i < n) putcharacter(c, p[i++]);
+    }
 }
 
 // The fit rule: a text that does not fit in the rest of the row starts on the next row,

@@ -206,7 +206,7 @@ void readnext(recordfiles& f, int number) {
 text recordtext(const recordfiles& f, int number) {
     if (!innumbers(number)) return {};
     const recordfile& r = f.files[static_cast<std::size_t>(number)];
-    return text(r.record.begin(), r.record.end());
+    return text(reinterpret_cast<const char*>(r.record.data()), r.record.size());
 }
 
 void setrecord(recordfiles& f, int number, const text& t) {

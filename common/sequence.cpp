@@ -1,5 +1,7 @@
 #include "common/sequence.h"
 
+#include <new>
+
 #include "common/attempt.h"
 #include "common/completion.h"
 #include "common/defaultsdialog.h"
@@ -122,10 +124,32 @@ void endquietly(session& s) {
 
 }  // namespace
 
+namespace {
+
+// A step that ran outside its site: the handler shows its failure all the same, and the
+// program ends whatever the handler chose.
+void lastresort(session& s, const failure& f) {
+    try {
+        handlefailure(s, f.code, s.info.sites.startup);
+    } catch (const programend&) {
+        return;
+    } catch (const restartrun&) {
+    }
+    endquietly(s);
+}
+
+}  // namespace
+
 int runprogram(session& s) {
     try {
-        sequence(s);
-        endquietly(s);
+        try {
+            sequence(s);
+            endquietly(s);
+        } catch (const failure& f) {
+            lastresort(s, f);
+        } catch (const std::bad_alloc&) {
+            lastresort(s, failure{outofstringspace});
+        }
     } catch (const programend&) {
     } catch (const breakend&) {
         s.endedbybreak = true;
@@ -133,15 +157,6 @@ int runprogram(session& s) {
     } catch (const stoprequest&) {
         endquietly(s);
         return 1;
-    } catch (const failure& f) {
-        // A step that ran outside its site: the handler shows it all the same.
-        try {
-            handlefailure(s, f.code, s.info.sites.startup);
-            endquietly(s);
-        } catch (const programend&) {
-        } catch (const restartrun&) {
-            endquietly(s);
-        }
     }
     return 0;
 }

@@ -52,9 +52,16 @@ int comparetext(const text& a, const text& b) {
 }
 
 text numbertext(int16 n) {
-    int v = n;
-    text digits = std::to_string(v < 0 ? -v : v);
-    return (v < 0 ? "-" : " ") + digits;
+    // Built from the right in a small buffer: the progress line writes one per paragraph.
+    char digits[8];
+    char* p = digits + sizeof digits;
+    int v = n < 0 ? -n : n;
+    do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    *--p = n < 0 ? '-' : ' ';
+    return text(p, digits + sizeof digits);
 }
 
 text upcase(const text& t) {

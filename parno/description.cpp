@@ -1,4 +1,5 @@
 #include "parno/description.h"
+#include "parno/numberrule.h"
 
 namespace {
 
@@ -140,6 +141,6 @@ const programinfo parnoinfo = {
             .notreadyrows = {8, 13, 16, 18, 20, 23, 25},
             .notreadylastlineend = false,
         },
-    .rule = nullptr,  // numberparagraph, once the numbering rule is in
+    .rule = numberparagraph,
     .screens = &screens,
 };

@@ -19,7 +19,9 @@ void number(session& s) {
         bool last = r.parnum == 32767;
         r.parnum = wrapadd(r.parnum, 1);
         // The number the next paragraph would receive; after the last one it is 32768.
-        showprogress(s, "numbering paragraph", last ? text(" 32768 ") : numbertext(r.parnum) + " ");
+        static const text label = "numbering paragraph";
+        static const text beyond = " 32768 ";
+        showprogress(s, label, last ? beyond : numbertext(r.parnum) + " ");
     });
 }
 

@@ -75,6 +75,17 @@ void appendutf8(std::string& s, char32_t u) {
 
 bool largeenough() { return LINES >= screenrows && COLS >= screencolumns; }
 
+// The terminal's way to shape its cursor (DECSCUSR in an xterm), or null.
+const char* shapecapability(const char* name) {
+    char* s = tigetstr(name);
+    return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
+}
+
+// DECSCUSR's styles: the PC's cursor blinks; its half-height block has no match on a
+// terminal, whose block is the nearest.
+constexpr int blinkingblock = 1;
+constexpr int blinkingunderline = 3;
+
 }  // namespace
 
 terminaldisplay::~terminaldisplay() { restore(false); }
@@ -100,8 +111,11 @@ bool terminaldisplay::start() {
             for (int b = 0; b < 8; ++b) init_pair(pairof(f, b), cursescolour[f], cursescolour[b]);
         colours = true;
     }
+    setshape = shapecapability("Ss");
+    resetshape = shapecapability("Se");
     curs_set(0);
     cursorstate = 0;
+    shapestate = -1;
     full = true;
     pending = true;
     return true;
@@ -165,12 +179,20 @@ void terminaldisplay::draw() {
     }
     drawn = wanted;
     full = false;
-    int state = !wanted.cursorshown ? 0 : wanted.shape == cursorshape::halfblock ? 2 : 1;
+    bool half = wanted.shape == cursorshape::halfblock;
+    int state = !wanted.cursorshown ? 0 : half && setshape == nullptr ? 2 : 1;
     if (state != 0) move(wanted.row - 1, wanted.column - 1);
     if (state != cursorstate) {
-        // A terminal without the asked-for shape still shows the cursor.
+        // A terminal without the asked-for visibility still shows the cursor.
         if (curs_set(state) == ERR && state == 2) curs_set(1);
         cursorstate = state;
+    }
+    // putp writes through standard output's own buffer, not curses' one: flushed at once.
+    int shape = half ? blinkingblock : blinkingunderline;
+    if (state != 0 && setshape != nullptr && shape != shapestate) {
+        putp(tparm(setshape, static_cast<NCURSES_TPARM_ARG>(shape)));
+        std::fflush(stdout);
+        shapestate = shape;
     }
     refresh();
 }
@@ -179,6 +201,12 @@ void terminaldisplay::restore(bool keeppicture) {
     if (!started) return;
     started = false;
     if (pending) draw();
+    // The terminal's own cursor shape comes back with the terminal.
+    if (shapestate != -1 && resetshape != nullptr) {
+        putp(resetshape);
+        std::fflush(stdout);
+    }
+    shapestate = -1;
     endwin();
     delscreen(static_cast<SCREEN*>(term));
     term = nullptr;

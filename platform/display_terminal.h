@@ -40,5 +40,8 @@ private:
     bool full = true;         // draw every cell next time
     bool pending = false;     // a picture waits to be drawn
     int cursorstate = -1;     // the visibility last set
+    int shapestate = -1;      // the cursor style last sent, -1 when none was
+    const char* setshape = nullptr;    // the terminal's cursor-style capability, if any
+    const char* resetshape = nullptr;  // and the one that gives its own style back
     std::int64_t lastdraw = 0;
 };

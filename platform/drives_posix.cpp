@@ -124,7 +124,9 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
         writable = false;
         fd = openin(folder, entry, O_RDONLY | O_NONBLOCK);
     }
-    if (fd < 0) return errorcode(errno);
+    // A file that cannot even be read is no document of this user: it is not there for
+    // the program, as a folder is not, rather than a write-protected disk to try again.
+    if (fd < 0) return errno == EACCES || errno == EPERM ? 53 : errorcode(errno);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return 53;

@@ -1,4 +1,5 @@
 #include "stripno/description.h"
+#include "stripno/unnumberrule.h"
 
 namespace {
 
@@ -127,6 +128,6 @@ const programinfo stripnoinfo = {
             .notreadyrows = {8, 14, 17, 19, 21, 24, 25},
             .notreadylastlineend = true,
         },
-    .rule = nullptr,  // unnumberparagraph, once the unnumbering rule is in
+    .rule = unnumberparagraph,
     .screens = &screens,
 };

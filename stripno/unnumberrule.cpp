@@ -13,7 +13,8 @@ void unnumber(session& s) {
         // The count stays at 32767 rather than wrap: a six-space entry of 0 or below would
         // end or spoil the list that the completion screen shows.
         if (r.parcount < 32767) r.parcount = wrapadd(r.parcount, 1);
-        showprogress(s, "unnumbering paragraph", numbertext(r.parcount) + " ");
+        static const text label = "unnumbering paragraph";
+        showprogress(s, label, numbertext(r.parcount) + " ");
     });
 }
 

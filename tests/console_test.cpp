@@ -90,6 +90,8 @@ TEST(console, controlcodes) {
     struct { const char* what; std::string t; int row, col; std::string rowtext; } cases[] = {
         {"tab to next stop", "ab\tc", 1, 10, "ab      c"},
         {"tab from 74 ends row", std::string(73, 'x') + "\tq", 2, 2, "q"},
+        {"tab from 73, the last stop, ends row", std::string(72, 'x') + "\tq", 2, 2, "q"},
+        {"tab from 72 goes to 73", std::string(71, 'x') + "\tq", 1, 74, std::string(71, 'x') + " q"},
         {"code 28 moves right", "a\x1c" "b", 1, 4, "a b"},
         {"code 7 writes nothing", "a\x07" "b", 1, 3, "ab"},
         {"code 13 is a line end", "a\rb", 2, 2, "b"},

@@ -1,14 +1,16 @@
 // A PC simulated for tests: display, keyboard, clock, speaker and drives of the simulated
-// machine, and a session of a program over them.
+// machine, the drives seen through a wrapper that can fail a chosen disk operation, and a
+// session of a program over them.
 #pragma once
 
 #include "common/session.h"
+#include "platform/sim/faultydrives.h"
 #include "platform/sim/simdrives.h"
 #include "platform/sim/simmachine.h"
 
 struct simpc {
     explicit simpc(const programinfo& p)
-        : s(p, platformset{display, keyboard, clock, speaker, disks}) {}
+        : s(p, platformset{display, keyboard, clock, speaker, faults}) {}
     simpc(const simpc&) = delete;
     simpc& operator=(const simpc&) = delete;
 
@@ -17,5 +19,6 @@ struct simpc {
     simkeyboard keyboard{clock};
     simspeaker speaker;
     simdrives disks;
+    faultydrives faults{disks};
     session s;
 };

@@ -1,50 +1,11 @@
 #include "tests/support/transform.h"
 
-#include "parno/numberrule.h"
-#include "stripno/unnumberrule.h"
+#include "parno/description.h"
+#include "stripno/description.h"
 #include "tests/support/simpc.h"
 
-namespace {
-
-sitetable sites(bool parno) {
-    sitetable t{};
-    t.readrecord = parno ? 590 : 580;
-    t.linesearch = parno ? 640 : 630;
-    t.rulesoft = parno ? 690 : 680;
-    t.rulehard = parno ? 740 : 730;
-    t.lastrecord = parno ? 770 : 760;
-    t.flushwrite = parno ? 920 : 910;
-    t.rulelookahead = parno ? 970 : 960;
-    t.ruleblanks = parno ? 1000 : 990;
-    t.ruleempty = parno ? 1030 : 1020;
-    t.ruledigits = parno ? 1040 : 1030;
-    t.ruleremoval = parno ? 1060 : 1050;
-    t.rulecount = parno ? 1070 : 1060;
-    t.rulemove = parno ? 1100 : 1090;
-    t.rulereturn = parno ? 1120 : 1110;
-    return t;
-}
-
-const programinfo parnotest = {
-    .name = "parno",
-    .numbering = true,
-    .sites = sites(true),
-    .handler = {true, {8, 13, 16, 18, 20, 23, 25}, false},
-    .rule = numberparagraph,
-};
-
-const programinfo stripnotest = {
-    .name = "stripno",
-    .numbering = false,
-    .sites = sites(false),
-    .handler = {false, {8, 14, 17, 19, 21, 24, 25}, true},
-    .rule = unnumberparagraph,
-};
-
-}  // namespace
-
-const programinfo& numberingprogram() { return parnotest; }
-const programinfo& unnumberingprogram() { return stripnotest; }
+const programinfo& numberingprogram() { return parnoinfo; }
+const programinfo& unnumberingprogram() { return stripnoinfo; }
 
 transformresult transform(const programinfo& p, const std::string& document, int16 start) {
     simpc pc(p);
@@ -57,6 +18,9 @@ transformresult transform(const programinfo& p, const std::string& document, int
     closeall(s.files);
     transformresult r;
     r.copy = pc.disks.get("DOC.PNX");
+    // The file grows in 128-byte blocks: what lies after the last whole record is no record.
+    r.tail = r.copy.substr(r.copy.size() / 255 * 255);
+    r.copy.resize(r.copy.size() / 255 * 255);
     for (int i = 1; i < s.run.sixnext && i <= sixlistsize; ++i)
         r.sixlist.push_back(s.run.sixlist[static_cast<std::size_t>(i)]);
     r.sixnext = s.run.sixnext;

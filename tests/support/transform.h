@@ -7,12 +7,13 @@
 
 #include "common/session.h"
 
-// The scanner's and the rules' site numbers of each program, and its rule.
+// The descriptions of both programs, each with its rule and site numbers.
 const programinfo& numberingprogram();
 const programinfo& unnumberingprogram();
 
 struct transformresult {
-    std::string copy;
+    std::string copy;     // the output records, without the tail of their last block
+    std::string tail;     // what the file holds after the last record, to its block's end
     std::vector<int16> sixlist;  // the entries up to sixnext
     int16 sixnext = 1;
     int16 parnum = 0;

@@ -16,3 +16,28 @@ target_link_libraries(vterm_test PRIVATE vtermharness GTest::gtest_main)
 target_compile_definitions(vterm_test PRIVATE TERMDEMO="$<TARGET_FILE:termdemo>")
 add_dependencies(vterm_test termdemo)
 gtest_discover_tests(vterm_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+
+# A disk that fails the Nth write of a copy, loaded into the real programs. It is built
+# without the sanitizers: their runtime stays in the program.
+add_library(failwrite MODULE ${CMAKE_CURRENT_LIST_DIR}/failwrite_preload.c)
+target_link_libraries(failwrite PRIVATE ${CMAKE_DL_LIBS})
+target_compile_options(failwrite PRIVATE -fno-sanitize=all)
+target_link_options(failwrite PRIVATE -fno-sanitize=all)
+
+# Both programs as built, end to end.
+add_executable(terminalruns_test ${CMAKE_CURRENT_LIST_DIR}/terminalruns_test.cpp)
+target_link_libraries(terminalruns_test PRIVATE vtermharness GTest::gtest_main)
+target_compile_definitions(terminalruns_test PRIVATE
+    PARNO="$<TARGET_FILE:parno>" STRIPNO="$<TARGET_FILE:stripno>"
+    FAILWRITE="$<TARGET_FILE:failwrite>" SAMPLES="${CMAKE_SOURCE_DIR}/samples")
+add_dependencies(terminalruns_test parno stripno failwrite)
+gtest_discover_tests(terminalruns_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+
+# Both programs asked to stop from outside and losing their terminal.
+add_executable(nohangup ${CMAKE_CURRENT_LIST_DIR}/nohangup.cpp)
+add_executable(hardening_test ${CMAKE_CURRENT_LIST_DIR}/hardening_test.cpp)
+target_link_libraries(hardening_test PRIVATE vtermharness testsupport GTest::gtest_main)
+target_compile_definitions(hardening_test PRIVATE PARNO="$<TARGET_FILE:parno>"
+                           STRIPNO="$<TARGET_FILE:stripno>" NOHANGUP="$<TARGET_FILE:nohangup>")
+add_dependencies(hardening_test parno stripno nohangup)
+gtest_discover_tests(hardening_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

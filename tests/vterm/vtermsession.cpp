@@ -39,6 +39,7 @@ int settermprop(VTermProp prop, VTermValue* val, void* user) {
     auto* s = static_cast<vtermsession*>(user);
     if (prop == VTERM_PROP_CURSORVISIBLE) s->visible = val->boolean != 0;
     if (prop == VTERM_PROP_ALTSCREEN) s->alternate = val->boolean != 0;
+    if (prop == VTERM_PROP_CURSORSHAPE) s->shape = val->number;
     return 1;
 }
 
@@ -65,10 +66,16 @@ using steadyclock = std::chrono::steady_clock;
 }  // namespace
 
 vtermsession::vtermsession(const std::string& program, const std::vector<std::string>& args,
-                           int r, int c)
+                           int r, int c, const std::vector<std::string>& environment,
+                           const std::vector<std::string>& files)
     : rows(r), columns(c) {
     char pattern[] = "/tmp/vtermXXXXXX";
     if (mkdtemp(pattern) != nullptr) dir = pattern;
+    for (const std::string& f : files) {
+        std::error_code failed;
+        std::filesystem::path from(f);
+        std::filesystem::copy_file(from, std::filesystem::path(dir) / from.filename(), failed);
+    }
 
     vt = vterm_new(rows, columns);
     vterm_set_utf8(vt, 1);
@@ -87,8 +94,10 @@ vtermsession::vtermsession(const std::string& program, const std::vector<std::st
         setenv("LANG", "C.UTF-8", 1);
         unsetenv("LC_ALL");
         unsetenv("LC_CTYPE");
-        // curses keeps its terminal descriptions to the end on purpose.
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        // curses keeps its terminal descriptions to the end on purpose; a library loaded
+        // ahead of the sanitizers' runtime (a test's LD_PRELOAD) is wanted.
+        setenv("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0", 1);
+        for (const std::string& e : environment) putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -123,7 +132,9 @@ void vtermsession::pump(int milliseconds) {
     }
     pollfd p{master, POLLIN, 0};
     if (::poll(&p, 1, milliseconds) > 0 && (p.revents & POLLIN) != 0) {
-        char buffer[4096];
+        // Small reads: a picture that stood only briefly (a progress line while the tune
+        // plays) is still seen when the test has fallen behind the program.
+        char buffer[256];
         ssize_t n = read(master, buffer, sizeof buffer);
         if (n > 0) vterm_input_write(vt, buffer, static_cast<std::size_t>(n));
     }
@@ -167,6 +178,19 @@ bool vtermsession::waitforrow(int r, const std::string& s, int milliseconds) {
         if (steadyclock::now() >= end) return false;
         pump(20);
     }
+}
+
+bool vtermsession::waitfor(const std::function<bool()>& done, int milliseconds) {
+    auto end = steadyclock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        if (done()) return true;
+        if (steadyclock::now() >= end) return false;
+        pump(20);
+    }
+}
+
+bool vtermsession::waitforscreen(const std::string& s, int milliseconds) {
+    return waitfor([&] { return screentext() == s; }, milliseconds);
 }
 
 bool vtermsession::waitforexit(int milliseconds) {

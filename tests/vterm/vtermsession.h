@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,12 @@ struct VTermScreen;
 class vtermsession {
 public:
     // Starts program with args in a pseudo-terminal of rows x columns (TERM=xterm-256color,
-    // LANG=C.UTF-8), in a fresh temporary directory that is its working directory.
+    // LANG=C.UTF-8, and environment's NAME=value entries), in a fresh temporary directory
+    // that is its working directory, holding copies of the files named in files.
     explicit vtermsession(const std::string& program, const std::vector<std::string>& args = {},
-                          int rows = 25, int columns = 80);
+                          int rows = 25, int columns = 80,
+                          const std::vector<std::string>& environment = {},
+                          const std::vector<std::string>& files = {});
     vtermsession(const vtermsession&) = delete;
     vtermsession& operator=(const vtermsession&) = delete;
     ~vtermsession();  // kills a program still running, removes the directory
@@ -33,6 +37,10 @@ public:
     bool waitfortext(const std::string& s, int milliseconds = 5000);
     // Reads the output until row r reads exactly s (trailing blanks aside), or the time is up.
     bool waitforrow(int r, const std::string& s, int milliseconds = 5000);
+    // Reads the output until done() holds, or the time is up; false then.
+    bool waitfor(const std::function<bool()>& done, int milliseconds = 5000);
+    // Reads the output until the whole screen (screentext) is s, or the time is up.
+    bool waitforscreen(const std::string& s, int milliseconds = 5000);
     // Reads the output until the program has ended; false when it did not in time.
     bool waitforexit(int milliseconds = 5000);
     // Reads the output for a while.
@@ -46,6 +54,9 @@ public:
     char32_t glyph(int r, int c) const;  // 1-based
     bool reverse(int r, int c) const;
     bool cursorvisible() const { return visible; }
+    // The shape a program last asked for: VTERM_PROP_CURSORSHAPE_BLOCK, _UNDERLINE or
+    // _BAR_LEFT.
+    int cursorshape() const { return shape; }
     bool altscreen() const { return alternate; }
     int cursorrow() const;     // 1-based
     int cursorcolumn() const;  // 1-based
@@ -53,6 +64,7 @@ public:
     // Terminal state kept by the emulator's callbacks.
     bool visible = true;
     bool alternate = false;
+    int shape = 1;  // the block, as libvterm starts
 
 private:
     void pump(int milliseconds);

@@ -1,0 +1,221 @@
+// Every disk operation of a whole run failed in turn, with every code the drives can give,
+// once and from there on: the screen each failure leads to, the document untouched, the copy
+// holding whole records of the undisturbed copy, and no file left open.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <cstdio>
+
+#include "parno/description.h"
+#include "stripno/description.h"
+#include "tests/support/wholeprogram.h"
+
+namespace {
+
+bool isparno(const programinfo& p) { return &p == &parnoinfo; }
+
+// Three paragraphs with old numbers over four records; parno renumbers, stripno removes.
+std::string sweepdocument() {
+    std::string d = "Minutes of the meeting\r\n";
+    for (int i = 1; i <= 3; ++i) {
+        d += "     " + std::to_string(i + 6) + ".  Item " + std::to_string(i) + " was";
+        for (int j = 0; j < 6; ++j) d += "\x8d\x8a" "discussed at some length by all";
+        d += "\r\n";
+    }
+    return d + "\x1a";
+}
+
+// An older copy, longer than the new one, whose bytes after the last record stay.
+const std::string oldcopy(1300, 'o');
+
+expectedscreen errorscreen(const programinfo& p, screenkind k) {
+    expectedscreen e;
+    const bool parno = isparno(p);
+    auto cannotcontinue = [&e](int column, const char* heading) {
+        // The line end on row 25 has scrolled rows 1 to 24 up by one.
+        e.put(7, column, heading);
+        e.put(13, 6, "the program cannot continue and must be restarted with another disk");
+        e.put(15, 3, "DON'T WORRY!!!!!  the original WORDSTAR file is still intact");
+        e.put(25, 23, "press any key to return to system");
+    };
+    switch (k) {
+    case screenkind::notfound:
+        e.put(8, 33, parno ? "\"A:SWEEP.DOC\" NOT FOUND" : "FILE NOT FOUND");
+        e.put(12, 10, "possible problems are:");
+        e.put(15, 13, "you simply mistyped the filename");
+        e.put(17, 13, "you did not specify the correct disk drive");
+        e.put(21, 10, "press \"E\" to EXIT");
+        e.put(25, 24, "press any other key to continue");
+        break;
+    case screenkind::diskfull: cannotcontinue(32, "DISK IS FULL"); break;
+    case screenkind::toomanyfiles: cannotcontinue(23, "TOO MANY FILES ON THIS DISK"); break;
+    case screenkind::writeprotected:
+        e.put(8, 22, "YOU ARE USING A WRITE-PROTECTED DISK");
+        e.put(14, 12, "replace the disk with another that is not write-protected");
+        e.put(21, 10, "press \"E\" to EXIT to system");
+        e.put(25, 24, "press any other key to continue");
+        break;
+    case screenkind::notready: {
+        // stripno's last line end scrolls its texts one row up from where parno's stand.
+        int up = parno ? 0 : 1;
+        e.put(8 - up, 33, "DISK NOT READY");
+        e.put(13, 10, "possible problems are:");
+        e.put(16, 15, "the diskette door is open");
+        e.put(18, 15, "a diskette is not in the drive");
+        e.put(20, 15, "you specified the wrong disk drive");
+        e.put(23, 10, "press \"E\" to EXIT to system");
+        e.put(25, 25, "press any other key to continue");
+        break;
+    }
+    case screenkind::mediaerror:
+        e.put(7, 32, "DISK MEDIA ERROR");
+        e.put(13, 10, "possible problems are:");
+        e.put(16, 15, "the diskette is faulty (VERY likely)");
+        e.put(18, 15, "the diskette controller or diskete drive is faulty (NOT likely)");
+        e.put(20, 15, "in either case, the program cannot continue");
+        e.put(25, 30, "press any key to end");
+        break;
+    default: ADD_FAILURE() << "no screen for " << screenkindname(k);
+    }
+    return e;
+}
+
+screenkind screenforcode(int code) {
+    switch (code) {
+    case 53: return screenkind::notfound;
+    case 61: return screenkind::diskfull;
+    case 67: return screenkind::toomanyfiles;
+    case 70: return screenkind::writeprotected;
+    case 71: return screenkind::notready;
+    default: return screenkind::mediaerror;
+    }
+}
+
+// The copy after k whole records of the full copy were written over what the file held
+// before: the file grows in 128-byte blocks whose bytes past the old end are zero bytes.
+std::string recordsover(const std::string& before, const std::string& full, std::size_t k) {
+    std::size_t written = 255 * k;
+    std::size_t blocks = (written + 127) / 128 * 128;
+    std::string r = before;
+    if (r.size() < blocks) r.resize(blocks, '\0');
+    r.replace(0, written, full.substr(0, written));
+    return r;
+}
+
+struct sweepsetup {
+    const programinfo* program;
+    bool copyexists;
+};
+
+struct runresult {
+    responder answers;
+    std::string document;
+    std::optional<std::string> copy;
+    int openfiles = 0;
+    bool scriptranout = false;
+    int operations = 0;
+    std::vector<diskcallrecord> log;
+};
+
+runresult runonce(const sweepsetup& w, int nth, int code, bool fromthereon) {
+    wholeprogram m(*w.program);
+    m.disks.put("SWEEP.DOC", sweepdocument());
+    if (w.copyexists) m.disks.put("SWEEP.PNX", oldcopy);
+    m.faulty.logging = nth == 0;
+    if (nth > 0) m.faulty.failat(nth, code, fromthereon);
+    runresult r;
+    r.answers.name = "A:SWEEP.DOC";
+    respond(m, r.answers);
+    m.run();
+    r.document = m.disks.get("SWEEP.DOC");
+    if (m.disks.has("SWEEP.PNX")) r.copy = m.disks.get("SWEEP.PNX");
+    r.openfiles = m.disks.openfiles();
+    r.scriptranout = m.scriptranout;
+    r.operations = m.faulty.operations();
+    r.log = m.faulty.log;
+    return r;
+}
+
+const int codes[] = {53, 61, 67, 70, 71, 72};
+
+TEST(faultsweep, everyoperationfailedwitheverycode) {
+    const sweepsetup setups[] = {
+        {&parnoinfo, false}, {&parnoinfo, true}, {&stripnoinfo, false}, {&stripnoinfo, true}};
+    int cases = 0;
+    for (const sweepsetup& w : setups) {
+        SCOPED_TRACE(std::string(w.program->name) + (w.copyexists ? ", copy exists" : ", new copy"));
+        const std::string document = sweepdocument();
+        runresult calm = runonce(w, 0, 0, false);
+        ASSERT_TRUE(calm.answers.completed);
+        ASSERT_TRUE(calm.answers.errors.empty());
+        ASSERT_TRUE(calm.copy.has_value());
+        const std::string full = *calm.copy;
+        const std::size_t records = full.size() / 255;
+        // The closes at the end of the program come after its last other operation: what
+        // they report no longer matters, the program ends whatever.
+        // The copy is opened by the last open of the run.
+        int lastwork = 0;
+        int copyopen = 0;
+        for (const diskcallrecord& c : calm.log) {
+            if (c.call != diskcall::close) lastwork = c.operation;
+            if (c.call == diskcall::openexisting) copyopen = c.operation;
+        }
+        std::printf("%s%s: %d operations\n", w.program->name,
+                    w.copyexists ? " over an old copy" : "", calm.operations);
+
+        for (int nth = 1; nth <= calm.operations; ++nth) {
+            const diskcallrecord& call = calm.log[static_cast<std::size_t>(nth - 1)];
+            for (int code : codes) {
+                for (bool fromthereon : {false, true}) {
+                    SCOPED_TRACE("operation " + std::to_string(nth) + " (" +
+                                 diskcallname(call.call) + ") fails with " + std::to_string(code) +
+                                 (fromthereon ? " from there on" : " once"));
+                    ++cases;
+                    runresult r = runonce(w, nth, code, fromthereon);
+
+                    // The screen the failure leads to. A missing file is what opening for
+                    // records expects to hear before it creates the file; a create of a file
+                    // that is there (the document, an old copy) fails with 67.
+                    screenkind want = screenforcode(code);
+                    bool shown = !(call.call == diskcall::close && nth > lastwork);
+                    if (call.call == diskcall::openexisting && call.forwriting && code == 53 &&
+                        !fromthereon) {
+                        want = screenkind::toomanyfiles;
+                        shown = nth != copyopen || w.copyexists;
+                    }
+                    if (shown) {
+                        ASSERT_FALSE(r.answers.errors.empty());
+                        EXPECT_TRUE(samescreen(r.answers.errors.front(), errorscreen(*w.program, want)));
+                    } else {
+                        EXPECT_TRUE(r.answers.errors.empty());
+                    }
+
+                    EXPECT_EQ(r.document, document);
+                    EXPECT_FALSE(r.scriptranout);
+                    EXPECT_EQ(r.openfiles, 0);
+
+                    // A failure once on a disk that can be changed or made ready is got over:
+                    // the copy is then the undisturbed one.
+                    bool recovers = !shown || (!fromthereon && (want == screenkind::notfound ||
+                                                                want == screenkind::writeprotected ||
+                                                                want == screenkind::notready));
+                    EXPECT_EQ(r.answers.completed, recovers);
+                    if (r.answers.completed) {
+                        EXPECT_EQ(r.copy, full);
+                        continue;
+                    }
+                    // Otherwise the copy holds whole records of the full copy and nothing else.
+                    const std::string before = w.copyexists ? oldcopy : std::string();
+                    bool prefix = !r.copy && !w.copyexists;
+                    for (std::size_t k = 0; k <= records && r.copy && !prefix; ++k)
+                        prefix = *r.copy == recordsover(before, full, k);
+                    EXPECT_TRUE(prefix) << "copy of " << (r.copy ? r.copy->size() : 0) << " bytes";
+                }
+            }
+        }
+    }
+    std::printf("%d cases\n", cases);
+}
+
+}  // namespace
