@@ -72,27 +72,34 @@ void putcharacter(console& c, unsigned ch) {
     }
 }
 
-// Characters that do something other than stand in a cell.
-bool actson(unsigned ch) {
-    constexpr unsigned acting = 1u << 7 | 1u << 9 | 1u << 10 | 1u << 12 | 1u << 13 | 1u << 28 | 1u << 29;
-    return ch < 32 && (acting >> ch & 1u) != 0;
-}
+// The characters that putcharacter acts on rather than shows: 7, 9, 10, 12, 13, 28, 29.
+constexpr std::uint32_t actingcharacters =
+    1u << 7 | 1u << 9 | 1u << 10 | 1u << 12 | 1u << 13 | 1u << 28 | 1u << 29;
+
+bool acts(unsigned ch) { return ch < 32 && ((actingcharacters >> ch) & 1u) != 0; }
 
 void writecharacters(console& c, const text& t) {
     c.emptypolls = 0;  // output between two polls ends a run of vain polls
     const auto* p = reinterpret_cast<const unsigned char*>(t.data());
-    std::size_t n = t.size();
-    std::size_t i = 0;
-    while (i < n) {
-        // A run of plain characters short of the last column goes straight into the row;
-        // the last column, with the line end it brings, and the acting ones go one by one.
+    const auto* end = p + t.size();
+    const std::uint8_t attr = c.attr;
+    while (p < end) {
+        if (acts(*p) || c.image.column >= screencolumns) {
+            putcharacter(c, *p++);
+            continue;
+        }
+        // A run of shown characters that ends before the last column: straight into the row.
         cell* row = c.image.cells[c.image.row - 1];
-        const std::uint8_t attr = c.attr;
-        std::size_t column = static_cast<std::size_t>(c.image.column);
-        std::size_t stop = i + std::min(n - i, screencolumns - column);
-        while (i < stop && !actson(p[i])) row[column++ - 1] = cell{p[i++], attr};
-        c.image.column = static_cast<int>(column);
-        if (i < n) putcharacter(c, p[i++]);
+        cell* at = row + (c.image.column - 1);
+        auto room = static_cast<std::size_t>(screencolumns - c.image.column);
+        const unsigned char* stop = p + std::min(room, static_cast<std::size_t>(end - p));
+        for (; p < stop; ++p, ++at) {
+            unsigned ch = *p;
+            if (ch < 32 && acts(ch)) break;
+            at->ch = static_cast<std::uint8_t>(ch);
+            at->attr = attr;
+        }
+        c.image.column = static_cast<int>(at - row) + 1;
     }
 }
 

@@ -79,6 +79,79 @@ void keeplastblock(recordfile& r, const recordspan& s) {
     r.blockat = s.last;
 }
 
+// Reads the blocks from first on into the read-ahead buffer, at least count of them and as
+// many more as the file holds up to readaheadblocks. False, with nothing kept, when the file
+// does not read ahead or the read fails: the caller then reads its own blocks alone, so a
+// fault in blocks after them is met only when their own record is read.
+bool readahead(recordfiles& f, recordfile& r, std::uint32_t first, int count,
+               std::uint64_t held) {
+    r.aheadcount = 0;
+    if (r.shared) return false;
+    std::uint64_t rest = held - first;
+    int want = static_cast<int>(std::min<std::uint64_t>(rest, readaheadblocks));
+    if (want <= count) return false;  // nothing to read ahead of the record's own blocks
+    try {
+        if (r.ahead.empty()) r.ahead.resize(static_cast<std::size_t>(readaheadblocks) * blocksize);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (f.disks.readblocks(r.handle, first, want, r.ahead.data()) != 0) return false;
+    r.aheadfrom = first;
+    r.aheadcount = static_cast<std::uint32_t>(want);
+    return true;
+}
+
+// Serves the record straight from the blocks read ahead when they hold every block of it
+// that the file holds; the rest of it lies wholly past the end and reads as zero bytes.
+bool servedahead(recordfile& r, const recordspan& s, std::uint64_t held) {
+    if (r.aheadcount == 0 || s.first < r.aheadfrom) return false;
+    std::uint64_t aheadend = r.aheadfrom + static_cast<std::uint64_t>(r.aheadcount);
+    std::uint64_t needed = std::min<std::uint64_t>(s.last + 1ull, held);  // exclusive
+    if (needed > aheadend) return false;
+    std::uint64_t from = s.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize;
+    std::uint64_t have = std::min<std::uint64_t>(aheadend * blocksize, held * blocksize);
+    std::size_t length = r.record.size();
+    std::size_t served =
+        s.start >= have ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(length, have - s.start));
+    std::memcpy(r.record.data(), r.ahead.data() + from, served);
+    std::memset(r.record.data() + served, 0, length - served);
+    if (s.last < aheadend) {
+        std::memcpy(r.block.data(),
+                    r.ahead.data() + static_cast<std::size_t>(s.last - r.aheadfrom) * blocksize,
+                    blocksize);
+    } else {
+        std::memset(r.block.data(), 0, blocksize);  // wholly past the end
+    }
+    r.blockat = s.last;
+    r.current = static_cast<std::uint16_t>(s.number);
+    return true;
+}
+
+// Marks the file shared when another open number holds the same file: neither reads ahead
+// then, since a write through one would not be seen in what the other read ahead.
+void notesharing(recordfiles& f, recordfile& r) {
+    for (auto& other : f.files) {
+        if (&other == &r || other.state == recordfile::mode::closed) continue;
+        if (other.identity == r.identity) {
+            other.shared = true;
+            other.aheadcount = 0;
+            r.shared = true;
+        }
+    }
+}
+
+// After a write to a shared file: the other numbers that hold it no longer know any block
+// of it, since the one they kept may be one just written over; they also learn its length.
+void forgetblocks(recordfiles& f, const recordfile& r) {
+    for (auto& other : f.files) {
+        if (&other == &r || other.state == recordfile::mode::closed) continue;
+        if (other.identity != r.identity) continue;
+        other.blockat = -1;
+        other.aheadcount = 0;
+        other.filelength = std::max(other.filelength, r.filelength);
+    }
+}
+
 // A file that has just been opened: every buffer in place before the number is taken.
 void takenumber(recordfiles& f, recordfile& r, int handle, recordfile::mode state, int length) {
     try {
@@ -108,7 +181,9 @@ void takenumber(recordfiles& f, recordfile& r, int handle, recordfile::mode stat
         } else {
             fresh.blockat = 0;  // a block wholly past the end: zero bytes
         }
+        fresh.identity = f.disks.identity(handle);
         r = std::move(fresh);
+        notesharing(f, r);
     } catch (const std::bad_alloc&) {
         f.disks.close(handle);
         throw failure{7};
@@ -184,32 +259,54 @@ void openrecords(recordfiles& f, int number, const text& name, int length) {
 void readnext(recordfiles& f, int number) {
     recordfile& r = recordaccess(f, number);
     recordspan s = nextrecord(r);
-    std::memset(r.blocks.data(), 0, static_cast<std::size_t>(s.count()) * blocksize);
-
-    // One read over the covered blocks that hold bytes of the file; the block kept from the
-    // last read or write is not asked for again.
-    std::uint32_t from = s.first;
-    if (r.blockat == s.first) {
-        std::memcpy(blockof(r, s, s.first), r.block.data(), blocksize);
-        ++from;
-    }
     std::uint64_t held = blocksheld(r);
-    std::uint64_t to = std::min<std::uint64_t>(s.last + 1ull, held);  // exclusive
-    if (from < to)
-        check(f.disks.readblocks(r.handle, from, static_cast<int>(to - from), blockof(r, s, from)));
+    if (servedahead(r, s, held)) return;
+
+    // Each covered block comes from the block kept from the last read or write, from the
+    // blocks read ahead, or as zero bytes wholly past the end; the rest is read in one call.
+    std::int64_t from = -1;
+    std::int64_t to = -1;  // inclusive
+    auto inahead = [&](std::uint32_t b) {
+        return r.aheadcount > 0 && b >= r.aheadfrom && b - r.aheadfrom < r.aheadcount;
+    };
+    for (std::uint32_t b = s.first; b <= s.last; ++b) {
+        std::uint8_t* into = blockof(r, s, b);
+        if (b >= held)
+            std::memset(into, 0, blocksize);
+        else if (static_cast<std::int64_t>(b) == r.blockat)
+            std::memcpy(into, r.block.data(), blocksize);
+        else if (inahead(b))
+            std::memcpy(into, r.ahead.data() + static_cast<std::size_t>(b - r.aheadfrom) * blocksize,
+                        blocksize);
+        else {
+            if (from < 0) from = b;
+            to = b;
+        }
+    }
+    if (from >= 0) {
+        auto first = static_cast<std::uint32_t>(from);
+        int count = static_cast<int>(to - from + 1);
+        if (readahead(f, r, first, count, held)) {
+            std::memcpy(blockof(r, s, first), r.ahead.data(), static_cast<std::size_t>(count) * blocksize);
+        } else {
+            check(f.disks.readblocks(r.handle, first, count, blockof(r, s, first)));
+        }
+    }
 
     std::memcpy(r.record.data(), r.blocks.data() + s.offset(), r.record.size());
     keeplastblock(r, s);
     r.current = static_cast<std::uint16_t>(s.number);
 }
 
-text recordtext(const recordfiles& f, int number) {
+std::string_view recordview(const recordfiles& f, int number) {
     if (!innumbers(number)) return {};
     const recordfile& r = f.files[static_cast<std::size_t>(number)];
-    return text(reinterpret_cast<const char*>(r.record.data()), r.record.size());
+    return {reinterpret_cast<const char*>(r.record.data()), r.record.size()};
 }
 
-void setrecord(recordfiles& f, int number, const text& t) {
+text recordtext(const recordfiles& f, int number) { return text(recordview(f, number)); }
+
+void setrecord(recordfiles& f, int number, std::string_view t) {
     if (!innumbers(number)) return;
     recordfile& r = f.files[static_cast<std::size_t>(number)];
     if (r.record.empty()) return;  // no record buffer: the number is not open for records
@@ -221,6 +318,7 @@ void setrecord(recordfiles& f, int number, const text& t) {
 void writenext(recordfiles& f, int number) {
     recordfile& r = recordaccess(f, number);
     recordspan s = nextrecord(r);
+    r.aheadcount = 0;  // what was read ahead may be written over now
     std::memset(r.blocks.data(), 0, static_cast<std::size_t>(s.count()) * blocksize);
 
     // A block the record covers only in part keeps the bytes around the record: the kept
@@ -265,6 +363,7 @@ void writenext(recordfiles& f, int number) {
     r.filelength = std::max<std::uint64_t>(r.filelength, (s.last + 1ull) * blocksize);
     keeplastblock(r, s);
     r.current = static_cast<std::uint16_t>(s.number);
+    if (r.shared) forgetblocks(f, r);
 }
 
 void closeall(recordfiles& f) {

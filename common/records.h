@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "common/text.h"
@@ -33,7 +34,18 @@ struct recordfile {
     std::array<std::uint8_t, blocksize> block{};  // the block last read or written
     std::int64_t blockat = -1;                    // its block position, -1 for none
     std::vector<std::uint8_t> blocks;  // the blocks one record covers, read or written at once
+    // Blocks read ahead of the records that readnext serves from them: aheadcount blocks
+    // from block aheadfrom. Only a file that no other number holds reads ahead, and every
+    // write to it drops them, so they are what a read at that moment would give.
+    std::vector<std::uint8_t> ahead;
+    std::uint32_t aheadfrom = 0;
+    std::uint32_t aheadcount = 0;
+    bool shared = false;  // another open number holds the same file
+    fileidentity identity;
 };
+
+// Blocks one read ahead asks for at most: 64 KB, about 257 records of 255 bytes.
+constexpr int readaheadblocks = 512;
 
 struct recordfiles {
     explicit recordfiles(drives& d) : disks(d) {}
@@ -50,11 +62,16 @@ void openread(recordfiles& f, int number, const text& name);
 // 52, 55, 67, 70, 71, 72, 7 (5 for a length outside 1 to 32767).
 void openrecords(recordfiles& f, int number, const text& name, int length);
 // Reads record current + 1; past the end of the file it reads zero bytes: 54, 5, 71, 72.
+// The blocks after the record may be read with it and kept for the next records; a failing
+// read of them is never reported as such: the record's own blocks are then read alone, and
+// only their failure fails the record.
 void readnext(recordfiles& f, int number);
 // The record buffer as a text of record length characters; never fails.
 text recordtext(const recordfiles& f, int number);
+// The record buffer itself, valid until the next operation on the number; never fails.
+std::string_view recordview(const recordfiles& f, int number);
 // Fills the record buffer from t, blanks after its end; never fails, writes nothing.
-void setrecord(recordfiles& f, int number, const text& t);
+void setrecord(recordfiles& f, int number, std::string_view t);
 // Writes the record buffer as record current + 1: 54, 5, 57, 61 (the file is then closed),
 // 67, 70, 71, 72. A failure leaves the current record as it was, so a retry writes the same.
 void writenext(recordfiles& f, int number);

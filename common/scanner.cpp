@@ -1,8 +1,7 @@
 #include "common/scanner.h"
 
-#include <bit>
-#include <cstddef>
-
+#include <cstring>
+#include <string_view>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -11,79 +10,55 @@
 
 namespace {
 
-// The offset of the first byte that is a or b, n when there is none. Lines are short, so
-// one pass for both characters, sixteen bytes at a time, beats a library search for each;
-// the last sixteen bytes are looked at in one piece, overlapping what went before.
-std::size_t firstofeither(const char* p, std::size_t n, char a, char b) {
-#if defined(__SSE2__)
-    if (n >= 16) {
-        const __m128i wanta = _mm_set1_epi8(a);
-        const __m128i wantb = _mm_set1_epi8(b);
-        auto hitsat = [&](std::size_t i) {
-            __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, wanta), _mm_cmpeq_epi8(chunk, wantb));
-            return static_cast<unsigned>(_mm_movemask_epi8(hits));
-        };
-        std::size_t i = 0;
-        for (; i + 16 <= n; i += 16)
-            if (unsigned mask = hitsat(i)) return i + static_cast<std::size_t>(std::countr_zero(mask));
-        if (i == n) return n;
-        unsigned mask = hitsat(n - 16);
-        return mask ? n - 16 + static_cast<std::size_t>(std::countr_zero(mask)) : n;
-    }
-#endif
-    for (std::size_t i = 0; i < n; ++i)
-        if (p[i] == a || p[i] == b) return i;
-    return n;
+bool holdsend(std::string_view r) {
+    return std::memchr(r.data(), 26, r.size()) != nullptr ||
+           std::memchr(r.data(), 0, r.size()) != nullptr;
 }
 
-// Whether the record holds character 26 or 0 anywhere: only whether, not where, so the
-// comparisons are gathered and looked at once.
-bool holdsend(const char* r, std::size_t n) {
-#if defined(__SSE2__)
-    if (n >= 16) {
-        const __m128i eof = _mm_set1_epi8(26);
-        const __m128i zero = _mm_setzero_si128();
-        __m128i seen = zero;
-        auto look = [&](std::size_t i) {
-            __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + i));
-            seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi8(chunk, eof),
-                                                   _mm_cmpeq_epi8(chunk, zero)));
-        };
-        std::size_t i = 0;
-        for (; i + 16 <= n; i += 16) look(i);
-        if (i < n) look(n - 16);
-        return _mm_movemask_epi8(seen) != 0;
-    }
-#endif
-    return firstofeither(r, n, 26, 0) < n;
-}
-
-// Six records, or fewer when one of them holds an end character. Each record's text, all
-// 255 characters of it, is appended from the record buffer as it stands (what recordtext
-// gives, without making a text of it first).
+// Six records, or fewer when one of them holds an end character.
 void fillliner(session& s) {
     scanstate& sc = s.run.scan;
     for (int n = 1; n <= fillrecords; ++n) {
-        attempt(s, s.info.sites.readrecord, [&] { readnext(s.files, 1); });
-        const auto& buffer = s.files.files[1].record;
-        const auto* r = reinterpret_cast<const char*>(buffer.data());
-        sc.liner.append(r, static_cast<int>(buffer.size()));
-        if (holdsend(r, buffer.size())) {
+        std::string_view r;
+        attempt(s, s.info.sites.readrecord, [&] {
+            readnext(s.files, 1);
+            r = recordview(s.files, 1);
+        });
+        sc.liner.append(r.data(), static_cast<int>(r.size()));
+        if (holdsend(r)) {
             sc.atend = true;
             return;
         }
     }
 }
 
+// The first character 10 or 138 from p on, before end; nullptr when there is none. Both
+// kinds are looked for in one pass: a search for the hard line end alone would run over
+// every soft line of a paragraph again for each of them.
+const char* findlineend(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i hard = _mm_set1_epi8(static_cast<char>(linefeed));
+    const __m128i light = _mm_set1_epi8(static_cast<char>(softlinefeed));
+    for (; end - p >= 16; p += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, hard), _mm_cmpeq_epi8(v, light)));
+        if (m != 0) return p + __builtin_ctz(static_cast<unsigned>(m));
+    }
+#endif
+    for (; p < end; ++p) {
+        auto c = static_cast<unsigned char>(*p);
+        if (c == linefeed || c == softlinefeed) return p;
+    }
+    return nullptr;
+}
+
 // The position of the first line end of either kind, 0 when there is none.
 int firstlineend(const textbuffer& b, bool& soft) {
-    auto n = static_cast<std::size_t>(b.length());
-    std::size_t at = firstofeither(b.data(), n, static_cast<char>(linefeed),
-                                   static_cast<char>(softlinefeed));
-    if (at == n) return 0;
-    soft = static_cast<unsigned char>(b.data()[at]) == softlinefeed;
-    return static_cast<int>(at) + 1;
+    const char* p = b.data();
+    const char* at = findlineend(p, p + b.length());
+    if (at == nullptr) return 0;
+    soft = static_cast<unsigned char>(*at) == softlinefeed;
+    return static_cast<int>(at - p) + 1;
 }
 
 }  // namespace
@@ -91,9 +66,8 @@ int firstlineend(const textbuffer& b, bool& soft) {
 void flushrecords(session& s) {
     scanstate& sc = s.run.scan;
     while (sc.writestring.length() >= recordlength) {
-        sc.record.assign(sc.writestring.data(), recordlength);
         attempt(s, s.info.sites.flushwrite, [&] {
-            setrecord(s.files, 2, sc.record);
+            setrecord(s.files, 2, std::string_view(sc.writestring.data(), recordlength));
             writenext(s.files, 2);
         });
         sc.writestring.dropfront(recordlength);

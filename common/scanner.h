@@ -15,7 +15,6 @@ struct scanstate {
     int check = 0;           // position in liner of the line end handed to the rule
     bool atend = false;      // a record holding character 26 or 0 has been read
     bool needmore = false;   // the rule wants more text after check
-    text record;             // the record being written, kept to spare a text per record
 };
 
 // A line ends at character 10 (WORDSTAR writes 13 and 10) or at character 138, the soft

@@ -52,16 +52,17 @@ int comparetext(const text& a, const text& b) {
 }
 
 text numbertext(int16 n) {
-    // Built from the right in a small buffer: the progress line writes one per paragraph.
+    int v = n;
+    auto u = static_cast<unsigned>(v < 0 ? -v : v);
     char digits[8];
-    char* p = digits + sizeof digits;
-    int v = n < 0 ? -n : n;
+    char* end = digits + sizeof digits;
+    char* p = end;
     do {
-        *--p = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v > 0);
-    *--p = n < 0 ? '-' : ' ';
-    return text(p, digits + sizeof digits);
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    *--p = v < 0 ? '-' : ' ';
+    return text(p, end);
 }
 
 text upcase(const text& t) {

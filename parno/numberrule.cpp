@@ -5,6 +5,8 @@
 
 namespace {
 
+const text progresslabel = "numbering paragraph";  // made once: it is shown for every paragraph
+
 // After paragraph 32767 parnum has wrapped to -32768: numbering has stopped, as the help
 // text tells, and the rest of the document is copied as it stands.
 bool numberingover(const runstate& r) { return r.parnum < 1; }
@@ -19,9 +21,7 @@ void number(session& s) {
         bool last = r.parnum == 32767;
         r.parnum = wrapadd(r.parnum, 1);
         // The number the next paragraph would receive; after the last one it is 32768.
-        static const text label = "numbering paragraph";
-        static const text beyond = " 32768 ";
-        showprogress(s, label, last ? beyond : numbertext(r.parnum) + " ");
+        showprogress(s, progresslabel, last ? text(" 32768 ") : numbertext(r.parnum) + " ");
     });
 }
 

@@ -5,17 +5,25 @@
 #include <langinfo.h>
 
 #include <clocale>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "platform/clock_posix.h"
 #include "platform/cp437.h"
 
 namespace {
 
 // Drawings without a wait after them come at most this often.
 constexpr std::int64_t drawinterval = 33000000;
+
+// The clock of that limit: the coarse monotonic clock, a few milliseconds fine, is read
+// without asking the hardware, and it is read once for every picture handed over.
+std::int64_t drawclock() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
 
 // The PC's colour numbers (blue 1, green 2, cyan 3, red 4 ...) as curses numbers them.
 constexpr short cursescolour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -123,16 +131,23 @@ bool terminaldisplay::start() {
 
 void terminaldisplay::present(const screenimage& image, bool now) {
     if (!started) return;
+    if (!now && drawclock() - lastdraw < drawinterval) {
+        // A picture skipped is only noted, not copied: a long document hands over a
+        // changed progress line thousands of times between two drawings.
+        latest = &image;
+        pending = true;
+        return;
+    }
     wanted = image;
-    pending = true;
-    if (!now && monotonicnanoseconds() - lastdraw < drawinterval) return;
+    latest = nullptr;
     draw();
 }
 
 void terminaldisplay::resized() {
     if (!started) return;
+    if (latest != nullptr) wanted = *latest;  // the program runs on: its picture is alive
+    latest = nullptr;
     full = true;
-    pending = true;
     draw();
 }
 
@@ -152,7 +167,7 @@ void terminaldisplay::drawnotice() {
 }
 
 void terminaldisplay::draw() {
-    lastdraw = monotonicnanoseconds();
+    lastdraw = drawclock();
     pending = false;
     if (!largeenough()) {
         drawnotice();
@@ -160,6 +175,8 @@ void terminaldisplay::draw() {
     }
     if (full) erase();
     for (int r = 0; r < screenrows; ++r) {
+        if (!full && std::memcmp(wanted.cells[r], drawn.cells[r], sizeof wanted.cells[r]) == 0)
+            continue;
         for (int c = 0; c < screencolumns; ++c) {
             const cell& x = wanted.cells[r][c];
             const cell& was = drawn.cells[r][c];
@@ -200,6 +217,10 @@ void terminaldisplay::draw() {
 void terminaldisplay::restore(bool keeppicture) {
     if (!started) return;
     started = false;
+    // Every way out of the program hands its last picture over with now first (endprogram);
+    // a picture only noted since may have gone with the program's console, so what is drawn
+    // here is the last one copied.
+    latest = nullptr;
     if (pending) draw();
     // The terminal's own cursor shape comes back with the terminal.
     if (shapestate != -1 && resetshape != nullptr) {

@@ -31,7 +31,8 @@ private:
     void draw();
     void drawnotice();
 
-    screenimage wanted;       // the picture last handed over
+    screenimage wanted;       // the picture last copied for drawing
+    const screenimage* latest = nullptr;  // a picture handed over since, not yet copied
     screenimage drawn;        // the picture the terminal shows
     void* term = nullptr;     // the curses screen
     bool started = false;

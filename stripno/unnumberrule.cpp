@@ -5,6 +5,8 @@
 
 namespace {
 
+const text progresslabel = "unnumbering paragraph";  // made once: it is shown for every paragraph
+
 void unnumber(session& s) {
     runstate& r = s.run;
     int digits = olddigits(r.scan);
@@ -13,8 +15,7 @@ void unnumber(session& s) {
         // The count stays at 32767 rather than wrap: a six-space entry of 0 or below would
         // end or spoil the list that the completion screen shows.
         if (r.parcount < 32767) r.parcount = wrapadd(r.parcount, 1);
-        static const text label = "unnumbering paragraph";
-        showprogress(s, label, numbertext(r.parcount) + " ");
+        showprogress(s, progresslabel, numbertext(r.parcount) + " ");
     });
 }
 

@@ -122,7 +122,7 @@ runresult runonce(const sweepsetup& w, int nth, int code, bool fromthereon) {
     wholeprogram m(*w.program);
     m.disks.put("SWEEP.DOC", sweepdocument());
     if (w.copyexists) m.disks.put("SWEEP.PNX", oldcopy);
-    m.faulty.logging = nth == 0;
+    m.faulty.logging = true;
     if (nth > 0) m.faulty.failat(nth, code, fromthereon);
     runresult r;
     r.answers.name = "A:SWEEP.DOC";
@@ -138,6 +138,17 @@ runresult runonce(const sweepsetup& w, int nth, int code, bool fromthereon) {
 }
 
 const int codes[] = {53, 61, 67, 70, 71, 72};
+
+// Whether the read that failed as operation nth was a read ahead: the next operation reads
+// the same first block again, fewer blocks of it.
+bool readagainalone(const std::vector<diskcallrecord>& log, int nth) {
+    auto at = static_cast<std::size_t>(nth);
+    if (at >= log.size()) return false;
+    const diskcallrecord& failed = log[at - 1];
+    const diskcallrecord& next = log[at];
+    return failed.injected && next.call == diskcall::readblocks && next.handle == failed.handle &&
+           next.first == failed.first && next.count < failed.count;
+}
 
 TEST(faultsweep, everyoperationfailedwitheverycode) {
     const sweepsetup setups[] = {
@@ -184,6 +195,11 @@ TEST(faultsweep, everyoperationfailedwitheverycode) {
                         want = screenkind::toomanyfiles;
                         shown = nth != copyopen || w.copyexists;
                     }
+                    // A read ahead of the document that fails is not reported: the record's own
+                    // blocks are read again alone, and only their failure would count.
+                    if (call.call == diskcall::readblocks && !fromthereon &&
+                        readagainalone(r.log, nth))
+                        shown = false;
                     if (shown) {
                         ASSERT_FALSE(r.answers.errors.empty());
                         EXPECT_TRUE(samescreen(r.answers.errors.front(), errorscreen(*w.program, want)));

@@ -345,14 +345,21 @@ const std::vector<contractcase>& contractcases() {
          }},
         {"drivenotready",
          [](world& w) {
-             w.put("LETTER.DOC", pattern(600));
+             // The first read takes readaheadblocks blocks: records served from them need
+             // the drive no more, and the first record beyond them meets the fault.
+             std::string doc = pattern(readaheadblocks * blocksize + 600);
+             w.put("LETTER.DOC", doc);
              recordfiles f(w.disks());
              openrecords(f, 1, "A:LETTER.DOC", 255);
-             EXPECT_EQ(record(f, 1), pattern(600).substr(0, 255));
+             EXPECT_EQ(record(f, 1), doc.substr(0, 255));
              if (!w.fault(71)) GTEST_SKIP() << "a host directory is always ready";
+             int inahead = readaheadblocks * blocksize / 255;  // records wholly read ahead
+             for (int n = 2; n <= inahead; ++n)
+                 ASSERT_EQ(record(f, 1), doc.substr(static_cast<std::size_t>(n - 1) * 255, 255)) << n;
              EXPECT_EQ(failcode([&] { readnext(f, 1); }), 71);
              EXPECT_EQ(failcode([&] { writenext(f, 1); }), 71);
-             EXPECT_EQ(recordtext(f, 1), pattern(600).substr(0, 255));  // kept as it was
+             EXPECT_EQ(recordtext(f, 1), doc.substr(static_cast<std::size_t>(inahead - 1) * 255, 255));
+             EXPECT_EQ(f.files[1].current, inahead);  // kept as it was
              recordfiles g(w.disks());
              EXPECT_EQ(failcode([&] { openread(g, 1, "A:LETTER.DOC"); }), 71);
              EXPECT_EQ(failcode([&] { openrecords(g, 2, "A:LETTER.PNX", 255); }), 71);
@@ -390,9 +397,12 @@ const std::vector<contractcase>& contractcases() {
              recordfiles f(d);
              openrecords(f, 1, "A:DOC.DOC", 255);
              openrecords(f, 2, "A:DOC.PNX", 255);
-             d.failat(1, 72, false, diskcall::readblocks);
+             // A read that fails on: the record fails, with its own blocks read alone too.
+             d.failat(1, 72, true, diskcall::readblocks);
              EXPECT_EQ(failcode([&] { readnext(f, 1); }), 72);
+             EXPECT_EQ(d.calls(diskcall::readblocks), 2);
              EXPECT_EQ(recordtext(f, 1), zeros(255));  // the buffer as it was
+             d.clearfault();
              EXPECT_EQ(record(f, 1), pattern(900, 4).substr(0, 255));
              putrecord(f, 2, pattern(255, 1));
              // A write that fails from here on, and then the disk is mended.
@@ -408,6 +418,27 @@ const std::vector<contractcase>& contractcases() {
              closeall(f);
              EXPECT_EQ(w.get("DOC.PNX"), pattern(255, 1) + pattern(255, 2) + pattern(255, 3) +
                                              zeros(3));
+         }},
+        {"failedreadahead",
+         [](world& w) {
+             // A read ahead that fails once costs the record nothing: its own blocks are
+             // read alone, and the next record reads ahead again.
+             std::string doc = pattern(2000, 6);
+             w.put("DOC.DOC", doc);
+             faultydrives d(w.disks());
+             d.logging = true;
+             recordfiles f(d);
+             openrecords(f, 1, "A:DOC.DOC", 255);
+             d.failat(1, 72, false, diskcall::readblocks);
+             EXPECT_EQ(record(f, 1), doc.substr(0, 255));
+             for (int n = 2; n <= 8; ++n)
+                 EXPECT_EQ(record(f, 1), (doc + zeros(255)).substr(static_cast<std::size_t>(n - 1) * 255, 255)) << n;
+             EXPECT_EQ(record(f, 1), zeros(255));
+             std::string log = d.logtext();
+             EXPECT_NE(log.find("readblocks h0 0+16 -> 72!"), std::string::npos) << log;
+             EXPECT_NE(log.find("readblocks h0 0+2 -> 0"), std::string::npos) << log;
+             EXPECT_NE(log.find("readblocks h0 2+14 -> 0"), std::string::npos) << log;
+             EXPECT_EQ(d.calls(diskcall::readblocks), 3) << log;
          }},
         {"setrecord",
          [](world& w) {
@@ -550,8 +581,9 @@ TEST_P(diskcalls, onecallperrecord) {
     for (int n = 1; n <= 13; ++n) {
         int before = d.operations();
         std::string r = record(f, 1);
-        // Records 1 to 11 hold bytes of the document, 12 and 13 lie wholly past its end.
-        EXPECT_EQ(d.operations() - before, n <= 11 ? 1 : 0) << n;
+        // The first read takes the whole document of 21 blocks ahead; records 12 and 13
+        // lie wholly past its end.
+        EXPECT_EQ(d.operations() - before, n == 1 ? 1 : 0) << n;
         before = d.operations();
         putrecord(f, 2, r);
         EXPECT_EQ(d.operations() - before, 1) << n;
@@ -559,11 +591,64 @@ TEST_P(diskcalls, onecallperrecord) {
     }
     closeall(f);
     EXPECT_EQ(w.get("DOC.PNX"), pattern(2650) + zeros(13 * 255 - 2650) + zeros(13));
-    // Record 2 covers bytes 255 to 509: blocks 1 to 3, written at once; reading it asks
-    // only for blocks 2 and 3, block 1 being the one kept from record 1.
+    // Record 2 covers bytes 255 to 509: blocks 1 to 3, written at once.
     std::string log = d.logtext();
-    EXPECT_NE(log.find("readblocks h0 2+2 -> 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("readblocks h0 0+21 -> 0"), std::string::npos) << log;
     EXPECT_NE(log.find("writeblocks h1 1+3 -> 0"), std::string::npos) << log;
+}
+
+TEST_P(diskcalls, readaheadoveralargedocument) {
+    world w(GetParam());
+    std::string doc = pattern(3 * readaheadblocks * blocksize + 1000, 2);
+    w.put("BIG.DOC", doc);
+    faultydrives d(w.disks());
+    recordfiles f(d);
+    openrecords(f, 1, "A:BIG.DOC", 255);
+    std::size_t records = (doc.size() + 254) / 255;
+    for (std::size_t n = 1; n <= records; ++n)
+        ASSERT_EQ(record(f, 1), (doc + zeros(255)).substr((n - 1) * 255, 255)) << n;
+    closeall(f);
+    // A record that crosses the end of what was read ahead reads ahead from its first
+    // block not yet read on: four reads, each block read once or, at a crossing, twice.
+    EXPECT_EQ(d.calls(diskcall::readblocks), 4);
+}
+
+TEST_P(diskcalls, asharedfilereadsnothingahead) {
+    // A file under two numbers: what one writes the other must read, so neither reads
+    // ahead; each record takes one call, and the block kept from the last read is not
+    // asked for again.
+    world w(GetParam());
+    w.put("DOC.DOC", pattern(255 * 10 + 100));
+    faultydrives d(w.disks());
+    d.logging = true;
+    recordfiles f(d);
+    openrecords(f, 1, "A:DOC.DOC", 255);
+    openrecords(f, 2, "A:DOC.DOC", 255);
+    std::string doc = pattern(255 * 10 + 100) + zeros(255);
+    for (int n = 1; n <= 11; ++n) {
+        int before = d.operations();
+        std::string r = record(f, 1);
+        EXPECT_EQ(d.operations() - before, 1) << n;
+        EXPECT_EQ(r, doc.substr(static_cast<std::size_t>(n - 1) * 255, 255));
+    }
+    putrecord(f, 2, "CHANGED");
+    closeall(f);
+    openrecords(f, 1, "A:DOC.DOC", 255);
+    openrecords(f, 2, "A:doc.doc", 255);
+    EXPECT_EQ(record(f, 2).substr(0, 7), "CHANGED");
+    EXPECT_EQ(record(f, 2), doc.substr(255, 255));  // number 2 keeps block 3
+    putrecord(f, 1, "FIRST");
+    putrecord(f, 1, "SECOND");  // over blocks 1 to 3
+    putrecord(f, 2, "THIRD");   // its first block, 3, as number 1 left it
+    EXPECT_EQ(record(f, 1), "THIRD" + std::string(250, ' '));
+    closeall(f);
+    EXPECT_EQ(w.get("DOC.DOC").substr(0, 765), "FIRST" + std::string(250, ' ') + "SECOND" +
+                                                 std::string(249, ' ') + "THIRD" +
+                                                 std::string(250, ' '));
+    EXPECT_EQ(w.get("DOC.DOC").substr(765), doc.substr(765, 2650 - 765));
+    std::string log = d.logtext();
+    // Reading record 2 asks only for blocks 2 and 3, block 1 being the one kept from record 1.
+    EXPECT_NE(log.find("readblocks h0 2+2 -> 0"), std::string::npos) << log;
 }
 
 TEST_P(diskcalls, overanexistingfile) {

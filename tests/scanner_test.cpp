@@ -140,14 +140,15 @@ struct sitecase {
     const char* name;
     diskcall call;
     int nth;  // counted from the start of scandocument
+    bool fromthereon;  // a read that fails once only fails what was read ahead
     int parnosite;
     int stripnosite;
 };
 
 const sitecase sitecases[] = {
-    {"reading a record", diskcall::readblocks, 2, 590, 580},
-    {"writing in flushrecords", diskcall::writeblocks, 1, 920, 910},
-    {"writing the last record", diskcall::writeblocks, 6, 770, 760},
+    {"reading a record", diskcall::readblocks, 1, true, 590, 580},
+    {"writing in flushrecords", diskcall::writeblocks, 1, false, 920, 910},
+    {"writing the last record", diskcall::writeblocks, 6, false, 770, 760},
 };
 
 std::string row(const std::string& t) { return t + std::string(80 - t.size(), ' '); }
@@ -173,7 +174,7 @@ TEST(scannerfailures, siteofeachstepongenericscreen) {
             openrecords(pc.s.files, 1, "A:DOC.DOC", 255);
             openrecords(pc.s.files, 2, "A:DOC.PNX", 255);
             pc.faults.resetcounts();
-            pc.faults.failat(c.nth, 57, false, c.call);
+            pc.faults.failat(c.nth, 57, c.fromthereon, c.call);
             std::string shot;
             screenat(pc, "x", shot);
             EXPECT_THROW(scandocument(pc.s, p->rule), programend);

@@ -1,0 +1,230 @@
+#!/usr/bin/env bash
+# The whole programs against what a user would pick instead. Builds the programs, writes
+# WORDSTAR documents of about 1, 4 and 7 MB, drives parno and stripno through whole runs in
+# a pseudo-terminal (each copy checked against the in-process transform before a run counts)
+# and times, on the same documents, sed, awk and perl programs that make the same edit and
+# the floors dd bs=255 and cat. Prints one table.
+#
+#   bench/run.sh [build directory]   (default: build; RUNS=7 timed runs of each tool,
+#                                     SIZES="1000000 4000000 7000000" the documents)
+#
+# Needs valgrind, strace, GNU time (Debian package "time") and libvterm.
+set -euo pipefail
+
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$source_dir/build}
+runs=${RUNS:-7}
+read -r -a sizes <<<"${SIZES:-1000000 4000000 7000000}"
+
+for tool in valgrind strace /usr/bin/time; do
+    command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is needed" >&2; exit 1; }
+done
+
+cmake -S "$source_dir" -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target parno stripno ptydrive benchdoc >/dev/null
+parno=$build/parno
+stripno=$build/stripno
+drive=$build/bench/ptydrive
+benchdoc=$build/bench/benchdoc
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/parnobench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/docs" "$work/ref" "$work/out" "$work/log"
+results=$work/results.tsv  # tool doc measure value
+: >"$results"
+
+note() { printf '%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "$4" >>"$results"; }
+figure() { sed -n "s/^$2=//p" "$1" | tail -1; }
+median() { sort -g | awk '{v[NR]=$1} END {if (NR == 0) print "nan"; else print v[int((NR + 1) / 2)]}'; }
+
+# --- the documents and the copies they must give -----------------------------------------
+docs=()
+for size in "${sizes[@]}"; do
+    name=BIG$((size / 1000000)).DOC
+    "$benchdoc" document "$work/docs/$name" "$size" "$size"
+    "$benchdoc" parno "$work/docs/$name" "$work/ref/$name.parno"
+    "$benchdoc" stripno "$work/docs/$name" "$work/ref/$name.stripno"
+    docs+=("$name")
+done
+
+# --- the programs in a pseudo-terminal -------------------------------------------------------
+# drives program doc figures [wrapper ...]: one whole run, the copy checked.
+driveprogram() {
+    local program=$1 doc=$2 figures=$3
+    shift 3
+    local copy=${doc%.DOC}.PNX binary script
+    rm -f "$work/docs/$copy"
+    if [ "$program" = parno ]; then
+        binary=$parno
+        script=(-w PARNO -r x -w 'numbered?' -k "A:$doc\\r" -w 'paragraph number?' -k '1\r'
+                -w "program's defaults" -k n -w 'numbering completed' -w 'return to system' -K x)
+    else
+        binary=$stripno
+        script=(-w STRIPNO -r x -w 'unnumbered?' -k "A:$doc\\r"
+                -w "program's defaults" -k n -w 'unnumbering completed' -w 'return to system' -K x)
+    fi
+    : >"$figures"
+    "$drive" -C "$work/docs" -o "$figures" -T 900 "${script[@]}" -- "$@" "$binary"
+    checkcopy "$work/docs/$copy" "$work/ref/$doc.$program" "$program $doc"
+}
+
+# The copy is the reference, then at most the rest of its last 128-byte block as zero bytes.
+checkcopy() {
+    local copy=$1 ref=$2 what=$3
+    local want have
+    want=$(stat -c %s "$ref")
+    have=$(stat -c %s "$copy")
+    if [ "$have" -lt "$want" ] || [ $((have - want)) -ge 128 ] ||
+        ! cmp -s -n "$want" "$copy" "$ref" ||
+        [ "$(tail -c +$((want + 1)) "$copy" | tr -d '\0' | wc -c)" -ne 0 ]; then
+        echo "bench/run.sh: $what: the copy differs from the reference" >&2
+        exit 1
+    fi
+}
+
+# --- the peers ---------------------------------------------------------------------------
+peers=(dd cat sed awk perl)
+# runs peer doc figures [wrapper ...]: standard input the document, standard output the copy.
+runpeer() {
+    local peer=$1 doc=$2 figures=$3
+    shift 3
+    local cmd
+    case $peer in
+    dd) cmd=(dd bs=255 status=none) ;;
+    cat) cmd=(cat) ;;
+    sed) cmd=(sed -E 's/^(     )[0-9]+[.]../\1/') ;;
+    awk) cmd=(awk '{sub(/^     [0-9]+\.../,"     ")}1') ;;
+    perl) cmd=(perl -pe 's/^(     )[0-9]+\.../$1/') ;;
+    esac
+    : >"$figures"
+    LC_ALL=C "$drive" -p -i "$work/docs/$doc" -O "$work/out/$peer.out" -o "$figures" -- "$@" "${cmd[@]}"
+    case $peer in
+    dd | cat) cmp -s "$work/docs/$doc" "$work/out/$peer.out" ||
+        { echo "bench/run.sh: $peer $doc: the copy differs" >&2; exit 1; } ;;
+    esac
+}
+
+# System calls that name the document or the copy (their opening and every call on their
+# descriptors), from strace -f output; the peers have them as descriptors 0 and 1.
+countcalls() {
+    awk -v doc="$2" -v copy="$3" -v redirected="$4" '
+        BEGIN { if (redirected) { role[0] = "doc"; role[1] = "copy" } }
+        {
+            line = $0
+            sub(/^[0-9]+ +/, "", line)
+            if (match(line, /^open(at)?\(.*"[^"]*"/)) {
+                ret = line; sub(/.*= /, "", ret)
+                r = ""
+                if (index(line, "\"" doc "\"")) r = "doc"
+                if (index(line, "\"" copy "\"")) r = "copy"
+                if (r != "" && ret + 0 >= 0 && ret !~ /^-/) { role[ret + 0] = r; n[r]++ }
+                next
+            }
+            if (match(line, /^[a-z_0-9]+\([0-9]+[,)]/)) {
+                fd = line; sub(/^[a-z_0-9]+\(/, "", fd); sub(/[,)].*/, "", fd)
+                if ((fd + 0) in role) {
+                    n[role[fd + 0]]++
+                    if (line ~ /^close\(/) delete role[fd + 0]
+                }
+                # copy_file_range and sendfile name the copy as their second descriptor
+                if (line ~ /^(copy_file_range|sendfile)\(/) n["copy"]++
+            }
+        }
+        END { printf "%d %d\n", n["doc"], n["copy"] }' "$1"
+}
+
+records() { echo $((($(stat -c %s "$work/docs/$1") + 254) / 255)); }
+
+# --- measuring ---------------------------------------------------------------------------
+measure() {
+    local kind=$1 tool=$2 doc=$3
+    local f=$work/log/$tool.$doc
+    local run=driveprogram redirected=0
+    [ "$kind" = peer ] && { run=runpeer; redirected=1; }
+
+    # user-space instructions: callgrind follows the program through the whole run
+    $run "$tool" "$doc" "$f.cg" valgrind --tool=callgrind --log-file="$f.cglog" \
+        --callgrind-out-file=/dev/null
+    note "$tool" "$doc" instructions "$(sed -n 's/.*Collected : //p' "$f.cglog" | tail -1)"
+
+    # CPU (user + system of the program alone), bytes to the terminal, time to the title
+    local i
+    : >"$f.cpu"
+    : >"$f.title"
+    : >"$f.bytes"
+    for ((i = 0; i < runs; i++)); do
+        $run "$tool" "$doc" "$f.run"
+        awk -F= '/^user_us=/ {u = $2} /^system_us=/ {s = $2} END {print (u + s) / 1000}' \
+            "$f.run" >>"$f.cpu"
+        figure "$f.run" title_ms >>"$f.title"
+        figure "$f.run" bytes >>"$f.bytes"
+    done
+    note "$tool" "$doc" cpu_ms "$(median <"$f.cpu")"
+    if [ "$kind" = program ]; then
+        note "$tool" "$doc" title_ms "$(median <"$f.title")"
+        note "$tool" "$doc" terminal_bytes "$(median <"$f.bytes")"
+    fi
+
+    # peak memory
+    $run "$tool" "$doc" "$f.mem" /usr/bin/time -v -o "$f.time"
+    note "$tool" "$doc" maxrss_kb "$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$f.time")"
+
+    # system calls on the document and on the copy, per record of the document
+    $run "$tool" "$doc" "$f.st" strace -f -o "$f.strace"
+    local copyname=${doc%.DOC}.PNX
+    read -r docn copyn < <(countcalls "$f.strace" "$doc" "$copyname" "$redirected")
+    local recs
+    recs=$(records "$doc")
+    note "$tool" "$doc" calls_doc "$(awk -v n="$docn" -v r="$recs" 'BEGIN {printf "%.3f", n / r}')"
+    note "$tool" "$doc" calls_copy "$(awk -v n="$copyn" -v r="$recs" 'BEGIN {printf "%.3f", n / r}')"
+}
+
+for doc in "${docs[@]}"; do
+    for program in parno stripno; do
+        echo "measuring $program $doc" >&2
+        measure program "$program" "$doc"
+    done
+    for peer in "${peers[@]}"; do
+        echo "measuring $peer $doc" >&2
+        measure peer "$peer" "$doc"
+    done
+done
+
+# --- the table ---------------------------------------------------------------------------
+awk -F'\t' -v peerlist="${peers[*]}" '
+    { v[$1 SUBSEP $2 SUBSEP $3] = $4; if (!($2 in seen)) { seen[$2] = 1; doc[++nd] = $2 }
+      if (!($1 in known)) { known[$1] = 1; tool[++nt] = $1 } }
+    function num(x) { return x == "" ? "-" : x }
+    function ratio(a, b) { return (b + 0 > 0 && a != "") ? sprintf("%.2f", a / b) : "-" }
+    END {
+        np = split(peerlist, peer, " ")
+        printf "%-8s %-9s %13s %9s %9s %9s %9s %10s %10s\n", "tool", "document", "instructions",
+               "cpu ms", "maxrss KB", "calls/rec", "calls/rec", "terminal", "title ms"
+        printf "%-8s %-9s %13s %9s %9s %9s %9s %10s %10s\n", "", "", "", "", "",
+               "document", "copy", "bytes", ""
+        for (d = 1; d <= nd; d++) {
+            for (t = 1; t <= nt; t++) {
+                k = tool[t] SUBSEP doc[d]
+                printf "%-8s %-9s %13s %9s %9s %9s %9s %10s %10s\n", tool[t], doc[d],
+                       num(v[k, "instructions"]), num(v[k, "cpu_ms"]), num(v[k, "maxrss_kb"]),
+                       num(v[k, "calls_doc"]), num(v[k, "calls_copy"]),
+                       num(v[k, "terminal_bytes"]), num(v[k, "title_ms"])
+            }
+            print ""
+        }
+        print "ratios of the programs to each peer: instructions / cpu"
+        printf "%-8s %-9s", "tool", "document"
+        for (p = 1; p <= np; p++) printf " %15s", peer[p]
+        print ""
+        for (d = 1; d <= nd; d++)
+            for (t = 1; t <= 2; t++) {
+                k = tool[t] SUBSEP doc[d]
+                printf "%-8s %-9s", tool[t], doc[d]
+                for (p = 1; p <= np; p++) {
+                    q = peer[p] SUBSEP doc[d]
+                    printf " %15s", ratio(v[k, "instructions"], v[q, "instructions"]) " / " \
+                                   ratio(v[k, "cpu_ms"], v[q, "cpu_ms"])
+                }
+                print ""
+            }
+    }' "$results"
