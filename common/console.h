@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "common/text.h"
 #include "platform/display.h"
@@ -38,10 +39,18 @@ constexpr std::int64_t nanosecondspertick32(std::int64_t thirtyseconds) {
 }
 
 void setupconsole(console& c);
+// Fails with 5 out of range.
+inline void placecursor(console& c, int row, int column) {
+    if (row < 1 || row > screenrows || column < 1 || column > screencolumns) throw failure{5};
+    c.image.row = row;
+    c.image.column = column;
+}
 void clearscreen(console& c);
 void setcolors(console& c, int foreground, int background);  // fails with 5 out of range
-void placecursor(console& c, int row, int column);           // fails with 5 out of range
-void writetext(console& c, const text& t, bool lineend);
+void writetext(console& c, std::string_view t, bool lineend);
+// Whether the screen shows t from the cursor on, in the attribute of what is written now,
+// so that writing it would change nothing but the cursor; t holds no character that acts.
+bool showsahead(const console& c, std::string_view t);
 void writenumber(console& c, int16 n, bool lineend);
 void writeraw(console& c, const text& t);  // character by character, without the fit rule
 void tabto(console& c, int column);

@@ -51,7 +51,7 @@ struct recordspan {
     std::size_t offset() const { return static_cast<std::size_t>(start % blocksize); }
 };
 
-recordspan nextrecord(const recordfile& r) {
+inline recordspan nextrecord(const recordfile& r) {
     // The current record is a 16-bit number: it can go no further than 65535.
     if (r.current == 0xFFFF) throw failure{5};
     recordspan s{};
@@ -77,6 +77,31 @@ std::uint8_t* blockof(recordfile& r, const recordspan& s, std::uint32_t b) {
 void keeplastblock(recordfile& r, const recordspan& s) {
     std::memcpy(r.block.data(), blockof(r, s, s.last), blocksize);
     r.blockat = s.last;
+    r.blockahead = -1;
+    r.blockfirst = false;
+}
+
+// The block kept from the last read or write, wherever it stands.
+const std::uint8_t* keptblock(const recordfile& r) {
+    if (r.blockfirst) return r.blocks.data();
+    return r.blockahead >= 0 ? r.ahead.data() + r.blockahead : r.block.data();
+}
+
+// Copies the kept block out of blocks before blocks is read into.
+void ownfirstblock(recordfile& r) {
+    if (!r.blockfirst) return;
+    std::memcpy(r.block.data(), r.blocks.data(), blocksize);
+    r.blockfirst = false;
+}
+
+// Copies what is left in the read-ahead buffer into the record buffer and the kept block,
+// before the buffer is read into again.
+void ownahead(recordfile& r) {
+    if (r.recordahead >= 0)
+        std::memcpy(r.record.data(), r.ahead.data() + r.recordahead, r.record.size());
+    if (r.blockahead >= 0) std::memcpy(r.block.data(), r.ahead.data() + r.blockahead, blocksize);
+    r.recordahead = -1;
+    r.blockahead = -1;
 }
 
 // Reads the blocks from first on into the read-ahead buffer, at least count of them and as
@@ -95,6 +120,7 @@ bool readahead(recordfiles& f, recordfile& r, std::uint32_t first, int count,
     } catch (const std::bad_alloc&) {
         return false;
     }
+    ownahead(r);
     if (f.disks.readblocks(r.handle, first, want, r.ahead.data()) != 0) return false;
     r.aheadfrom = first;
     r.aheadcount = static_cast<std::uint32_t>(want);
@@ -106,6 +132,15 @@ bool readahead(recordfiles& f, recordfile& r, std::uint32_t first, int count,
 bool servedahead(recordfile& r, const recordspan& s, std::uint64_t held) {
     if (r.aheadcount == 0 || s.first < r.aheadfrom) return false;
     std::uint64_t aheadend = r.aheadfrom + static_cast<std::uint64_t>(r.aheadcount);
+    if (s.last < aheadend && s.last < held) {
+        r.blockfirst = false;
+        // Every block of the record was read ahead: record and block are left there.
+        r.recordahead = static_cast<std::int64_t>(s.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize);
+        r.blockahead = static_cast<std::int64_t>(s.last - r.aheadfrom) * blocksize;
+        r.blockat = s.last;
+        r.current = static_cast<std::uint16_t>(s.number);
+        return true;
+    }
     std::uint64_t needed = std::min<std::uint64_t>(s.last + 1ull, held);  // exclusive
     if (needed > aheadend) return false;
     std::uint64_t from = s.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize;
@@ -113,14 +148,19 @@ bool servedahead(recordfile& r, const recordspan& s, std::uint64_t held) {
     std::size_t length = r.record.size();
     std::size_t served =
         s.start >= have ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(length, have - s.start));
-    std::memcpy(r.record.data(), r.ahead.data() + from, served);
-    std::memset(r.record.data() + served, 0, length - served);
+    if (served == length) {
+        r.recordahead = static_cast<std::int64_t>(from);
+    } else {
+        std::memcpy(r.record.data(), r.ahead.data() + from, served);
+        std::memset(r.record.data() + served, 0, length - served);
+        r.recordahead = -1;
+    }
+    r.blockfirst = false;
     if (s.last < aheadend) {
-        std::memcpy(r.block.data(),
-                    r.ahead.data() + static_cast<std::size_t>(s.last - r.aheadfrom) * blocksize,
-                    blocksize);
+        r.blockahead = static_cast<std::int64_t>(s.last - r.aheadfrom) * blocksize;
     } else {
         std::memset(r.block.data(), 0, blocksize);  // wholly past the end
+        r.blockahead = -1;
     }
     r.blockat = s.last;
     r.current = static_cast<std::uint16_t>(s.number);
@@ -147,6 +187,7 @@ void forgetblocks(recordfiles& f, const recordfile& r) {
         if (&other == &r || other.state == recordfile::mode::closed) continue;
         if (other.identity != r.identity) continue;
         other.blockat = -1;
+        other.blockfirst = false;
         other.aheadcount = 0;
         other.filelength = std::max(other.filelength, r.filelength);
     }
@@ -261,6 +302,7 @@ void readnext(recordfiles& f, int number) {
     recordspan s = nextrecord(r);
     std::uint64_t held = blocksheld(r);
     if (servedahead(r, s, held)) return;
+    ownfirstblock(r);
 
     // Each covered block comes from the block kept from the last read or write, from the
     // blocks read ahead, or as zero bytes wholly past the end; the rest is read in one call.
@@ -274,7 +316,7 @@ void readnext(recordfiles& f, int number) {
         if (b >= held)
             std::memset(into, 0, blocksize);
         else if (static_cast<std::int64_t>(b) == r.blockat)
-            std::memcpy(into, r.block.data(), blocksize);
+            std::memcpy(into, keptblock(r), blocksize);
         else if (inahead(b))
             std::memcpy(into, r.ahead.data() + static_cast<std::size_t>(b - r.aheadfrom) * blocksize,
                         blocksize);
@@ -294,6 +336,7 @@ void readnext(recordfiles& f, int number) {
     }
 
     std::memcpy(r.record.data(), r.blocks.data() + s.offset(), r.record.size());
+    r.recordahead = -1;
     keeplastblock(r, s);
     r.current = static_cast<std::uint16_t>(s.number);
 }
@@ -301,7 +344,8 @@ void readnext(recordfiles& f, int number) {
 std::string_view recordview(const recordfiles& f, int number) {
     if (!innumbers(number)) return {};
     const recordfile& r = f.files[static_cast<std::size_t>(number)];
-    return {reinterpret_cast<const char*>(r.record.data()), r.record.size()};
+    const std::uint8_t* bytes = r.recordahead >= 0 ? r.ahead.data() + r.recordahead : r.record.data();
+    return {reinterpret_cast<const char*>(bytes), r.record.size()};
 }
 
 text recordtext(const recordfiles& f, int number) { return text(recordview(f, number)); }
@@ -311,45 +355,74 @@ void setrecord(recordfiles& f, int number, std::string_view t) {
     recordfile& r = f.files[static_cast<std::size_t>(number)];
     if (r.record.empty()) return;  // no record buffer: the number is not open for records
     std::size_t n = std::min(t.size(), r.record.size());
+    r.recordahead = -1;  // written over whole
     std::memcpy(r.record.data(), t.data(), n);
     std::memset(r.record.data() + n, ' ', r.record.size() - n);
 }
 
-void writenext(recordfiles& f, int number) {
-    recordfile& r = recordaccess(f, number);
+namespace {
+
+// Writes length bytes from data as record current + 1 (see writenext).
+void writefrom(recordfiles& f, recordfile& r, const std::uint8_t* data) {
     recordspan s = nextrecord(r);
     r.aheadcount = 0;  // what was read ahead may be written over now
-    std::memset(r.blocks.data(), 0, static_cast<std::size_t>(s.count()) * blocksize);
 
     // A block the record covers only in part keeps the bytes around the record: the kept
     // block when it is that block, zero bytes when it lies wholly past the end of the file,
-    // else what the disk holds. The blocks that must be read are read in one call.
+    // else what the disk holds. The blocks that must be read are read in one call; the
+    // blocks between, wholly the record's, need nothing before the record is copied in.
     std::uint64_t held = blocksheld(r);
-    std::uint64_t endbyte = s.start + static_cast<std::uint64_t>(r.length);
+    std::size_t endbyte = s.offset() + static_cast<std::size_t>(r.length);  // in blocks
     bool headpart = s.offset() != 0;
     bool tailpart = endbyte % blocksize != 0;
-    auto partial = [&](std::uint32_t b) {
-        return (b == s.first && headpart) || (b == s.last && tailpart);
-    };
-    auto mustread = [&](std::uint32_t b) {
-        return partial(b) && static_cast<std::int64_t>(b) != r.blockat && b < held;
-    };
     std::int64_t from = -1;
     std::int64_t to = -1;
-    for (std::uint32_t b : {s.first, s.last}) {
-        if (!mustread(b)) continue;
-        if (from < 0 || b < from) from = b;
-        if (b > to) to = b;
+    auto partial = [&](std::uint32_t b) {
+        std::uint8_t* into = blockof(r, s, b);
+        if (static_cast<std::int64_t>(b) == r.blockat) {
+            // A write leaves the kept block first in blocks: in place for a record after it.
+            const std::uint8_t* kept = keptblock(r);
+            if (kept != into) std::memcpy(into, kept, blocksize);
+        } else if (b >= held) {
+            // Past the end: the bytes after the record are zero, those before it too when
+            // the record begins inside this block.
+            if (b == s.first)
+                std::memset(into, 0, blocksize);
+            else
+                std::memset(r.blocks.data() + endbyte, 0, blocksize - endbyte % blocksize);
+        } else {
+            if (from < 0 || b < from) from = b;
+            if (b > to) to = b;
+        }
+    };
+    // The kept block standing first in blocks is written over from here on: a failure
+    // forgets it, and the next record that wants it reads it again.
+    auto failed = [&](int code) {
+        if (r.blockfirst) {
+            r.blockfirst = false;
+            r.blockat = -1;
+        }
+        throw failure{code};
+    };
+    if (headpart && s.last != s.first && r.blockfirst && r.blockat == s.first &&
+        (!tailpart || s.last >= held)) {
+        // The record after the one just written: its first block stands in place, and its
+        // last block, if it covers that in part, lies past the end.
+        if (tailpart) {
+            std::size_t tail = endbyte % blocksize;
+            std::memset(blockof(r, s, s.last) + tail, 0, blocksize - tail);
+        }
+    } else {
+        if (headpart) partial(s.first);
+        if (tailpart && (s.last != s.first || !headpart)) partial(s.last);
     }
-    if (from >= 0)
-        check(f.disks.readblocks(r.handle, static_cast<std::uint32_t>(from),
-                                 static_cast<int>(to - from + 1),
-                                 blockof(r, s, static_cast<std::uint32_t>(from))));
-    if (r.blockat >= s.first && r.blockat <= s.last &&
-        partial(static_cast<std::uint32_t>(r.blockat)))
-        std::memcpy(blockof(r, s, static_cast<std::uint32_t>(r.blockat)), r.block.data(),
-                    blocksize);
-    std::memcpy(r.blocks.data() + s.offset(), r.record.data(), r.record.size());
+    if (from >= 0) {
+        int code = f.disks.readblocks(r.handle, static_cast<std::uint32_t>(from),
+                                      static_cast<int>(to - from + 1),
+                                      blockof(r, s, static_cast<std::uint32_t>(from)));
+        if (code != 0) failed(code);
+    }
+    std::memcpy(r.blocks.data() + s.offset(), data, static_cast<std::size_t>(r.length));
 
     int code = f.disks.writeblocks(r.handle, s.first, s.count(), r.blocks.data());
     if (code == 61) {
@@ -358,12 +431,29 @@ void writenext(recordfiles& f, int number) {
         f.disks.close(r.handle);
         r = recordfile{};
     }
-    check(code);
+    if (code != 0) failed(code);
 
     r.filelength = std::max<std::uint64_t>(r.filelength, (s.last + 1ull) * blocksize);
-    keeplastblock(r, s);
+    // The last block is kept first in blocks rather than copied out and in again.
+    if (s.last != s.first) std::memcpy(r.blocks.data(), blockof(r, s, s.last), blocksize);
+    r.blockat = s.last;
+    r.blockahead = -1;
+    r.blockfirst = true;
     r.current = static_cast<std::uint16_t>(s.number);
     if (r.shared) forgetblocks(f, r);
+}
+
+}  // namespace
+
+void writenext(recordfiles& f, int number) {
+    recordfile& r = recordaccess(f, number);
+    ownahead(r);
+    writefrom(f, r, r.record.data());
+}
+
+void writerecord(recordfiles& f, int number, const char* data) {
+    recordfile& r = recordaccess(f, number);
+    writefrom(f, r, reinterpret_cast<const std::uint8_t*>(data));
 }
 
 void closeall(recordfiles& f) {

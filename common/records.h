@@ -40,6 +40,14 @@ struct recordfile {
     std::vector<std::uint8_t> ahead;
     std::uint32_t aheadfrom = 0;
     std::uint32_t aheadcount = 0;
+    // A record or the kept block served from the blocks read ahead is left there rather than
+    // copied, until the read-ahead buffer is read into again or the record buffer is written:
+    // their offsets in it, -1 when the record buffer and block hold them themselves.
+    std::int64_t recordahead = -1;
+    std::int64_t blockahead = -1;
+    // After a write the kept block stands first in blocks, where the next record that
+    // begins in it wants it.
+    bool blockfirst = false;
     bool shared = false;  // another open number holds the same file
     fileidentity identity;
 };
@@ -75,6 +83,10 @@ void setrecord(recordfiles& f, int number, std::string_view t);
 // Writes the record buffer as record current + 1: 54, 5, 57, 61 (the file is then closed),
 // 67, 70, 71, 72. A failure leaves the current record as it was, so a retry writes the same.
 void writenext(recordfiles& f, int number);
+// Writes record length bytes from data as record current + 1, as setrecord and writenext
+// would but without the copy into the record buffer, which keeps what it held; fails as
+// writenext does.
+void writerecord(recordfiles& f, int number, const char* data);
 // Closes every open file; each number is free afterwards even when a close fails.
 void closeall(recordfiles& f);
 

@@ -17,16 +17,9 @@ bool isdecimal(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-bool enoughtext(scanstate& sc) {
-    if (sc.liner.length() - sc.check < lookaheadlength) {
-        sc.needmore = true;
-        return sc.atend;
-    }
-    sc.needmore = false;
-    return true;
-}
-
-lineindent indentafter(const scanstate& sc) {
+// indentafter where fewer than seven characters follow the line end: those beyond the end
+// of liner are none of the characters looked for.
+lineindent indentnearend(const scanstate& sc) {
     for (int k = 1; k <= 5; ++k)
         if (after(sc, k) != ' ') return lineindent::none;
     int sixth = after(sc, 6);
@@ -40,7 +33,13 @@ int olddigits(const scanstate& sc) {
     // longest number keeps the scan inside the 18 characters the lookahead holds; at the
     // end of the input the scan stops where liner ends.
     int d = 0;
-    while (d <= maxolddigits && isdecimal(after(sc, 6 + d))) ++d;
+    if (sc.liner.length() - sc.check >= 7 + maxolddigits) {
+        // Every character looked at lies inside liner: straight from it.
+        const auto* p = reinterpret_cast<const unsigned char*>(sc.liner.data() + sc.check - 1);
+        while (d <= maxolddigits && isdecimal(p[6 + d])) ++d;
+    } else {
+        while (d <= maxolddigits && isdecimal(after(sc, 6 + d))) ++d;
+    }
     if (d == 0 || d > maxolddigits) return 0;
     int period = after(sc, 6 + d);
     return period == '.' || period == 174 ? d : 0;
@@ -72,16 +71,14 @@ void notesixblanks(session& s, int16 value) {
     ++r.sixnext;
 }
 
-void showprogress(session& s, const text& label, const text& number) {
+void showprogress(session& s, std::string_view label, int number) {
     placecursor(s.con, 10, 29);
-    writetext(s.con, label, false);
-    writetext(s.con, number, true);
-}
-
-void moveline(session& s) {
-    scanstate& sc = s.run.scan;
-    attempt(s, s.info.sites.rulemove, [&] {
-        sc.liner.movefront(sc.check, sc.writestring);
-        flushrecords(s);
-    });
+    // From the second paragraph on the label stands there already: the cursor passes it.
+    if (showsahead(s.con, label)) {
+        s.con.emptypolls = 0;
+        placecursor(s.con, 10, 29 + static_cast<int>(label.size()));
+    } else {
+        writetext(s.con, label, false);
+    }
+    writetext(s.con, numberchars(number, " ").view(), true);
 }

@@ -1,19 +1,12 @@
 #include "common/scanner.h"
 
-#include <cstring>
 #include <string_view>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "common/attempt.h"
+#include "common/charsearch.h"
+#include "common/rulesteps.h"
 
 namespace {
-
-bool holdsend(std::string_view r) {
-    return std::memchr(r.data(), 26, r.size()) != nullptr ||
-           std::memchr(r.data(), 0, r.size()) != nullptr;
-}
 
 // Six records, or fewer when one of them holds an end character.
 void fillliner(session& s) {
@@ -25,40 +18,11 @@ void fillliner(session& s) {
             r = recordview(s.files, 1);
         });
         sc.liner.append(r.data(), static_cast<int>(r.size()));
-        if (holdsend(r)) {
+        if (holdsendcharacter(r.data(), r.size())) {
             sc.atend = true;
             return;
         }
     }
-}
-
-// The first character 10 or 138 from p on, before end; nullptr when there is none. Both
-// kinds are looked for in one pass: a search for the hard line end alone would run over
-// every soft line of a paragraph again for each of them.
-const char* findlineend(const char* p, const char* end) {
-#if defined(__SSE2__)
-    const __m128i hard = _mm_set1_epi8(static_cast<char>(linefeed));
-    const __m128i light = _mm_set1_epi8(static_cast<char>(softlinefeed));
-    for (; end - p >= 16; p += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, hard), _mm_cmpeq_epi8(v, light)));
-        if (m != 0) return p + __builtin_ctz(static_cast<unsigned>(m));
-    }
-#endif
-    for (; p < end; ++p) {
-        auto c = static_cast<unsigned char>(*p);
-        if (c == linefeed || c == softlinefeed) return p;
-    }
-    return nullptr;
-}
-
-// The position of the first line end of either kind, 0 when there is none.
-int firstlineend(const textbuffer& b, bool& soft) {
-    const char* p = b.data();
-    const char* at = findlineend(p, p + b.length());
-    if (at == nullptr) return 0;
-    soft = static_cast<unsigned char>(*at) == softlinefeed;
-    return static_cast<int>(at - p) + 1;
 }
 
 }  // namespace
@@ -67,8 +31,7 @@ void flushrecords(session& s) {
     scanstate& sc = s.run.scan;
     while (sc.writestring.length() >= recordlength) {
         attempt(s, s.info.sites.flushwrite, [&] {
-            setrecord(s.files, 2, std::string_view(sc.writestring.data(), recordlength));
-            writenext(s.files, 2);
+            writerecord(s.files, 2, sc.writestring.data());
         });
         sc.writestring.dropfront(recordlength);
     }
@@ -87,9 +50,21 @@ void scandocument(session& s, paragraphrule rule) {
     for (;;) {
         fillliner(s);
         for (;;) {
-            bool soft = false;
-            int at = firstlineend(sc.liner, soft);
-            if (at == 0) {
+            // The lines whose line ends are plain go on to writestring together; the search
+            // stops at the first line end that the rule is to see.
+            const char* p = sc.liner.data();
+            const char* end = p + sc.liner.length();
+            const std::ptrdiff_t room = maxtextlength - sc.writestring.length();
+            lineturn turn = findlineturn(p, end, p + room, lookaheadlength);
+            const char* from = turn.linestart;
+            const char* at = turn.at;
+            bool soft = at != nullptr && static_cast<unsigned char>(*at) == softlinefeed;
+            int check = at == nullptr ? 0 : static_cast<int>(at - from) + 1;
+            if (from != p) {
+                sc.liner.movefront(static_cast<int>(from - p), sc.writestring);
+                if (sc.writestring.length() >= recordlength) flushrecords(s);
+            }
+            if (at == nullptr) {
                 attempt(s, s.info.sites.linesearch, [&] {
                     sc.liner.movefront(sc.liner.length(), sc.writestring);
                     flushrecords(s);
@@ -98,7 +73,14 @@ void scandocument(session& s, paragraphrule rule) {
                 writelastrecord(s);
                 return;
             }
-            sc.check = at;
+            sc.check = check;
+            if (plainlineend(sc)) {
+                // Only when writestring could take no more of the run: what either rule
+                // would do with the line, its move failing there.
+                sc.needmore = false;
+                moveline(s);
+                continue;
+            }
             attempt(s, soft ? s.info.sites.rulesoft : s.info.sites.rulehard, [&] { rule(s); });
             if (sc.needmore) break;
         }

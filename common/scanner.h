@@ -1,6 +1,7 @@
 // The line scanner: the document read in 255-byte records into liner, cut at its line ends,
-// each line end handed to the program's paragraph rule, and what the rule passes on written
-// out of writestring as 255-byte records.
+// each line end handed to the program's paragraph rule (those after which the rules only
+// move the line on, it moves itself), and what the rule passes on written out of
+// writestring as 255-byte records.
 #pragma once
 
 #include "common/text.h"
@@ -10,8 +11,9 @@ struct session;
 
 // The scanning state of one run, shared by the scanner and the paragraph rule.
 struct scanstate {
-    textbuffer liner;        // read and not yet scanned; the rule takes lines off its front
-    textbuffer writestring;  // scanned, waiting to be written
+    scanstore store;                   // writestring, then liner
+    linertext liner{store};            // read and not yet scanned; the rule takes lines off its front
+    writestringtext writestring{store};  // scanned, waiting to be written
     int check = 0;           // position in liner of the line end handed to the rule
     bool atend = false;      // a record holding character 26 or 0 has been read
     bool needmore = false;   // the rule wants more text after check

@@ -51,19 +51,7 @@ int comparetext(const text& a, const text& b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-text numbertext(int16 n) {
-    int v = n;
-    auto u = static_cast<unsigned>(v < 0 ? -v : v);
-    char digits[8];
-    char* end = digits + sizeof digits;
-    char* p = end;
-    do {
-        *--p = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    *--p = v < 0 ? '-' : ' ';
-    return text(p, end);
-}
+text numbertext(int16 n) { return text(numberchars(n, {}).view()); }
 
 text upcase(const text& t) {
     text r = t;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // A text holds any of the 256 codes; positions are counted from 1, lengths are 0 to 32767.
 using text = std::string;
@@ -38,6 +39,54 @@ inline int16 wrapadd(int16 a, int b) {
 
 // A minus sign or a blank, then the digits without leading zeros.
 text numbertext(int16 n);
+
+// The characters of numbertext and a short text after them, made without the heap: for the
+// numbers that the progress line and the paragraph numbers show many thousand times.
+// n runs from -32768 to 32768 (one past the last paragraph number); after is at most 8 long.
+// "00" to "99", two characters a number: numberchars takes the digits off two at a time.
+struct digitpairtable {
+    char c[200];
+    constexpr digitpairtable() : c() {
+        for (int i = 0; i < 100; ++i) {
+            c[2 * i] = static_cast<char>('0' + i / 10);
+            c[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+    }
+};
+inline constexpr digitpairtable digitpairs{};
+
+class numberchars {
+public:
+    numberchars(int n, std::string_view after) {
+        std::size_t room = after.size() < 8 ? after.size() : 8;
+        for (std::size_t i = 0; i < room; ++i) chars[8 + i] = after[i];
+        auto u = static_cast<unsigned>(n < 0 ? -n : n);
+        char* p = chars + 8;
+        while (u >= 100) {
+            unsigned pair = u % 100;
+            u /= 100;
+            p -= 2;
+            p[0] = digitpairs.c[2 * pair];
+            p[1] = digitpairs.c[2 * pair + 1];
+        }
+        if (u >= 10) {
+            p -= 2;
+            p[0] = digitpairs.c[2 * u];
+            p[1] = digitpairs.c[2 * u + 1];
+        } else {
+            *--p = static_cast<char>('0' + u);
+        }
+        *--p = n < 0 ? '-' : ' ';
+        start = static_cast<std::size_t>(p - chars);
+        length = 8 - start + room;
+    }
+    std::string_view view() const { return {chars + start, length}; }
+
+private:
+    char chars[16];  // the number ends at 8, where after begins
+    std::size_t start = 0;
+    std::size_t length = 0;
+};
 
 // Every character a to z turned into A to Z; nothing else changes.
 text upcase(const text& t);

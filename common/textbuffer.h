@@ -1,85 +1,145 @@
-// A text whose front moves: the scanner's buffers take text off their front line by line
-// and have it appended at their end, so the front is a read offset that compacts rarely.
+// The scanner's two texts in one store: writestring, scanned and waiting to be written,
+// stands right before liner, read and not yet scanned, so moving a line on is moving a mark.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "common/text.h"
 
-class textbuffer {
+// [front, split) is writestring, [split, end) is liner. Records are written off the front
+// and documents read on at the end; the store compacts rarely, so a document passes through
+// it in time linear in its length.
+class scanstore {
 public:
-    textbuffer() { clear(); }
+    scanstore() { clear(); }
 
-    int length() const { return static_cast<int>(store.size() - front); }
-    bool empty() const { return store.size() == front; }
-    const char* data() const { return store.data() + front; }
-    // The code at position pos (1-based); the caller keeps pos inside the buffer.
-    unsigned at(int pos) const {
-        return static_cast<unsigned char>(store[front + static_cast<std::size_t>(pos - 1)]);
-    }
-    text str() const { return store.substr(front); }
+    int writelength() const { return static_cast<int>(split - front); }
+    int linerlength() const { return static_cast<int>(bytes.size() - split); }
+    const char* writedata() const { return bytes.data() + front; }
+    const char* linerdata() const { return bytes.data() + split; }
 
     void clear() {
-        store.assign(headroom, ' ');
-        front = headroom;
+        bytes.assign(headroom, ' ');
+        front = split = headroom;
     }
 
-    // A join longer than a text can be fails with 5, as every text join does.
-    void append(const char* p, int n) {
-        if (length() + n > maxtextlength) throw failure{5};
-        store.append(p, static_cast<std::size_t>(n));
+    // Every join longer than a text can be fails with 5, as text joins do.
+    void linerappend(const char* p, int n) {
+        if (linerlength() + n > maxtextlength) throw failure{5};
+        bytes.append(p, static_cast<std::size_t>(n));
     }
-    void append(const text& t) { append(t.data(), static_cast<int>(t.size())); }
-
-    // Moves the first n characters to the end of another buffer.
-    void movefront(int n, textbuffer& to) {
-        to.append(data(), n);
-        dropfront(n);
+    void writeappend(const char* p, int n) {
+        if (writelength() + n > maxtextlength) throw failure{5};
+        bytes.insert(split, p, static_cast<std::size_t>(n));
+        split += static_cast<std::size_t>(n);
     }
 
-    void dropfront(int n) {
+    // The first n characters of liner become the last of writestring.
+    void movesplit(int n) {
+        if (writelength() + n > maxtextlength) throw failure{5};
+        split += static_cast<std::size_t>(n);
+    }
+
+    void dropwrite(int n) {
         front += static_cast<std::size_t>(n);
-        // Moving the rest to the start costs no more than what was dropped since the last
-        // time, so a buffer read from the front stays linear in what passes through it.
-        if (front == store.size()) {
-            clear();
-        } else if (front >= 2 * headroom && front - headroom >= store.size() - front) {
-            store.erase(0, front - headroom);
+        if (front == bytes.size()) {
+            bytes.resize(headroom);
+            front = split = headroom;
+        } else if (front - headroom >= std::max<std::size_t>(bytes.size() - front, compactstep)) {
+            // What is left moves to the start no more often than once for every compactstep
+            // characters written, and never moves more than were written since the last time.
+            bytes.erase(0, front - headroom);
+            split -= front - headroom;
             front = headroom;
         }
     }
 
-    // Cuts positions from to to (inclusive) out. The cuts of the paragraph rules lie near
-    // the front, so the text before the cut moves up rather than the rest moving down.
-    void cut(int from, int to) {
+    // Cuts positions from to to (inclusive) of liner out. The rules cut near the front of
+    // liner, and writestring is less than a record long then, so what stands before the cut
+    // moves up rather than the rest of liner moving down.
+    void linercut(int from, int to) {
         auto count = static_cast<std::size_t>(to - from + 1);
-        char* base = store.data() + front;
-        std::memmove(base + count, base, static_cast<std::size_t>(from - 1));
+        char* base = bytes.data() + front;
+        std::memmove(base + count, base, split - front + static_cast<std::size_t>(from - 1));
         front += count;
+        split += count;
     }
 
-    // Puts t in place of the character at pos.
-    void replace(int pos, const text& t) {
+    // Puts t in place of the character at position pos of liner.
+    void linerreplace(int pos, std::string_view t) {
         if (t.empty()) {
-            cut(pos, pos);
+            linercut(pos, pos);
             return;
         }
         std::size_t grow = t.size() - 1;
-        if (length() + static_cast<int>(grow) > maxtextlength) throw failure{5};
+        if (linerlength() + static_cast<int>(grow) > maxtextlength) throw failure{5};
+        auto before = split - front + static_cast<std::size_t>(pos - 1);
         if (front >= grow) {
             front -= grow;
-            char* base = store.data() + front;
-            std::memmove(base, base + grow, static_cast<std::size_t>(pos - 1));
-            std::memcpy(base + pos - 1, t.data(), t.size());
+            split -= grow;
+            char* base = bytes.data() + front;
+            std::memmove(base, base + grow, before);
+            std::memcpy(base + before, t.data(), t.size());
         } else {
-            store.replace(front + static_cast<std::size_t>(pos - 1), 1, t);
+            bytes.replace(front + before, 1, t);
         }
     }
 
 private:
     // Room kept before the front for what the rules insert ahead of the text that follows.
     static constexpr std::size_t headroom = 32;
-    std::string store;
+    static constexpr std::size_t compactstep = 16384;
+    std::string bytes;
     std::size_t front = 0;
+    std::size_t split = 0;
+};
+
+// The two texts as the scanner and the rules see them, each a view of its part of the store.
+// Assigning one keeps it on its own store: the store itself is what is assigned.
+class storepart {
+public:
+    explicit storepart(scanstore& s) : store(&s) {}
+    storepart(const storepart&) = delete;
+    storepart& operator=(const storepart&) { return *this; }
+
+protected:
+    scanstore* store;
+};
+
+class writestringtext : public storepart {
+public:
+    using storepart::storepart;
+    using storepart::operator=;
+
+    int length() const { return store->writelength(); }
+    bool empty() const { return length() == 0; }
+    const char* data() const { return store->writedata(); }
+    text str() const { return text(data(), static_cast<std::size_t>(length())); }
+    void append(std::string_view t) { store->writeappend(t.data(), static_cast<int>(t.size())); }
+    void dropfront(int n) { store->dropwrite(n); }
+};
+
+class linertext : public storepart {
+public:
+    using storepart::storepart;
+    using storepart::operator=;
+
+    int length() const { return store->linerlength(); }
+    bool empty() const { return length() == 0; }
+    const char* data() const { return store->linerdata(); }
+    // The code at position pos (1-based); the caller keeps pos inside liner.
+    unsigned at(int pos) const {
+        return static_cast<unsigned char>(data()[static_cast<std::size_t>(pos - 1)]);
+    }
+    text str() const { return text(data(), static_cast<std::size_t>(length())); }
+
+    void append(const char* p, int n) { store->linerappend(p, n); }
+    void append(std::string_view t) { append(t.data(), static_cast<int>(t.size())); }
+    // Moves the first n characters on to the end of writestring, which stands right before.
+    void movefront(int n, writestringtext&) { store->movesplit(n); }
+    void cut(int from, int to) { store->linercut(from, to); }
+    void replace(int pos, std::string_view t) { store->linerreplace(pos, t); }
 };

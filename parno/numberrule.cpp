@@ -5,7 +5,7 @@
 
 namespace {
 
-const text progresslabel = "numbering paragraph";  // made once: it is shown for every paragraph
+constexpr std::string_view progresslabel = "numbering paragraph";
 
 // After paragraph 32767 parnum has wrapped to -32768: numbering has stopped, as the help
 // text tells, and the rest of the document is copied as it stands.
@@ -17,11 +17,11 @@ void number(session& s) {
     int digits = olddigits(sc);
     if (digits > 0) removeoldnumber(s, digits);
     attempt(s, s.info.sites.rulecount, [&] {
-        sc.liner.replace(sc.check + 5, numbertext(r.parnum) + ".  ");
+        sc.liner.replace(sc.check + 5, numberchars(r.parnum, ".  ").view());
         bool last = r.parnum == 32767;
         r.parnum = wrapadd(r.parnum, 1);
         // The number the next paragraph would receive; after the last one it is 32768.
-        showprogress(s, progresslabel, last ? text(" 32768 ") : numbertext(r.parnum) + " ");
+        showprogress(s, progresslabel, last ? 32768 : r.parnum);
     });
 }
 

@@ -4,8 +4,11 @@
 #include <curses.h>
 #include <langinfo.h>
 
+#include <algorithm>
 #include <clocale>
 #include <ctime>
+#include <iterator>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,8 +17,13 @@
 
 namespace {
 
-// Drawings without a wait after them come at most this often.
+// Drawings without a wait after them come at most this often; and while the picture changes
+// faster than a reader could follow (a long document's progress line), only once in so many
+// pictures or after so long. Drawn that way the number of drawings follows the work done,
+// not how slowly the machine happens to run it.
 constexpr std::int64_t drawinterval = 33000000;
+constexpr int picturesperdrawing = 4000;
+constexpr std::int64_t longestwait = 250000000;
 
 // The clock of that limit: the coarse monotonic clock, a few milliseconds fine, is read
 // without asking the hardware, and it is read once for every picture handed over.
@@ -96,6 +104,17 @@ constexpr int blinkingunderline = 3;
 
 }  // namespace
 
+// What one cell is drawn as, made once for each code in the attribute last asked for: the
+// cells of a screen mostly share one attribute.
+struct terminaldisplay::glyphs {
+    cchar_t wide[256];
+    chtype plain[256];
+    int attrof[256];  // the attribute each entry was made for, -1 for none yet
+
+    glyphs() { std::fill(std::begin(attrof), std::end(attrof), -1); }
+};
+
+terminaldisplay::terminaldisplay() = default;
 terminaldisplay::~terminaldisplay() { restore(false); }
 
 bool terminaldisplay::start() {
@@ -131,7 +150,7 @@ bool terminaldisplay::start() {
 
 void terminaldisplay::present(const screenimage& image, bool now) {
     if (!started) return;
-    if (!now && drawclock() - lastdraw < drawinterval) {
+    if (!now && !drawingdue()) {
         // A picture skipped is only noted, not copied: a long document hands over a
         // changed progress line thousands of times between two drawings.
         latest = &image;
@@ -166,38 +185,76 @@ void terminaldisplay::drawnotice() {
     full = true;  // the picture is drawn whole once there is room again
 }
 
+bool terminaldisplay::drawingdue() {
+    ++skipped;
+    std::int64_t since = drawclock() - lastdraw;
+    return since >= drawinterval && (skipped >= picturesperdrawing || since >= longestwait);
+}
+
 void terminaldisplay::draw() {
     lastdraw = drawclock();
     pending = false;
+    skipped = 0;
     if (!largeenough()) {
         drawnotice();
         return;
     }
+    if (!cache) cache = std::make_unique<glyphs>();
+    glyphs& g = *cache;
+    bool changed = full;
     if (full) erase();
+    // Runs of cells to draw go to curses as one call each; after the erase of a full drawing
+    // the blanks of the normal attribute stand there already.
+    cchar_t widerun[screencolumns];
+    chtype plainrun[screencolumns];
     for (int r = 0; r < screenrows; ++r) {
         if (!full && std::memcmp(wanted.cells[r], drawn.cells[r], sizeof wanted.cells[r]) == 0)
             continue;
-        for (int c = 0; c < screencolumns; ++c) {
-            const cell& x = wanted.cells[r][c];
-            const cell& was = drawn.cells[r][c];
-            if (!full && x.ch == was.ch && x.attr == was.attr) continue;
-            look l = lookof(x.attr, colours);
-            std::uint8_t code = l.invisible ? 32 : x.ch;
-            // The bottom-right cell reports ERR (the cursor cannot move past it) but is drawn.
-            if (unicode) {
-                wchar_t glyph[2] = {static_cast<wchar_t>(cp437unicode(code)), 0};
-                cchar_t cc;
-                setcchar(&cc, glyph, l.attrs, l.pair, nullptr);
-                mvadd_wch(r, c, &cc);
-            } else {
-                mvaddch(r, c, static_cast<chtype>(cp437ascii(code)) | l.attrs | COLOR_PAIR(l.pair));
+        const cell* now = wanted.cells[r];
+        const cell* was = drawn.cells[r];
+        auto todraw = [&](int c) {
+            return full ? !(now[c].ch == 32 && now[c].attr == 7)
+                        : now[c].ch != was[c].ch || now[c].attr != was[c].attr;
+        };
+        for (int c = 0; c < screencolumns;) {
+            if (!todraw(c)) {
+                ++c;
+                continue;
             }
+            int start = c;
+            for (; c < screencolumns && todraw(c); ++c) {
+                const cell& x = now[c];
+                if (g.attrof[x.ch] != x.attr) {
+                    look l = lookof(x.attr, colours);
+                    std::uint8_t code = l.invisible ? 32 : x.ch;
+                    wchar_t glyph[2] = {static_cast<wchar_t>(cp437unicode(code)), 0};
+                    setcchar(&g.wide[x.ch], glyph, l.attrs, l.pair, nullptr);
+                    g.plain[x.ch] = static_cast<chtype>(cp437ascii(code)) | l.attrs | COLOR_PAIR(l.pair);
+                    g.attrof[x.ch] = x.attr;
+                }
+                if (unicode)
+                    widerun[c - start] = g.wide[x.ch];
+                else
+                    plainrun[c - start] = g.plain[x.ch];
+            }
+            // The cells go in without moving the cursor, so the bottom-right one is no case
+            // of its own.
+            if (unicode)
+                mvadd_wchnstr(r, start, widerun, c - start);
+            else
+                mvaddchnstr(r, start, plainrun, c - start);
+            changed = true;
         }
     }
-    drawn = wanted;
-    full = false;
     bool half = wanted.shape == cursorshape::halfblock;
     int state = !wanted.cursorshown ? 0 : half && setshape == nullptr ? 2 : 1;
+    int shape = half ? blinkingblock : blinkingunderline;
+    bool cursormoves = state != 0 && (wanted.row != drawn.row || wanted.column != drawn.column);
+    bool reshape = state != 0 && setshape != nullptr && shape != shapestate;
+    // The same picture again (the wait for each tone of a tune draws) sends nothing at all.
+    if (!changed && !cursormoves && !reshape && state == cursorstate) return;
+    drawn = wanted;
+    full = false;
     if (state != 0) move(wanted.row - 1, wanted.column - 1);
     if (state != cursorstate) {
         // A terminal without the asked-for visibility still shows the cursor.
@@ -205,8 +262,7 @@ void terminaldisplay::draw() {
         cursorstate = state;
     }
     // putp writes through standard output's own buffer, not curses' one: flushed at once.
-    int shape = half ? blinkingblock : blinkingunderline;
-    if (state != 0 && setshape != nullptr && shape != shapestate) {
+    if (reshape) {
         putp(tparm(setshape, static_cast<NCURSES_TPARM_ARG>(shape)));
         std::fflush(stdout);
         shapestate = shape;

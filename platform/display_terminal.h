@@ -3,13 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/display.h"
 #include "platform/screenimage.h"
 
 class terminaldisplay final : public display {
 public:
-    terminaldisplay() = default;
+    terminaldisplay();
     ~terminaldisplay() override;
 
     // Sets the locale and takes over the terminal on standard input and output (raw keys,
@@ -30,6 +31,10 @@ public:
 private:
     void draw();
     void drawnotice();
+    bool drawingdue();  // for a picture handed over without now
+
+    struct glyphs;
+    std::unique_ptr<glyphs> cache;  // the curses cells of the codes, made as they are drawn
 
     screenimage wanted;       // the picture last copied for drawing
     const screenimage* latest = nullptr;  // a picture handed over since, not yet copied
@@ -45,4 +50,5 @@ private:
     const char* setshape = nullptr;    // the terminal's cursor-style capability, if any
     const char* resetshape = nullptr;  // and the one that gives its own style back
     std::int64_t lastdraw = 0;
+    int skipped = 0;  // pictures handed over since the last drawing
 };

@@ -5,7 +5,7 @@
 
 namespace {
 
-const text progresslabel = "unnumbering paragraph";  // made once: it is shown for every paragraph
+constexpr std::string_view progresslabel = "unnumbering paragraph";
 
 void unnumber(session& s) {
     runstate& r = s.run;
@@ -15,7 +15,7 @@ void unnumber(session& s) {
         // The count stays at 32767 rather than wrap: a six-space entry of 0 or below would
         // end or spoil the list that the completion screen shows.
         if (r.parcount < 32767) r.parcount = wrapadd(r.parcount, 1);
-        showprogress(s, progresslabel, numbertext(r.parcount) + " ");
+        showprogress(s, progresslabel, r.parcount);
     });
 }
 
