@@ -131,6 +131,9 @@ std::string casename(const ::testing::TestParamInfo<stopcase>& i) {
     return std::string(i.param.parno ? "parno_" : "stripno_") + stagename(i.param.at) + "_" + sig;
 }
 
+// Printed by name: the default would print the bytes of the struct, padding included.
+void PrintTo(const stopcase& c, std::ostream* os) { *os << casename({c, 0}); }
+
 struct stopped : ::testing::TestWithParam<stopcase> {};
 
 TEST_P(stopped, endsthroughendprogram) {
@@ -185,6 +188,10 @@ struct lostcase {
     stage at;
     bool heldhangup;
 };
+
+void PrintTo(const lostcase& c, std::ostream* os) {
+    *os << (c.parno ? "parno " : "stripno ") << stagename(c.at) << (c.heldhangup ? " hangup held" : "");
+}
 
 struct lost : ::testing::TestWithParam<lostcase> {};
 
