@@ -12,7 +12,7 @@
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$source_dir/build}
+build=$(cd "${1:-$source_dir/build}" && pwd)
 runs=${RUNS:-7}
 read -r -a sizes <<<"${SIZES:-1000000 4000000 7000000}"
 
