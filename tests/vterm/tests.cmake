@@ -1,11 +1,21 @@
 # End-to-end tests on a real terminal: programs run in a pseudo-terminal whose screen
 # libvterm keeps, read cell by cell.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
+# Looked for afresh at every configure while missing, so installing it later is enough.
+find_path(VTERM_INCLUDE_DIR vterm.h)
+find_library(VTERM_LIBRARY vterm)
+if(NOT VTERM_INCLUDE_DIR OR NOT VTERM_LIBRARY)
+  message(WARNING "libvterm not found: the terminal tests are not built (scripts/deps installs it)")
+  return()
+endif()
+if(NOT TARGET vterm::vterm)
+  add_library(vterm::vterm UNKNOWN IMPORTED GLOBAL)
+  set_target_properties(vterm::vterm PROPERTIES IMPORTED_LOCATION ${VTERM_LIBRARY}
+                        INTERFACE_INCLUDE_DIRECTORIES ${VTERM_INCLUDE_DIR})
+endif()
 
 # The harness, for every end-to-end test of a program.
 add_library(vtermharness STATIC ${CMAKE_CURRENT_LIST_DIR}/vtermsession.cpp)
-target_link_libraries(vtermharness PUBLIC PkgConfig::VTERM util)
+target_link_libraries(vtermharness PUBLIC vterm::vterm util)
 
 # A small program on the real terminal platform.
 add_executable(termdemo ${CMAKE_CURRENT_LIST_DIR}/termdemo.cpp)
