@@ -16,6 +16,10 @@ enum class failureoutcome { retry, repair };
 // programend and restarts the run by throwing restartrun.
 failureoutcome handlefailure(session& s, int code, int site);
 
+// The screen for a copy that would be the document itself: "E" ends the program, another key
+// restarts the run. Does not return.
+[[noreturn]] void refusesamefile(session& s);
+
 // Code 14: no room was left for a new text.
 constexpr int outofstringspace = 14;
 

@@ -58,6 +58,31 @@ bool iskeye(const text& k) { return k == "E" || k == "e"; }
     restart(s);
 }
 
+}  // namespace
+
+// The copy would be written over the document while it is still being read: refused
+// before anything is written, in the manner of the not-found screen.
+void refusesamefile(session& s) {
+    try {
+        closeall(s.files);
+    } catch (const failure&) {
+        // Nothing was written; the files are gone either way.
+    }
+    clearscreen(s.con);
+    placecursor(s.con, 8, 20);
+    beep(s.con);
+    writetext(s.con, "THE COPY WOULD OVERWRITE THE WORDSTAR FILE", true);
+    at(s, 12, 10, "possible problems are:", true);
+    at(s, 15, 13, "the WORDSTAR file already has the extension PNX", true);
+    at(s, 17, 13, "you chose the drive and extension of the WORDSTAR file", true);
+    presse(s, 21, " to EXIT", true);
+    at(s, 25, 24, "press any other key to continue", false);
+    if (iskeye(waitkey(s.con))) clearandend(s);
+    restart(s);
+}
+
+namespace {
+
 [[noreturn]] void cannotcontinue(session& s, int headingcolumn, const text& heading) {
     at(s, 8, headingcolumn, heading, true);
     at(s, 14, 6, "the program cannot continue and must be restarted with another disk", true);

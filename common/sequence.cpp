@@ -13,41 +13,6 @@ namespace {
 
 const text dq = "\"";
 
-void at(session& s, int row, int column, const text& t, bool withlineend) {
-    placecursor(s.con, row, column);
-    writetext(s.con, t, withlineend);
-}
-
-// The copy would be written over the document while it is still being read: refused
-// before anything is written, in the manner of the not-found screen.
-[[noreturn]] void samefile(session& s) {
-    try {
-        closeall(s.files);
-    } catch (const failure&) {
-        // Nothing was written; the files are gone either way.
-    }
-    clearscreen(s.con);
-    placecursor(s.con, 8, 20);
-    beep(s.con);
-    writetext(s.con, "THE COPY WOULD OVERWRITE THE WORDSTAR FILE", true);
-    at(s, 12, 10, "possible problems are:", true);
-    at(s, 15, 13, "the WORDSTAR file already has the extension PNX", true);
-    at(s, 17, 13, "you chose the drive and extension of the WORDSTAR file", true);
-    placecursor(s.con, 21, 10);
-    writetext(s.con, "press ", false);
-    writetext(s.con, dq, false);
-    writetext(s.con, "E", false);
-    writetext(s.con, dq, false);
-    writetext(s.con, " to EXIT", true);
-    at(s, 25, 24, "press any other key to continue", false);
-    text k = waitkey(s.con);
-    if (k == "E" || k == "e") {
-        clearscreen(s.con);
-        endprogram(s);
-    }
-    throw restartrun{};
-}
-
 void freshrun(session& s) {
     s.run = runstate{};
 }
@@ -84,7 +49,7 @@ void openfiles(session& s) {
     attempt(s, site, [&] { closeall(s.files); });
     attempt(s, site, [&] { openrecords(s.files, 1, s.run.infile, 255); });
     attempt(s, site, [&] { openrecords(s.files, 2, s.run.outfile, 255); });
-    if (recordidentity(s.files, 1) == recordidentity(s.files, 2)) samefile(s);
+    if (recordidentity(s.files, 1) == recordidentity(s.files, 2)) refusesamefile(s);
 }
 
 namespace {
