@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "common/records.h"
-#include "platform/drives_posix.h"
+#include "records/recordfiles.h"
+#include "platform/posix/drives.h"
 #include "platform/sim/faultydrives.h"
 
 int main() {

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "common/session.h"
+#include "run/session.h"
 #include "parno/description.h"
-#include "platform/drives_posix.h"
+#include "platform/posix/drives.h"
 #include "platform/sim/simmachine.h"
 #include "stripno/description.h"
 #include "tests/support/documents.h"

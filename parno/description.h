@@ -1,6 +1,6 @@
 // The description of parno that the shared code reads: its texts, site numbers and flags.
 #pragma once
 
-#include "common/session.h"
+#include "run/session.h"
 
 extern const programinfo parnoinfo;

@@ -2,6 +2,6 @@
 // a period and two blanks after its five blanks, in place of an old number it carries.
 #pragma once
 
-#include "common/session.h"
+#include "run/session.h"
 
 void numberparagraph(session& s);

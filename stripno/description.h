@@ -1,6 +1,6 @@
 // The description of stripno that the shared code reads: its texts, site numbers and flags.
 #pragma once
 
-#include "common/session.h"
+#include "run/session.h"
 
 extern const programinfo stripnoinfo;

@@ -1,4 +1,4 @@
-#include "common/terminalmain.h"
+#include "program/terminalmain.h"
 #include "stripno/description.h"
 
 int main() { return runonrealterminal(stripnoinfo); }

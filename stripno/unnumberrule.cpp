@@ -1,7 +1,7 @@
 #include "stripno/unnumberrule.h"
 
-#include "common/attempt.h"
-#include "common/rulesteps.h"
+#include "run/attempt.h"
+#include "copy/rulesteps.h"
 
 namespace {
 

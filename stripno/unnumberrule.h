@@ -2,6 +2,6 @@
 // two characters that parno put after its five blanks, and is counted.
 #pragma once
 
-#include "common/session.h"
+#include "run/session.h"
 
 void unnumberparagraph(session& s);

@@ -2,7 +2,7 @@
 // of 16 bits or no value at all, and answers that are plain whole numbers read exactly.
 #include <string>
 
-#include "common/answerparse.h"
+#include "console/answerparse.h"
 #include "tests/fuzz/checks.h"
 
 namespace {

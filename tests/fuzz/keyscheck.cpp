@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keydecode.h"
+#include "platform/terminal/keydecode.h"
 #include "tests/fuzz/checks.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "common/records.h"
+#include "records/recordfiles.h"
 #include "tests/fuzz/checks.h"
 
 namespace {

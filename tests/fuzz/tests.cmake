@@ -15,7 +15,7 @@ if(PARNO_FUZZ)
   endif()
   set(fuzzsanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   # Everything the targets run is instrumented; whatever links it links the sanitizers.
-  foreach(lib common platform_posix platform_terminal platform_sim parnolib stripnolib testsupport fuzzchecks)
+  foreach(lib ${parno_libraries} platform_terminal platform_sim parnolib stripnolib testsupport fuzzchecks)
     target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link ${fuzzsanitizers})
     target_link_options(${lib} INTERFACE -fsanitize=address,undefined)
   endforeach()

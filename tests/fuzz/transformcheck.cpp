@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "common/attempt.h"
+#include "run/attempt.h"
 #include "tests/fuzz/checks.h"
 #include "tests/support/simpc.h"
 #include "tests/support/transform.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/session.h"
+#include "run/session.h"
 #include "platform/drives.h"
 #include "platform/sim/simmachine.h"
 

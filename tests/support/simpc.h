@@ -3,7 +3,7 @@
 // session of a program over them.
 #pragma once
 
-#include "common/session.h"
+#include "run/session.h"
 #include "platform/sim/faultydrives.h"
 #include "platform/sim/simdrives.h"
 #include "platform/sim/simmachine.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/session.h"
+#include "run/session.h"
 
 // The descriptions of both programs, each with its rule and site numbers.
 const programinfo& numberingprogram();

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "common/sequence.h"
+#include "program/sequence.h"
 #include "tests/support/screensession.h"
 
 void progressdisplay::present(const screenimage& image, bool) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/session.h"
+#include "run/session.h"
 #include "platform/sim/faultydrives.h"
 #include "platform/sim/simdrives.h"
 #include "platform/sim/simmachine.h"

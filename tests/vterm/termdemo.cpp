@@ -1,7 +1,7 @@
 // A small program on the real terminal for the end-to-end tests: PC glyphs, reverse text,
 // the hidden cursor, a line typed key by key and echoed, and the terminal given back.
-#include "common/console.h"
-#include "platform/machine_terminal.h"
+#include "console/console.h"
+#include "platform/terminal/machine.h"
 
 namespace {
 

@@ -19,7 +19,7 @@ target_link_libraries(vtermharness PUBLIC vterm::vterm util)
 
 # A small program on the real terminal platform.
 add_executable(termdemo ${CMAKE_CURRENT_LIST_DIR}/termdemo.cpp)
-target_link_libraries(termdemo PRIVATE common platform_terminal)
+target_link_libraries(termdemo PRIVATE console platform_terminal)
 
 add_executable(vterm_test ${CMAKE_CURRENT_LIST_DIR}/vterm_test.cpp)
 target_link_libraries(vterm_test PRIVATE vtermharness GTest::gtest_main)

@@ -1,8 +1,0 @@
-// The input file dialog: the document's name, its drive when the name carries none (with
-// a confirmation for a drive outside A to D), and the output name derived from it.
-#pragma once
-
-#include "common/session.h"
-
-// Sets infile, drive and outfile. Begins by clearing the screen.
-void askinputfile(session& s);

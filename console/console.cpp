@@ -1,0 +1,360 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+cell& cellat(console& c, int row, int column) { return c.image.cells[row - 1][column - 1]; }
+
+void blankrow(console& c, int row) {
+    for (int col = 1; col <= screencolumns; ++col) cellat(c, row, col) = cell{32, c.attr};
+}
+
+// Rows 1-24 move up by one; row 25 never moves and is never scrolled into.
+void scrollup(console& c) {
+    for (int row = 1; row < 24; ++row)
+        for (int col = 0; col < screencolumns; ++col)
+            c.image.cells[row - 1][col] = c.image.cells[row][col];
+    blankrow(c, 24);
+}
+
+void putcharacter(console& c, unsigned ch) {
+    switch (ch) {
+    case 7:
+        beep(c);
+        return;
+    case 10:
+    case 13:
+        lineend(c);
+        return;
+    case 12:
+        clearscreen(c);
+        return;
+    case 28:
+        if (c.image.column >= screencolumns)
+            lineend(c);
+        else
+            ++c.image.column;
+        return;
+    case 29:
+        if (c.image.column > 1) {
+            --c.image.column;
+        } else if (c.image.row > 1) {
+            --c.image.row;
+            c.image.column = screencolumns;
+        }
+        return;
+    case 9:
+        // Tab stops stand at columns 9, 17, ... 73; from the last one on no stop is left on
+        // the row, so the tab blanks the rest of it and ends the line.
+        if (c.image.column >= 73) {
+            while (c.image.column < screencolumns) {
+                cellat(c, c.image.row, c.image.column) = cell{32, c.attr};
+                ++c.image.column;
+            }
+            cellat(c, c.image.row, c.image.column) = cell{32, c.attr};
+            lineend(c);
+        } else {
+            do {
+                cellat(c, c.image.row, c.image.column) = cell{32, c.attr};
+                ++c.image.column;
+            } while ((c.image.column - 1) % 8 != 0);
+        }
+        return;
+    default:
+        cellat(c, c.image.row, c.image.column) = cell{static_cast<std::uint8_t>(ch), c.attr};
+        if (c.image.column >= screencolumns)
+            lineend(c);
+        else
+            ++c.image.column;
+        return;
+    }
+}
+
+// The characters that putcharacter acts on rather than shows: 7, 9, 10, 12, 13, 28, 29.
+constexpr std::uint32_t actingcharacters =
+    1u << 7 | 1u << 9 | 1u << 10 | 1u << 12 | 1u << 13 | 1u << 28 | 1u << 29;
+
+bool acts(unsigned ch) { return ch < 32 && ((actingcharacters >> ch) & 1u) != 0; }
+
+#if defined(__SSE2__)
+// The cells of n characters from p, none of which may be below 32 (where the characters
+// that act are), in the attribute attr, as two overlapping windows of 4, 8 or 16 characters.
+// False, with nothing written, when a character is below 32 or n is below 4.
+bool copyshown(cell* at, const unsigned char* p, std::size_t n, std::uint8_t attr) {
+    const __m128i attrs = _mm_set1_epi8(static_cast<char>(attr));
+    const __m128i last = _mm_set1_epi8(31);
+    auto below32 = [&](__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, last), v)); };
+    if (n >= 16) {
+        for (std::size_t from = 0; from + 16 <= n; from += 16)
+            if (below32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from))) != 0) return false;
+        if (below32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16))) != 0) return false;
+        auto put = [&](std::size_t from) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at + from), _mm_unpacklo_epi8(v, attrs));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at + from + 8), _mm_unpackhi_epi8(v, attrs));
+        };
+        for (std::size_t from = 0; from + 16 <= n; from += 16) put(from);
+        put(n - 16);
+        return true;
+    }
+    if (n >= 8) {
+        __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8));
+        if ((below32(_mm_unpacklo_epi64(a, b)) & 0xFFFF) != 0) return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi8(a, attrs));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + n - 8), _mm_unpacklo_epi8(b, attrs));
+        return true;
+    }
+    if (n >= 4) {
+        std::int32_t x;
+        std::int32_t y;
+        std::memcpy(&x, p, 4);
+        std::memcpy(&y, p + n - 4, 4);
+        __m128i a = _mm_cvtsi32_si128(x);
+        __m128i b = _mm_cvtsi32_si128(y);
+        if ((below32(_mm_unpacklo_epi32(a, b)) & 0xFF) != 0) return false;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi8(a, attrs));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at + n - 4), _mm_unpacklo_epi8(b, attrs));
+        return true;
+    }
+    return false;
+}
+#endif
+
+void writecharacters(console& c, std::string_view t) {
+    c.emptypolls = 0;  // output between two polls ends a run of vain polls
+    const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+    const auto* end = p + t.size();
+    const std::uint8_t attr = c.attr;
+    while (p < end) {
+        if (acts(*p) || c.image.column >= screencolumns) {
+            putcharacter(c, *p++);
+            continue;
+        }
+        // A run of shown characters that ends before the last column: straight into the row.
+        cell* row = c.image.cells[c.image.row - 1];
+        cell* at = row + (c.image.column - 1);
+        auto room = static_cast<std::size_t>(screencolumns - c.image.column);
+        const unsigned char* stop = p + std::min(room, static_cast<std::size_t>(end - p));
+#if defined(__SSE2__)
+        if (copyshown(at, p, static_cast<std::size_t>(stop - p), attr)) {
+            at += stop - p;
+            p = stop;
+        }
+#endif
+        for (; p < stop; ++p, ++at) {
+            unsigned ch = *p;
+            if (ch < 32 && acts(ch)) break;
+            at->ch = static_cast<std::uint8_t>(ch);
+            at->attr = attr;
+        }
+        c.image.column = static_cast<int>(at - row) + 1;
+    }
+}
+
+// The fit rule: a text that does not fit in the rest of the row starts on the next row,
+// unless the cursor stands in column 1.
+void fit(console& c, std::size_t length) {
+    if (c.image.column != 1 && length > static_cast<std::size_t>(81 - c.image.column)) lineend(c);
+}
+
+void waitfortone(console& c) {
+    if (c.time.now() < c.toneend) {
+        refreshscreen(c, true);
+        if (c.keys.stoprequested()) throw stoprequest{};
+        c.time.sleepuntil(c.toneend);
+    }
+}
+
+}  // namespace
+
+void setupconsole(console& c) {
+    c.attr = 7;
+    c.image = screenimage{};
+    c.image.cursorshown = false;
+    c.toneend = 0;
+    c.emptypolls = 0;
+    c.breaktail = false;
+    refreshscreen(c, true);
+}
+
+void clearscreen(console& c) {
+    for (int row = 1; row <= screenrows; ++row) blankrow(c, row);
+    c.image.row = 1;
+    c.image.column = 1;
+    c.emptypolls = 0;
+    refreshscreen(c, false);
+}
+
+void setcolors(console& c, int foreground, int background) {
+    if (foreground < 0 || foreground > 31 || background < 0 || background > 15) throw failure{5};
+    int a = (foreground % 16) + 16 * (background % 8);
+    if (foreground >= 16) a += 128;
+    c.attr = static_cast<std::uint8_t>(a);
+}
+
+
+void lineend(console& c) {
+    c.image.column = 1;
+    if (c.image.row >= 24) {
+        scrollup(c);
+        c.image.row = 24;
+    } else {
+        ++c.image.row;
+    }
+}
+
+void writetext(console& c, std::string_view t, bool withlineend) {
+#if defined(__SSE2__)
+    // A text that ends before the last column and holds no character below 32, as the
+    // progress line's number: it fits, and goes into the row as it stands.
+    if (t.size() <= static_cast<std::size_t>(screencolumns - c.image.column) &&
+        copyshown(&cellat(c, c.image.row, c.image.column), reinterpret_cast<const unsigned char*>(t.data()),
+                  t.size(), c.attr)) {
+        c.emptypolls = 0;
+        c.image.column += static_cast<int>(t.size());
+    } else
+#endif
+    {
+        fit(c, t.size());
+        writecharacters(c, t);
+    }
+    if (withlineend) lineend(c);
+    refreshscreen(c, false);
+}
+
+bool showsahead(const console& c, std::string_view t) {
+    std::size_t n = t.size();
+    if (n > static_cast<std::size_t>(screencolumns - c.image.column + 1)) return false;
+    const cell* at = c.image.cells[c.image.row - 1] + (c.image.column - 1);
+#if defined(__SSE2__)
+    if (n >= 16) {
+        // The first sixteen and the last sixteen, which overlap when fewer than 32: the
+        // characters with the attribute between them, against the cells.
+        const __m128i attrs = _mm_set1_epi8(static_cast<char>(c.attr));
+        auto same = [&](std::size_t from) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + from));
+            __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + from));
+            __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + from + 8));
+            __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(lo, _mm_unpacklo_epi8(v, attrs)),
+                                       _mm_cmpeq_epi8(hi, _mm_unpackhi_epi8(v, attrs)));
+            return _mm_movemask_epi8(eq) == 0xFFFF;
+        };
+        std::size_t from = 0;
+        for (; from + 16 < n; from += 16)
+            if (!same(from)) return false;
+        return same(n - 16);
+    }
+#endif
+    for (std::size_t i = 0; i < n; ++i)
+        if (at[i].ch != static_cast<unsigned char>(t[i]) || at[i].attr != c.attr) return false;
+    return true;
+}
+
+void writeraw(console& c, const text& t) {
+    writecharacters(c, t);
+    refreshscreen(c, false);
+}
+
+void writenumber(console& c, int16 n, bool withlineend) {
+    writetext(c, numberchars(n, " ").view(), withlineend);
+}
+
+void tabto(console& c, int column) {
+    int target = column;
+    if (target < 1) target = 1;
+    if (target > screencolumns) target = ((target - 1) % screencolumns) + 1;
+    if (c.image.column > target) lineend(c);
+    while (c.image.column < target) {
+        cellat(c, c.image.row, c.image.column) = cell{32, c.attr};
+        ++c.image.column;
+    }
+    refreshscreen(c, false);
+}
+
+int cursorcolumn(const console& c) { return c.image.column; }
+
+void playtone(console& c, int hz, double ticks) {
+    if (hz < 37 || hz > 32767 || !(ticks < 65536.0) || ticks < 0) throw failure{5};
+    auto thirtyseconds = static_cast<std::int64_t>(std::llround(ticks * 32.0));
+    waitfortone(c);
+    std::int64_t start = c.time.now();
+    std::int64_t length = nanosecondspertick32(thirtyseconds);
+    c.sound.sound(hz, start, length);
+    c.toneend = start + length;
+}
+
+void beep(console& c) { playtone(c, 800, 4); }
+
+void warningsound(console& c) {
+    playtone(c, 1000, 1);
+    playtone(c, 500, 1);
+}
+
+void silencespeaker(console& c) {
+    c.sound.silence();
+    c.toneend = 0;
+}
+
+void showcursor(console& c, bool shown, cursorshape shape) {
+    c.image.cursorshown = shown;
+    c.image.shape = shape;
+}
+
+void refreshscreen(console& c, bool now) {
+    c.screen.present(c.image, now);
+    // A long document never polls the keyboard: a request to stop is seen here instead.
+    if (!now && c.keys.stoprequested()) throw stoprequest{};
+}
+
+text readkey(console& c) {
+    if (c.keys.stoprequested()) throw stoprequest{};
+    if (c.breaktail) {
+        c.breaktail = false;
+        c.emptypolls = 0;
+        return text(2, '\0');
+    }
+    pckey k;
+    bool got = c.keys.poll(k);
+    if (!got) {
+        // A second vain poll in a row means the program waits for a key: draw the screen
+        // and let the keyboard block until a key or the end of the sounding tone.
+        if (++c.emptypolls >= 2) {
+            refreshscreen(c, true);
+            std::int64_t now = c.time.now();
+            std::int64_t deadline = c.toneend > now ? c.toneend : now + 1000000000LL;
+            c.keys.idle(deadline);
+            if (c.keys.stoprequested()) throw stoprequest{};
+            got = c.keys.poll(k);
+        }
+        if (!got) return text();
+    }
+    c.emptypolls = 0;
+    if (k.ctrlbreak) {
+        c.breaktail = true;
+        return text(1, '\3');
+    }
+    if (k.ch != 0) return text(1, static_cast<char>(k.ch));
+    text two(1, '\0');
+    two += static_cast<char>(k.scan);
+    return two;
+}
+
+void discardkeys(console& c) {
+    while (!readkey(c).empty()) {
+    }
+}
+
+text waitkey(console& c) {
+    text k;
+    do {
+        k = readkey(c);
+    } while (k.empty());
+    return k;
+}

@@ -1,0 +1,79 @@
+// The console of the PC as both programs see it: the 25x80 text screen model with its
+// writing rules, the tones kept in order on the clock, and the polled keyboard.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "base/text.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/screenimage.h"
+#include "platform/sound.h"
+
+// Thrown when the program has been asked to end from outside (a signal, a lost terminal);
+// the program's top level ends it through endprogram.
+struct stoprequest {};
+
+struct console {
+    console(display& d, keyboard& k, timesource& t, speaker& s)
+        : screen(d), keys(k), time(t), sound(s) {}
+    console(const console&) = delete;
+    console& operator=(const console&) = delete;
+
+    display& screen;
+    keyboard& keys;
+    timesource& time;
+    speaker& sound;
+
+    screenimage image;         // the truth about the screen
+    std::uint8_t attr = 7;     // attribute of characters written from now on
+    std::int64_t toneend = 0;  // when the tone that sounds runs out (clock time)
+    int emptypolls = 0;        // polls in a row that found no key
+    bool breaktail = false;    // Ctrl-Break gave code 3; the next readkey gives 0 and 0
+};
+
+// Clock ticks of the PC timer, in nanoseconds: 65536 / 1,193,180 s.
+constexpr std::int64_t nanosecondspertick32(std::int64_t thirtyseconds) {
+    return thirtyseconds * 2048000000000LL / 1193180LL;  // 1/32 tick = 2048 / 1193180 s
+}
+
+void setupconsole(console& c);
+// Fails with 5 out of range.
+inline void placecursor(console& c, int row, int column) {
+    if (row < 1 || row > screenrows || column < 1 || column > screencolumns) throw failure{5};
+    c.image.row = row;
+    c.image.column = column;
+}
+void clearscreen(console& c);
+void setcolors(console& c, int foreground, int background);  // fails with 5 out of range
+void writetext(console& c, std::string_view t, bool lineend);
+// Whether the screen shows t from the cursor on, in the attribute of what is written now,
+// so that writing it would change nothing but the cursor; t holds no character that acts.
+bool showsahead(const console& c, std::string_view t);
+void writenumber(console& c, int16 n, bool lineend);
+void writeraw(console& c, const text& t);  // character by character, without the fit rule
+void tabto(console& c, int column);
+int cursorcolumn(const console& c);
+void lineend(console& c);
+void beep(console& c);
+void playtone(console& c, int hz, double ticks);  // fails with 5 out of range
+void warningsound(console& c);                    // 1000 Hz then 500 Hz, one tick each
+void silencespeaker(console& c);                  // cuts off a sounding tone at once
+
+// The cursor of the line input: shown while it waits for a key, in its shape.
+void showcursor(console& c, bool shown, cursorshape shape = cursorshape::underline);
+
+// Hands the screen model to the display; now forces a drawing (before every wait).
+void refreshscreen(console& c, bool now);
+
+// The next key without waiting: empty, one character, or character 0 and the scan code;
+// Ctrl-Break gives code 3 and then 0 and 0. A wait loop that polls in vain lets the
+// keyboard block until a key or the next deadline. Throws stoprequest when asked to stop.
+text readkey(console& c);
+
+// Reads keys until none is waiting.
+void discardkeys(console& c);
+
+// Reads keys until one comes, and returns it.
+text waitkey(console& c);

@@ -1,0 +1,13 @@
+// The prompted line input: a prompt and "? ", one edited line of up to 255 characters,
+// taken apart by fixed rules; a bad answer is asked for again by the input itself.
+#pragma once
+
+#include "console/console.h"
+#include "base/text.h"
+
+// Thrown after Ctrl-C or Ctrl-Break during the input has written a line end and "*Break":
+// the program ends as by endprogram, with the last screen left visible.
+struct breakend {};
+
+text inputtext(console& c, const text& prompt);
+int16 inputinteger(console& c, const text& prompt);

@@ -1,0 +1,73 @@
+// The steps that the numbering and the unnumbering rule share: the lookahead, the test of a
+// line's indent, the old number and its removal, the six-space list, the progress line and
+// the move of the line on to writestring.
+#pragma once
+
+#include "run/attempt.h"
+#include "run/session.h"
+
+enum class lineindent : unsigned char { none, sixblanks, paragraph };
+
+// Sets needmore. False when the rule is to return at once: fewer than 18 characters follow
+// the line end and the input goes on. Inline, as the next two: they run for every line.
+inline bool enoughtext(scanstate& sc) {
+    if (sc.liner.length() - sc.check < lookaheadlength) {
+        sc.needmore = true;
+        return sc.atend;
+    }
+    sc.needmore = false;
+    return true;
+}
+
+// The line after check: five blanks and then a character that is neither a blank nor 13
+// nor 10 is a paragraph; six blanks and no seventh are noted; anything else is neither.
+lineindent indentnearend(const scanstate& sc);
+inline lineindent indentafter(const scanstate& sc) {
+    if (sc.liner.length() - sc.check < 7) return indentnearend(sc);
+    const char* p = sc.liner.data() + sc.check;  // the first character after the line end
+    if (p[0] != ' ' || p[1] != ' ' || p[2] != ' ' || p[3] != ' ' || p[4] != ' ')
+        return lineindent::none;
+    if (p[5] == ' ') return p[6] == ' ' ? lineindent::none : lineindent::sixblanks;
+    if (p[5] == 10 || p[5] == 13) return lineindent::none;
+    return lineindent::paragraph;
+}
+
+// Whether the five characters from p are blanks: the start of a paragraph or a six-blank line.
+inline bool fiveblanks(const char* p) {
+    return p[0] == ' ' && p[1] == ' ' && p[2] == ' ' && p[3] == ' ' && p[4] == ' ';
+}
+
+// A line end that both rules only move on, which the scanner does without calling them:
+// the lookahead is there and the next line does not begin with five blanks.
+inline bool plainlineend(const scanstate& sc) {
+    return sc.liner.length() - sc.check >= lookaheadlength && !fiveblanks(sc.liner.data() + sc.check);
+}
+
+// The digits of an old number: 1 to 10 digits after the five blanks and a period (46, or
+// 174 as WORDSTAR may store it) after them; 0 when the paragraph carries none.
+int olddigits(const scanstate& sc);
+
+// Cuts the old number of digits digits, its period and the two characters after it. When
+// the period lies within the last two characters of liner the failure handler has four
+// blanks appended and the cut made again.
+void removeoldnumber(session& s, int digits);
+
+// Notes a six-blank line; the list keeps its first 1000 entries.
+void notesixblanks(session& s, int16 value);
+
+// "numbering paragraph" / "unnumbering paragraph" and the number (up to 32768) with a blank
+// after it at row 10, column 29.
+void showprogress(session& s, std::string_view label, int number);
+
+// Moves liner up to and including the line end at check on to writestring and writes the
+// whole records.
+inline void moveline(session& s) {
+    scanstate& sc = s.run.scan;
+    // Only a writestring grown longer than a text can be makes the move fail; the records
+    // are written each under their own failure site.
+    if (sc.writestring.length() + sc.check > maxtextlength)
+        attempt(s, s.info.sites.rulemove, [&] { sc.liner.movefront(sc.check, sc.writestring); });
+    else
+        sc.liner.movefront(sc.check, sc.writestring);
+    if (sc.writestring.length() >= recordlength) flushrecords(s);
+}

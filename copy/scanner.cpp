@@ -1,0 +1,88 @@
+#include "copy/scanner.h"
+
+#include <string_view>
+
+#include "run/attempt.h"
+#include "copy/charsearch.h"
+#include "copy/rulesteps.h"
+
+namespace {
+
+// Six records, or fewer when one of them holds an end character.
+void fillliner(session& s) {
+    scanstate& sc = s.run.scan;
+    for (int n = 1; n <= fillrecords; ++n) {
+        std::string_view r;
+        attempt(s, s.info.sites.readrecord, [&] {
+            readnext(s.files, 1);
+            r = recordview(s.files, 1);
+        });
+        sc.liner.append(r.data(), static_cast<int>(r.size()));
+        if (holdsendcharacter(r.data(), r.size())) {
+            sc.atend = true;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void flushrecords(session& s) {
+    scanstate& sc = s.run.scan;
+    while (sc.writestring.length() >= recordlength) {
+        attempt(s, s.info.sites.flushwrite, [&] {
+            writerecord(s.files, 2, sc.writestring.data());
+        });
+        sc.writestring.dropfront(recordlength);
+    }
+}
+
+void writelastrecord(session& s) {
+    scanstate& sc = s.run.scan;
+    attempt(s, s.info.sites.lastrecord, [&] {
+        setrecord(s.files, 2, sc.writestring.str());
+        writenext(s.files, 2);
+    });
+}
+
+void scandocument(session& s, paragraphrule rule) {
+    scanstate& sc = s.run.scan;
+    for (;;) {
+        fillliner(s);
+        for (;;) {
+            // The lines whose line ends are plain go on to writestring together; the search
+            // stops at the first line end that the rule is to see.
+            const char* p = sc.liner.data();
+            const char* end = p + sc.liner.length();
+            const std::ptrdiff_t room = maxtextlength - sc.writestring.length();
+            lineturn turn = findlineturn(p, end, p + room, lookaheadlength);
+            const char* from = turn.linestart;
+            const char* at = turn.at;
+            bool soft = at != nullptr && static_cast<unsigned char>(*at) == softlinefeed;
+            int check = at == nullptr ? 0 : static_cast<int>(at - from) + 1;
+            if (from != p) {
+                sc.liner.movefront(static_cast<int>(from - p), sc.writestring);
+                if (sc.writestring.length() >= recordlength) flushrecords(s);
+            }
+            if (at == nullptr) {
+                attempt(s, s.info.sites.linesearch, [&] {
+                    sc.liner.movefront(sc.liner.length(), sc.writestring);
+                    flushrecords(s);
+                });
+                if (!sc.atend) break;
+                writelastrecord(s);
+                return;
+            }
+            sc.check = check;
+            if (plainlineend(sc)) {
+                // Only when writestring could take no more of the run: what either rule
+                // would do with the line, its move failing there.
+                sc.needmore = false;
+                moveline(s);
+                continue;
+            }
+            attempt(s, soft ? s.info.sites.rulesoft : s.info.sites.rulehard, [&] { rule(s); });
+            if (sc.needmore) break;
+        }
+    }
+}

@@ -1,0 +1,147 @@
+// The scanner's two texts in one store: writestring, scanned and waiting to be written,
+// stands right before liner, read and not yet scanned, so moving a line on is moving a mark.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "base/text.h"
+
+// [front, split) is writestring, [split, end) is liner. Records are written off the front
+// and documents read on at the end; the store compacts rarely, so a document passes through
+// it in time linear in its length.
+class scanstore {
+public:
+    scanstore() { clear(); }
+
+    int writelength() const { return static_cast<int>(split - front); }
+    int linerlength() const { return static_cast<int>(bytes.size() - split); }
+    const char* writedata() const { return bytes.data() + front; }
+    const char* linerdata() const { return bytes.data() + split; }
+
+    void clear() {
+        bytes.assign(headroom, ' ');
+        front = split = headroom;
+    }
+
+    // Every join longer than a text can be fails with 5, as text joins do.
+    void linerappend(const char* p, int n) {
+        if (linerlength() + n > maxtextlength) throw failure{5};
+        bytes.append(p, static_cast<std::size_t>(n));
+    }
+    void writeappend(const char* p, int n) {
+        if (writelength() + n > maxtextlength) throw failure{5};
+        bytes.insert(split, p, static_cast<std::size_t>(n));
+        split += static_cast<std::size_t>(n);
+    }
+
+    // The first n characters of liner become the last of writestring.
+    void movesplit(int n) {
+        if (writelength() + n > maxtextlength) throw failure{5};
+        split += static_cast<std::size_t>(n);
+    }
+
+    void dropwrite(int n) {
+        front += static_cast<std::size_t>(n);
+        if (front == bytes.size()) {
+            bytes.resize(headroom);
+            front = split = headroom;
+        } else if (front > headroom &&
+                   front - headroom >= std::max<std::size_t>(bytes.size() - front, compactstep)) {
+            // (An insertion may have taken the front into the headroom.)
+            // What is left moves to the start no more often than once for every compactstep
+            // characters written, and never moves more than were written since the last time.
+            bytes.erase(0, front - headroom);
+            split -= front - headroom;
+            front = headroom;
+        }
+    }
+
+    // Cuts positions from to to (inclusive) of liner out. The rules cut near the front of
+    // liner, and writestring is less than a record long then, so what stands before the cut
+    // moves up rather than the rest of liner moving down.
+    void linercut(int from, int to) {
+        auto count = static_cast<std::size_t>(to - from + 1);
+        char* base = bytes.data() + front;
+        std::memmove(base + count, base, split - front + static_cast<std::size_t>(from - 1));
+        front += count;
+        split += count;
+    }
+
+    // Puts t in place of the character at position pos of liner.
+    void linerreplace(int pos, std::string_view t) {
+        if (t.empty()) {
+            linercut(pos, pos);
+            return;
+        }
+        std::size_t grow = t.size() - 1;
+        if (linerlength() + static_cast<int>(grow) > maxtextlength) throw failure{5};
+        auto before = split - front + static_cast<std::size_t>(pos - 1);
+        if (front >= grow) {
+            front -= grow;
+            split -= grow;
+            char* base = bytes.data() + front;
+            std::memmove(base, base + grow, before);
+            std::memcpy(base + before, t.data(), t.size());
+        } else {
+            bytes.replace(front + before, 1, t);
+        }
+    }
+
+private:
+    // Room kept before the front for what the rules insert ahead of the text that follows.
+    static constexpr std::size_t headroom = 32;
+    static constexpr std::size_t compactstep = 16384;
+    std::string bytes;
+    std::size_t front = 0;
+    std::size_t split = 0;
+};
+
+// The two texts as the scanner and the rules see them, each a view of its part of the store.
+// Assigning one keeps it on its own store: the store itself is what is assigned.
+class storepart {
+public:
+    explicit storepart(scanstore& s) : store(&s) {}
+    storepart(const storepart&) = delete;
+    storepart& operator=(const storepart&) { return *this; }
+
+protected:
+    scanstore* store;
+};
+
+class writestringtext : public storepart {
+public:
+    using storepart::storepart;
+    using storepart::operator=;
+
+    int length() const { return store->writelength(); }
+    bool empty() const { return length() == 0; }
+    const char* data() const { return store->writedata(); }
+    text str() const { return text(data(), static_cast<std::size_t>(length())); }
+    void append(std::string_view t) { store->writeappend(t.data(), static_cast<int>(t.size())); }
+    void dropfront(int n) { store->dropwrite(n); }
+};
+
+class linertext : public storepart {
+public:
+    using storepart::storepart;
+    using storepart::operator=;
+
+    int length() const { return store->linerlength(); }
+    bool empty() const { return length() == 0; }
+    const char* data() const { return store->linerdata(); }
+    // The code at position pos (1-based); the caller keeps pos inside liner.
+    unsigned at(int pos) const {
+        return static_cast<unsigned char>(data()[static_cast<std::size_t>(pos - 1)]);
+    }
+    text str() const { return text(data(), static_cast<std::size_t>(length())); }
+
+    void append(const char* p, int n) { store->linerappend(p, n); }
+    void append(std::string_view t) { append(t.data(), static_cast<int>(t.size())); }
+    // Moves the first n characters on to the end of writestring, which stands right before.
+    void movefront(int n, writestringtext&) { store->movesplit(n); }
+    void cut(int from, int to) { store->linercut(from, to); }
+    void replace(int pos, std::string_view t) { store->linerreplace(pos, t); }
+};

@@ -1,0 +1,315 @@
+#include "platform/terminal/display.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+
+#include <algorithm>
+#include <clocale>
+#include <ctime>
+#include <iterator>
+#include <memory>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace {
+
+// Drawings without a wait after them come at most this often; and while the picture changes
+// faster than a reader could follow (a long document's progress line), only once in so many
+// pictures or after so long. Drawn that way the number of drawings follows the work done,
+// not how slowly the machine happens to run it.
+constexpr std::int64_t drawinterval = 33000000;
+constexpr int picturesperdrawing = 4000;
+constexpr std::int64_t longestwait = 250000000;
+
+// The clock of that limit: the coarse monotonic clock, a few milliseconds fine, is read
+// without asking the hardware, and it is read once for every picture handed over.
+std::int64_t drawclock() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// The PC's colour numbers (blue 1, green 2, cyan 3, red 4 ...) as curses numbers them.
+constexpr short cursescolour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+short pairof(int foreground, int background) {
+    return static_cast<short>(1 + foreground + 8 * background);
+}
+
+struct look {
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    bool invisible = false;  // foreground and background alike, on a terminal without colours
+};
+
+// An attribute byte: foreground in bits 0-3 (bit 3 the bright half), background in bits
+// 4-6, blinking in bit 7. The two pairs the programs use are the terminal's own normal
+// and reverse; the rest are colours where the terminal has them.
+look lookof(std::uint8_t attr, bool colours) {
+    look l;
+    int foreground = attr & 7;
+    int background = (attr >> 4) & 7;
+    if (attr & 128) l.attrs |= A_BLINK;
+    if ((attr & 0x7F) == 7) return l;
+    if ((attr & 0x7F) == 0x70) {
+        l.attrs |= A_REVERSE;
+        return l;
+    }
+    if (attr & 8) l.attrs |= A_BOLD;
+    if (colours) {
+        l.pair = pairof(foreground, background);
+    } else if (foreground == background) {
+        l.invisible = true;
+    } else if (background > foreground) {
+        l.attrs |= A_REVERSE;
+    }
+    return l;
+}
+
+bool localeisutf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+void appendutf8(std::string& s, char32_t u) {
+    if (u < 0x80) {
+        s += static_cast<char>(u);
+    } else if (u < 0x800) {
+        s += static_cast<char>(0xC0 | (u >> 6));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | (u >> 12));
+        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
+bool largeenough() { return LINES >= screenrows && COLS >= screencolumns; }
+
+// The terminal's way to shape its cursor (DECSCUSR in an xterm), or null.
+const char* shapecapability(const char* name) {
+    char* s = tigetstr(name);
+    return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
+}
+
+// DECSCUSR's styles: the PC's cursor blinks; its half-height block has no match on a
+// terminal, whose block is the nearest.
+constexpr int blinkingblock = 1;
+constexpr int blinkingunderline = 3;
+
+}  // namespace
+
+// What one cell is drawn as, made once for each code in the attribute last asked for: the
+// cells of a screen mostly share one attribute.
+struct terminaldisplay::glyphs {
+    cchar_t wide[256];
+    chtype plain[256];
+    int attrof[256];  // the attribute each entry was made for, -1 for none yet
+
+    glyphs() { std::fill(std::begin(attrof), std::end(attrof), -1); }
+};
+
+terminaldisplay::terminaldisplay() = default;
+terminaldisplay::~terminaldisplay() { restore(false); }
+
+bool terminaldisplay::start() {
+    if (started) return true;
+    std::setlocale(LC_ALL, "");
+    SCREEN* s = newterm(nullptr, stdout, stdin);
+    if (s == nullptr) return false;
+    term = s;
+    started = true;
+    unicode = localeisutf8();
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    set_escdelay(25);
+    if (has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS > 64) {
+        use_default_colors();
+        for (int f = 0; f < 8; ++f)
+            for (int b = 0; b < 8; ++b) init_pair(pairof(f, b), cursescolour[f], cursescolour[b]);
+        colours = true;
+    }
+    setshape = shapecapability("Ss");
+    resetshape = shapecapability("Se");
+    curs_set(0);
+    cursorstate = 0;
+    shapestate = -1;
+    full = true;
+    pending = true;
+    return true;
+}
+
+void terminaldisplay::present(const screenimage& image, bool now) {
+    if (!started) return;
+    if (!now && !drawingdue()) {
+        // A picture skipped is only noted, not copied: a long document hands over a
+        // changed progress line thousands of times between two drawings.
+        latest = &image;
+        pending = true;
+        return;
+    }
+    wanted = image;
+    latest = nullptr;
+    draw();
+}
+
+void terminaldisplay::resized() {
+    if (!started) return;
+    if (latest != nullptr) wanted = *latest;  // the program runs on: its picture is alive
+    latest = nullptr;
+    full = true;
+    draw();
+}
+
+void terminaldisplay::drawnotice() {
+    erase();
+    char size[80];
+    std::snprintf(size, sizeof size, "this one has %d columns and %d rows.", COLS, LINES);
+    char needed[80];
+    std::snprintf(needed, sizeof needed, "at least %d columns and %d rows;", screencolumns, screenrows);
+    const char* lines[] = {"This program needs a terminal of", needed, size, "Please make it larger."};
+    int row = 0;
+    for (const char* l : lines) mvaddnstr(row++, 0, l, COLS);  // cut off where there is no room
+    if (cursorstate != 0) curs_set(0);
+    cursorstate = 0;
+    refresh();
+    full = true;  // the picture is drawn whole once there is room again
+}
+
+bool terminaldisplay::drawingdue() {
+    ++skipped;
+    std::int64_t since = drawclock() - lastdraw;
+    return since >= drawinterval && (skipped >= picturesperdrawing || since >= longestwait);
+}
+
+void terminaldisplay::draw() {
+    lastdraw = drawclock();
+    pending = false;
+    skipped = 0;
+    if (!largeenough()) {
+        drawnotice();
+        return;
+    }
+    if (!cache) cache = std::make_unique<glyphs>();
+    glyphs& g = *cache;
+    bool changed = full;
+    if (full) erase();
+    // Runs of cells to draw go to curses as one call each; after the erase of a full drawing
+    // the blanks of the normal attribute stand there already.
+    cchar_t widerun[screencolumns];
+    chtype plainrun[screencolumns];
+    for (int r = 0; r < screenrows; ++r) {
+        if (!full && std::memcmp(wanted.cells[r], drawn.cells[r], sizeof wanted.cells[r]) == 0)
+            continue;
+        const cell* now = wanted.cells[r];
+        const cell* was = drawn.cells[r];
+        auto todraw = [&](int c) {
+            return full ? !(now[c].ch == 32 && now[c].attr == 7)
+                        : now[c].ch != was[c].ch || now[c].attr != was[c].attr;
+        };
+        for (int c = 0; c < screencolumns;) {
+            if (!todraw(c)) {
+                ++c;
+                continue;
+            }
+            int start = c;
+            for (; c < screencolumns && todraw(c); ++c) {
+                const cell& x = now[c];
+                if (g.attrof[x.ch] != x.attr) {
+                    look l = lookof(x.attr, colours);
+                    std::uint8_t code = l.invisible ? 32 : x.ch;
+                    wchar_t glyph[2] = {static_cast<wchar_t>(cp437unicode(code)), 0};
+                    setcchar(&g.wide[x.ch], glyph, l.attrs, l.pair, nullptr);
+                    g.plain[x.ch] = static_cast<chtype>(cp437ascii(code)) | l.attrs | COLOR_PAIR(l.pair);
+                    g.attrof[x.ch] = x.attr;
+                }
+                if (unicode)
+                    widerun[c - start] = g.wide[x.ch];
+                else
+                    plainrun[c - start] = g.plain[x.ch];
+            }
+            // The cells go in without moving the cursor, so the bottom-right one is no case
+            // of its own.
+            if (unicode)
+                mvadd_wchnstr(r, start, widerun, c - start);
+            else
+                mvaddchnstr(r, start, plainrun, c - start);
+            changed = true;
+        }
+    }
+    bool half = wanted.shape == cursorshape::halfblock;
+    int state = !wanted.cursorshown ? 0 : half && setshape == nullptr ? 2 : 1;
+    int shape = half ? blinkingblock : blinkingunderline;
+    bool cursormoves = state != 0 && (wanted.row != drawn.row || wanted.column != drawn.column);
+    bool reshape = state != 0 && setshape != nullptr && shape != shapestate;
+    // The same picture again (the wait for each tone of a tune draws) sends nothing at all.
+    if (!changed && !cursormoves && !reshape && state == cursorstate) return;
+    drawn = wanted;
+    full = false;
+    if (state != 0) move(wanted.row - 1, wanted.column - 1);
+    if (state != cursorstate) {
+        // A terminal without the asked-for visibility still shows the cursor.
+        if (curs_set(state) == ERR && state == 2) curs_set(1);
+        cursorstate = state;
+    }
+    // putp writes through standard output's own buffer, not curses' one: flushed at once.
+    if (reshape) {
+        putp(tparm(setshape, static_cast<NCURSES_TPARM_ARG>(shape)));
+        std::fflush(stdout);
+        shapestate = shape;
+    }
+    refresh();
+}
+
+void terminaldisplay::restore(bool keeppicture) {
+    if (!started) return;
+    started = false;
+    // Every way out of the program hands its last picture over with now first (endprogram);
+    // a picture only noted since may have gone with the program's console, so what is drawn
+    // here is the last one copied.
+    latest = nullptr;
+    if (pending) draw();
+    // The terminal's own cursor shape comes back with the terminal.
+    if (shapestate != -1 && resetshape != nullptr) {
+        putp(resetshape);
+        std::fflush(stdout);
+    }
+    shapestate = -1;
+    endwin();
+    delscreen(static_cast<SCREEN*>(term));
+    term = nullptr;
+    if (!keeppicture) return;
+    // The full-screen picture goes away with the alternate screen; the last one is written
+    // out again as plain lines so that it stays in sight.
+    std::string out;
+    int lastrow = screenrows;
+    auto blankrow = [&](int r) {
+        for (const cell& x : wanted.cells[r])
+            if (x.ch != 32 && x.ch != 0 && x.ch != 255) return false;
+        return true;
+    };
+    while (lastrow > 0 && blankrow(lastrow - 1)) --lastrow;
+    for (int r = 0; r < lastrow; ++r) {
+        int end = screencolumns;
+        while (end > 0 && (wanted.cells[r][end - 1].ch == 32 || wanted.cells[r][end - 1].ch == 0)) --end;
+        for (int c = 0; c < end; ++c) {
+            std::uint8_t code = wanted.cells[r][c].ch;
+            if (unicode)
+                appendutf8(out, cp437unicode(code));
+            else
+                out += cp437ascii(code);
+        }
+        out += '\n';
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+}

@@ -1,0 +1,103 @@
+#include "platform/terminal/keyboard.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+
+#include <cerrno>
+#include <csignal>
+#include <vector>
+
+#include "platform/posix/clock.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopsignal = 0;
+
+void notestop(int sig) { stopsignal = sig; }
+
+// The code curses gives the key of a terminfo capability, when the terminal has the key.
+int terminfokey(const char* name) {
+    char* sequence = tigetstr(name);
+    if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) return 0;
+    int code = key_defined(sequence);
+    return code > 0 ? code : 0;
+}
+
+}  // namespace
+
+void catchstopsignals() {
+    struct sigaction sa {};
+    sa.sa_handler = notestop;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no SA_RESTART: a wait on the terminal returns at once
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);  // raw mode sends Ctrl-C as a key; if it comes, it stops
+}
+
+void terminalkeyboard::start() { decoder = keydecoder(makekeytable(terminfokey)); }
+
+// Takes everything curses has to give now, typed keys into the queue.
+void terminalkeyboard::readwaiting() {
+    if (!screen.active() || lost) return;
+    std::vector<pckey> out;
+    for (;;) {
+        wint_t wc = 0;
+        int r = get_wch(&wc);
+        if (r == ERR) break;
+        if (r == KEY_CODE_YES && wc == KEY_RESIZE) {
+            screen.resized();
+            continue;
+        }
+        decoder.feed(terminalinput{r == KEY_CODE_YES, static_cast<std::uint32_t>(wc)},
+                     monotonicnanoseconds(), out);
+    }
+    decoder.expire(monotonicnanoseconds(), out);
+    queue.insert(queue.end(), out.begin(), out.end());
+}
+
+bool terminalkeyboard::poll(pckey& key) {
+    if (queue.empty()) readwaiting();
+    if (queue.empty()) return false;
+    key = queue.front();
+    queue.pop_front();
+    return true;
+}
+
+void terminalkeyboard::idle(std::int64_t deadline) {
+    // Curses may already hold input it read with an earlier key: that needs no waiting.
+    readwaiting();
+    if (!queue.empty() || stoprequested()) return;
+    if (std::int64_t d = decoder.deadline(); d != 0 && d < deadline) deadline = d;
+
+    // The stop signals are held back until the wait itself lets them in, so that a signal
+    // that comes just before it cannot leave the wait running to its deadline.
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGHUP);
+    sigaddset(&stops, SIGINT);
+    sigprocmask(SIG_BLOCK, &stops, &before);
+    std::int64_t left = deadline - monotonicnanoseconds();
+    if (stopsignal == 0 && left > 0) {
+        timespec wait{};
+        wait.tv_sec = static_cast<time_t>(left / 1000000000LL);
+        wait.tv_nsec = static_cast<long>(left % 1000000000LL);
+        pollfd in{0, POLLIN, 0};
+        int r = ppoll(&in, 1, &wait, &before);
+        if (r > 0) {
+            if (in.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+                lost = true;
+            } else if (in.revents & POLLIN) {
+                // Readable with nothing to read is the end of the input.
+                int waiting = 0;
+                if (ioctl(0, FIONREAD, &waiting) != 0 || waiting == 0) lost = true;
+            }
+        }
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+bool terminalkeyboard::stoprequested() { return stopsignal != 0 || lost; }

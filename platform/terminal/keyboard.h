@@ -1,0 +1,35 @@
+// The PC keyboard on a real terminal: curses' wide-character reads decoded into PC keys,
+// a wait that sleeps on the terminal, and the requests to stop (signals, a lost terminal).
+#pragma once
+
+#include <deque>
+
+#include "platform/terminal/display.h"
+#include "platform/keyboard.h"
+#include "platform/terminal/keydecode.h"
+
+// Installs the handlers of SIGTERM, SIGHUP and SIGINT, which only note the request (and do
+// not restart an interrupted wait). Called before the terminal is taken over, so that
+// curses leaves these signals to the program.
+void catchstopsignals();
+
+class terminalkeyboard final : public keyboard {
+public:
+    // The display is told when the terminal changes its size.
+    explicit terminalkeyboard(terminaldisplay& d) : screen(d), decoder({}) {}
+
+    // Learns the terminal's special keys from terminfo, once the display has started.
+    void start();
+
+    bool poll(pckey& key) override;
+    void idle(std::int64_t deadline) override;
+    bool stoprequested() override;
+
+private:
+    void readwaiting();
+
+    terminaldisplay& screen;
+    keydecoder decoder;
+    std::deque<pckey> queue;
+    bool lost = false;  // the terminal has gone
+};

@@ -1,0 +1,127 @@
+#include "program/sequence.h"
+
+#include <new>
+
+#include "run/attempt.h"
+#include "screens/completion.h"
+#include "screens/defaultsdialog.h"
+#include "screens/inputdialog.h"
+#include "console/lineinput.h"
+#include "screens/titlescreens.h"
+
+namespace {
+
+const text dq = "\"";
+
+void freshrun(session& s) {
+    s.run = runstate{};
+}
+
+}  // namespace
+
+void askstartnumber(session& s) {
+    discardkeys(s.con);
+    clearscreen(s.con);
+    placecursor(s.con, 10, 27);
+    int16 n = inputinteger(s.con, "beginning paragraph number");
+    clearscreen(s.con);
+    s.run.parnum = n < 1 ? int16{1} : n;
+}
+
+void offerdefaults(session& s) {
+    attempt(s, s.info.sites.offer, [&] {
+        placecursor(s.con, 10, 13);
+        writetext(s.con, "press ", false);
+        writetext(s.con, dq, false);
+        writetext(s.con, "Y", false);
+        writetext(s.con, dq, false);
+        writetext(s.con, " if you want to change the program's defaults", true);
+    });
+    text k;
+    attempt(s, s.info.sites.opening, [&] { k = waitkey(s.con); });
+    if (k == "Y" || k == "y") askdefaults(s);
+}
+
+void openfiles(session& s) {
+    int site = s.info.sites.opening;
+    attempt(s, site, [&] { clearscreen(s.con); });
+    attempt(s, site, [&] { openread(s.files, 1, s.run.infile); });
+    attempt(s, site, [&] { closeall(s.files); });
+    attempt(s, site, [&] { openrecords(s.files, 1, s.run.infile, 255); });
+    attempt(s, site, [&] { openrecords(s.files, 2, s.run.outfile, 255); });
+    if (recordidentity(s.files, 1) == recordidentity(s.files, 2)) refusesamefile(s);
+}
+
+namespace {
+
+void sequence(session& s) {
+    attempt(s, s.info.sites.startup, [&] { setupconsole(s.con); });
+    showtitle(s);
+    for (;;) {
+        try {
+            freshrun(s);
+            askinputfile(s);
+            if (s.info.numbering) {
+                attempt(s, s.info.sites.offer, [&] { askstartnumber(s); });
+            } else {
+                attempt(s, s.info.sites.offer, [&] {
+                    s.run.parcount = 1;
+                    clearscreen(s.con);
+                });
+            }
+            offerdefaults(s);
+            openfiles(s);
+            scandocument(s, s.info.rule);
+            showcompletion(s);
+            return;
+        } catch (const restartrun&) {
+            // A fresh run begins at the file name question.
+        }
+    }
+}
+
+void endquietly(session& s) {
+    try {
+        endprogram(s);
+    } catch (const programend&) {
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A step that ran outside its site: the handler shows its failure all the same, and the
+// program ends whatever the handler chose.
+void lastresort(session& s, const failure& f) {
+    try {
+        handlefailure(s, f.code, s.info.sites.startup);
+    } catch (const programend&) {
+        return;
+    } catch (const restartrun&) {
+    }
+    endquietly(s);
+}
+
+}  // namespace
+
+int runprogram(session& s) {
+    try {
+        try {
+            sequence(s);
+            endquietly(s);
+        } catch (const failure& f) {
+            lastresort(s, f);
+        } catch (const std::bad_alloc&) {
+            lastresort(s, failure{outofstringspace});
+        }
+    } catch (const programend&) {
+    } catch (const breakend&) {
+        s.endedbybreak = true;
+        endquietly(s);
+    } catch (const stoprequest&) {
+        endquietly(s);
+        return 1;
+    }
+    return 0;
+}

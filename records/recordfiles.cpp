@@ -1,0 +1,485 @@
+#include "records/recordfiles.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/dosnames.h"
+
+namespace {
+
+struct failureentry {
+    int code;
+    const char* name;
+};
+
+const failureentry failuretable[] = {
+    {5, "Illegal function call"}, {7, "Out of memory"},      {14, "Out of string space"},
+    {52, "Bad file number"},      {53, "File not found"},    {54, "Bad file mode"},
+    {55, "File already open"},    {57, "Device I/O Error"},  {61, "Disk full"},
+    {67, "Too many files"},       {70, "Disk Write Protect"}, {71, "Disk not Ready"},
+    {72, "Disk Media Error"},
+};
+
+void check(int code) {
+    if (code != 0) throw failure{code};
+}
+
+bool innumbers(int number) { return number >= 1 && number <= maxrecordfile; }
+
+recordfile& freenumber(recordfiles& f, int number) {
+    if (!innumbers(number)) throw failure{52};
+    recordfile& r = f.files[static_cast<std::size_t>(number)];
+    if (r.state != recordfile::mode::closed) throw failure{55};
+    return r;
+}
+
+recordfile& recordaccess(recordfiles& f, int number) {
+    if (!innumbers(number)) throw failure{52};
+    recordfile& r = f.files[static_cast<std::size_t>(number)];
+    if (r.state != recordfile::mode::records) throw failure{54};
+    return r;
+}
+
+// The blocks that the record after the current one covers.
+struct recordspan {
+    std::uint32_t number;  // the record, from 1
+    std::uint64_t start;   // its first byte
+    std::uint32_t first;   // its first block
+    std::uint32_t last;    // its last block
+    int count() const { return static_cast<int>(last - first + 1); }
+    std::size_t offset() const { return static_cast<std::size_t>(start % blocksize); }
+};
+
+inline recordspan nextrecord(const recordfile& r) {
+    // The current record is a 16-bit number: it can go no further than 65535.
+    if (r.current == 0xFFFF) throw failure{5};
+    recordspan s{};
+    s.number = r.current + 1u;
+    s.start = static_cast<std::uint64_t>(s.number - 1) * static_cast<std::uint64_t>(r.length);
+    if (s.start >= recordlimit) throw failure{5};
+    std::uint64_t end = s.start + static_cast<std::uint64_t>(r.length);
+    s.first = static_cast<std::uint32_t>(s.start / blocksize);
+    s.last = static_cast<std::uint32_t>((end - 1) / blocksize);
+    return s;
+}
+
+// The blocks that hold any byte of the file as far as it is known; every later block is
+// wholly past the end and reads as zero bytes without asking the disk.
+std::uint64_t blocksheld(const recordfile& r) {
+    return (r.filelength + blocksize - 1) / blocksize;
+}
+
+std::uint8_t* blockof(recordfile& r, const recordspan& s, std::uint32_t b) {
+    return r.blocks.data() + static_cast<std::size_t>(b - s.first) * blocksize;
+}
+
+void keeplastblock(recordfile& r, const recordspan& s) {
+    std::memcpy(r.block.data(), blockof(r, s, s.last), blocksize);
+    r.blockat = s.last;
+    r.blockahead = -1;
+    r.blockfirst = false;
+}
+
+// The block kept from the last read or write, wherever it stands.
+const std::uint8_t* keptblock(const recordfile& r) {
+    if (r.blockfirst) return r.blocks.data();
+    return r.blockahead >= 0 ? r.ahead.data() + r.blockahead : r.block.data();
+}
+
+// Copies the kept block out of blocks before blocks is read into.
+void ownfirstblock(recordfile& r) {
+    if (!r.blockfirst) return;
+    std::memcpy(r.block.data(), r.blocks.data(), blocksize);
+    r.blockfirst = false;
+}
+
+// Copies what is left in the read-ahead buffer into the record buffer and the kept block,
+// before the buffer is read into again.
+void ownahead(recordfile& r) {
+    if (r.recordahead >= 0)
+        std::memcpy(r.record.data(), r.ahead.data() + r.recordahead, r.record.size());
+    if (r.blockahead >= 0) std::memcpy(r.block.data(), r.ahead.data() + r.blockahead, blocksize);
+    r.recordahead = -1;
+    r.blockahead = -1;
+}
+
+// Reads the blocks from first on into the read-ahead buffer, at least count of them and as
+// many more as the file holds up to readaheadblocks. False, with nothing kept, when the file
+// does not read ahead or the read fails: the caller then reads its own blocks alone, so a
+// fault in blocks after them is met only when their own record is read.
+bool readahead(recordfiles& f, recordfile& r, std::uint32_t first, int count,
+               std::uint64_t held) {
+    r.aheadcount = 0;
+    if (r.shared) return false;
+    std::uint64_t rest = held - first;
+    int want = static_cast<int>(std::min<std::uint64_t>(rest, readaheadblocks));
+    if (want <= count) return false;  // nothing to read ahead of the record's own blocks
+    try {
+        if (r.ahead.empty()) r.ahead.resize(static_cast<std::size_t>(readaheadblocks) * blocksize);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    ownahead(r);
+    if (f.disks.readblocks(r.handle, first, want, r.ahead.data()) != 0) return false;
+    r.aheadfrom = first;
+    r.aheadcount = static_cast<std::uint32_t>(want);
+    return true;
+}
+
+// Serves the record straight from the blocks read ahead when they hold every block of it
+// that the file holds; the rest of it lies wholly past the end and reads as zero bytes.
+bool servedahead(recordfile& r, const recordspan& s, std::uint64_t held) {
+    if (r.aheadcount == 0 || s.first < r.aheadfrom) return false;
+    std::uint64_t aheadend = r.aheadfrom + static_cast<std::uint64_t>(r.aheadcount);
+    if (s.last < aheadend && s.last < held) {
+        r.blockfirst = false;
+        // Every block of the record was read ahead: record and block are left there.
+        r.recordahead = static_cast<std::int64_t>(s.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize);
+        r.blockahead = static_cast<std::int64_t>(s.last - r.aheadfrom) * blocksize;
+        r.blockat = s.last;
+        r.current = static_cast<std::uint16_t>(s.number);
+        return true;
+    }
+    std::uint64_t needed = std::min<std::uint64_t>(s.last + 1ull, held);  // exclusive
+    if (needed > aheadend) return false;
+    std::uint64_t from = s.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize;
+    std::uint64_t have = std::min<std::uint64_t>(aheadend * blocksize, held * blocksize);
+    std::size_t length = r.record.size();
+    std::size_t served =
+        s.start >= have ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(length, have - s.start));
+    if (served == length) {
+        r.recordahead = static_cast<std::int64_t>(from);
+    } else {
+        std::memcpy(r.record.data(), r.ahead.data() + from, served);
+        std::memset(r.record.data() + served, 0, length - served);
+        r.recordahead = -1;
+    }
+    r.blockfirst = false;
+    if (s.last < aheadend) {
+        r.blockahead = static_cast<std::int64_t>(s.last - r.aheadfrom) * blocksize;
+    } else {
+        std::memset(r.block.data(), 0, blocksize);  // wholly past the end
+        r.blockahead = -1;
+    }
+    r.blockat = s.last;
+    r.current = static_cast<std::uint16_t>(s.number);
+    return true;
+}
+
+// Marks the file shared when another open number holds the same file: neither reads ahead
+// then, since a write through one would not be seen in what the other read ahead.
+void notesharing(recordfiles& f, recordfile& r) {
+    for (auto& other : f.files) {
+        if (&other == &r || other.state == recordfile::mode::closed) continue;
+        if (other.identity == r.identity) {
+            other.shared = true;
+            other.aheadcount = 0;
+            r.shared = true;
+        }
+    }
+}
+
+// After a write to a shared file: the other numbers that hold it no longer know any block
+// of it, since the one they kept may be one just written over; they also learn its length.
+void forgetblocks(recordfiles& f, const recordfile& r) {
+    for (auto& other : f.files) {
+        if (&other == &r || other.state == recordfile::mode::closed) continue;
+        if (other.identity != r.identity) continue;
+        other.blockat = -1;
+        other.blockfirst = false;
+        other.aheadcount = 0;
+        other.filelength = std::max(other.filelength, r.filelength);
+    }
+}
+
+// A file that has just been opened: every buffer in place before the number is taken.
+void takenumber(recordfiles& f, recordfile& r, int handle, recordfile::mode state, int length) {
+    try {
+        std::uint64_t bytes = 0;
+        int code = f.disks.length(handle, bytes);
+        if (code != 0) {
+            f.disks.close(handle);
+            throw failure{code};
+        }
+        recordfile fresh;
+        fresh.state = state;
+        fresh.handle = handle;
+        fresh.length = length;
+        fresh.filelength = bytes;
+        if (state == recordfile::mode::records) {
+            fresh.record.assign(static_cast<std::size_t>(length), 0);
+            fresh.blocks.assign(static_cast<std::size_t>(length / blocksize + 2) * blocksize, 0);
+        } else if (bytes > 0) {
+            // The plain open reads the first block at once, so a drive that cannot be read
+            // fails here.
+            code = f.disks.readblocks(handle, 0, 1, fresh.block.data());
+            if (code != 0) {
+                f.disks.close(handle);
+                throw failure{code};
+            }
+            fresh.blockat = 0;
+        } else {
+            fresh.blockat = 0;  // a block wholly past the end: zero bytes
+        }
+        fresh.identity = f.disks.identity(handle);
+        r = std::move(fresh);
+        notesharing(f, r);
+    } catch (const std::bad_alloc&) {
+        f.disks.close(handle);
+        throw failure{7};
+    }
+}
+
+}  // namespace
+
+dosname splitname(const text& name) {
+    dosname n;
+    std::size_t at = 0;
+    auto colon = name.find(':');
+    if (colon != text::npos) {
+        if (colon != 1) throw failure{52};  // no drive part, or more than one character
+        char d = dosupper(name[0]);
+        if (d < 'A' || d > 'Z') throw failure{52};
+        n.drive = d;
+        at = 2;
+    }
+    int stored = 0;      // base name and extension characters stored so far
+    int extension = -1;  // characters stored after the ".", -1 before it
+    for (; at < name.size(); ++at) {
+        char c = name[at];
+        auto u = static_cast<unsigned char>(c);
+        if (extension < 0) {
+            if (stored == 11) break;  // the rest is ignored
+            if (c == '.') {
+                if (stored == 0 || stored > 8) throw failure{52};
+                std::memset(n.ext, ' ', sizeof n.ext);
+                extension = 0;
+                continue;
+            }
+            if (!dosnamecharacter(u)) throw failure{52};
+            if (stored < 8)
+                n.base[stored] = c;
+            else
+                n.ext[stored - 8] = c;
+            ++stored;
+        } else {
+            if (extension == 3) break;  // the rest is ignored
+            if (c == '.' || !dosnamecharacter(u)) throw failure{52};
+            n.ext[extension++] = c;
+        }
+    }
+    return n;
+}
+
+const char* failuretext(int code) {
+    for (const auto& e : failuretable)
+        if (e.code == code) return e.name;
+    return "Unprintable error";
+}
+
+void openread(recordfiles& f, int number, const text& name) {
+    recordfile& r = freenumber(f, number);
+    dosname n = splitname(name);
+    int handle = -1;
+    check(f.disks.openexisting(n, false, handle));
+    takenumber(f, r, handle, recordfile::mode::reading, 0);
+}
+
+void openrecords(recordfiles& f, int number, const text& name, int length) {
+    recordfile& r = freenumber(f, number);
+    dosname n = splitname(name);
+    if (length < 1 || length > maxtextlength) throw failure{5};
+    int handle = -1;
+    int code = f.disks.openexisting(n, true, handle);
+    if (code == 53) code = f.disks.create(n, handle);
+    check(code);
+    takenumber(f, r, handle, recordfile::mode::records, length);
+}
+
+namespace {
+
+// readnext for a record not wholly read ahead: apart, so that the record served from the
+// blocks read ahead costs no more than it needs.
+[[gnu::noinline]] void readfromdisk(recordfiles& f, recordfile& r, const recordspan& s,
+                                    std::uint64_t held) {
+    ownfirstblock(r);
+
+    // Each covered block comes from the block kept from the last read or write, from the
+    // blocks read ahead, or as zero bytes wholly past the end; the rest is read in one call.
+    std::int64_t from = -1;
+    std::int64_t to = -1;  // inclusive
+    auto inahead = [&](std::uint32_t b) {
+        return r.aheadcount > 0 && b >= r.aheadfrom && b - r.aheadfrom < r.aheadcount;
+    };
+    for (std::uint32_t b = s.first; b <= s.last; ++b) {
+        std::uint8_t* into = blockof(r, s, b);
+        if (b >= held)
+            std::memset(into, 0, blocksize);
+        else if (static_cast<std::int64_t>(b) == r.blockat)
+            std::memcpy(into, keptblock(r), blocksize);
+        else if (inahead(b))
+            std::memcpy(into, r.ahead.data() + static_cast<std::size_t>(b - r.aheadfrom) * blocksize,
+                        blocksize);
+        else {
+            if (from < 0) from = b;
+            to = b;
+        }
+    }
+    if (from >= 0) {
+        auto first = static_cast<std::uint32_t>(from);
+        int count = static_cast<int>(to - from + 1);
+        if (readahead(f, r, first, count, held)) {
+            std::memcpy(blockof(r, s, first), r.ahead.data(), static_cast<std::size_t>(count) * blocksize);
+        } else {
+            check(f.disks.readblocks(r.handle, first, count, blockof(r, s, first)));
+        }
+    }
+
+    std::memcpy(r.record.data(), r.blocks.data() + s.offset(), r.record.size());
+    r.recordahead = -1;
+    keeplastblock(r, s);
+    r.current = static_cast<std::uint16_t>(s.number);
+}
+
+}  // namespace
+
+void readnext(recordfiles& f, int number) {
+    recordfile& r = recordaccess(f, number);
+    recordspan s = nextrecord(r);
+    std::uint64_t held = blocksheld(r);
+    if (!servedahead(r, s, held)) readfromdisk(f, r, s, held);
+}
+
+std::string_view recordview(const recordfiles& f, int number) {
+    if (!innumbers(number)) return {};
+    const recordfile& r = f.files[static_cast<std::size_t>(number)];
+    const std::uint8_t* bytes = r.recordahead >= 0 ? r.ahead.data() + r.recordahead : r.record.data();
+    return {reinterpret_cast<const char*>(bytes), r.record.size()};
+}
+
+text recordtext(const recordfiles& f, int number) { return text(recordview(f, number)); }
+
+void setrecord(recordfiles& f, int number, std::string_view t) {
+    if (!innumbers(number)) return;
+    recordfile& r = f.files[static_cast<std::size_t>(number)];
+    if (r.record.empty()) return;  // no record buffer: the number is not open for records
+    std::size_t n = std::min(t.size(), r.record.size());
+    r.recordahead = -1;  // written over whole
+    std::memcpy(r.record.data(), t.data(), n);
+    std::memset(r.record.data() + n, ' ', r.record.size() - n);
+}
+
+namespace {
+
+// Writes length bytes from data as record current + 1 (see writenext).
+void writefrom(recordfiles& f, recordfile& r, const std::uint8_t* data) {
+    recordspan s = nextrecord(r);
+    r.aheadcount = 0;  // what was read ahead may be written over now
+
+    // A block the record covers only in part keeps the bytes around the record: the kept
+    // block when it is that block, zero bytes when it lies wholly past the end of the file,
+    // else what the disk holds. The blocks that must be read are read in one call; the
+    // blocks between, wholly the record's, need nothing before the record is copied in.
+    std::uint64_t held = blocksheld(r);
+    std::size_t endbyte = s.offset() + static_cast<std::size_t>(r.length);  // in blocks
+    bool headpart = s.offset() != 0;
+    bool tailpart = endbyte % blocksize != 0;
+    std::int64_t from = -1;
+    std::int64_t to = -1;
+    auto partial = [&](std::uint32_t b) {
+        std::uint8_t* into = blockof(r, s, b);
+        if (static_cast<std::int64_t>(b) == r.blockat) {
+            // A write leaves the kept block first in blocks: in place for a record after it.
+            const std::uint8_t* kept = keptblock(r);
+            if (kept != into) std::memcpy(into, kept, blocksize);
+        } else if (b >= held) {
+            // Past the end: the bytes after the record are zero, those before it too when
+            // the record begins inside this block.
+            if (b == s.first)
+                std::memset(into, 0, blocksize);
+            else
+                std::memset(r.blocks.data() + endbyte, 0, blocksize - endbyte % blocksize);
+        } else {
+            if (from < 0 || b < from) from = b;
+            if (b > to) to = b;
+        }
+    };
+    // The kept block standing first in blocks is written over from here on: a failure
+    // forgets it, and the next record that wants it reads it again.
+    auto failed = [&](int code) {
+        if (r.blockfirst) {
+            r.blockfirst = false;
+            r.blockat = -1;
+        }
+        throw failure{code};
+    };
+    if (headpart && s.last != s.first && r.blockfirst && r.blockat == s.first &&
+        (!tailpart || s.last >= held)) {
+        // The record after the one just written: its first block stands in place, and its
+        // last block, if it covers that in part, lies past the end.
+        if (tailpart) {
+            std::size_t tail = endbyte % blocksize;
+            std::memset(blockof(r, s, s.last) + tail, 0, blocksize - tail);
+        }
+    } else {
+        if (headpart) partial(s.first);
+        if (tailpart && (s.last != s.first || !headpart)) partial(s.last);
+    }
+    if (from >= 0) {
+        int code = f.disks.readblocks(r.handle, static_cast<std::uint32_t>(from),
+                                      static_cast<int>(to - from + 1),
+                                      blockof(r, s, static_cast<std::uint32_t>(from)));
+        if (code != 0) failed(code);
+    }
+    std::memcpy(r.blocks.data() + s.offset(), data, static_cast<std::size_t>(r.length));
+
+    int code = f.disks.writeblocks(r.handle, s.first, s.count(), r.blocks.data());
+    if (code == 61) {
+        // A full disk closes the file at once: the system records what was written so far,
+        // and the number is free again.
+        f.disks.close(r.handle);
+        r = recordfile{};
+    }
+    if (code != 0) failed(code);
+
+    r.filelength = std::max<std::uint64_t>(r.filelength, (s.last + 1ull) * blocksize);
+    // The last block is kept first in blocks rather than copied out and in again.
+    if (s.last != s.first) std::memcpy(r.blocks.data(), blockof(r, s, s.last), blocksize);
+    r.blockat = s.last;
+    r.blockahead = -1;
+    r.blockfirst = true;
+    r.current = static_cast<std::uint16_t>(s.number);
+    if (r.shared) forgetblocks(f, r);
+}
+
+}  // namespace
+
+void writenext(recordfiles& f, int number) {
+    recordfile& r = recordaccess(f, number);
+    ownahead(r);
+    writefrom(f, r, r.record.data());
+}
+
+void writerecord(recordfiles& f, int number, const char* data) {
+    recordfile& r = recordaccess(f, number);
+    writefrom(f, r, reinterpret_cast<const std::uint8_t*>(data));
+}
+
+void closeall(recordfiles& f) {
+    int first = 0;
+    for (auto& r : f.files) {
+        if (r.state == recordfile::mode::closed) continue;
+        int code = f.disks.close(r.handle);
+        if (code != 0 && first == 0) first = code;
+        r = recordfile{};
+    }
+    check(first);
+}
+
+fileidentity recordidentity(recordfiles& f, int number) {
+    if (!innumbers(number)) throw failure{52};
+    const recordfile& r = f.files[static_cast<std::size_t>(number)];
+    if (r.state == recordfile::mode::closed) throw failure{54};
+    return f.disks.identity(r.handle);
+}

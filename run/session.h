@@ -1,0 +1,71 @@
+// One program run: the platform it runs on, the console and record files, the run state,
+// and the description of the program (parno or stripno) that the shared code reads.
+#pragma once
+
+#include <array>
+
+#include "console/console.h"
+#include "records/recordfiles.h"
+#include "copy/scanner.h"
+#include "screens/screentexts.h"
+#include "run/sites.h"
+#include "base/text.h"
+
+constexpr int sixlistsize = 1000;
+
+struct runstate {
+    text infile;
+    text drive;
+    text outfile;
+    int16 parnum = 1;    // parno: the number the next paragraph receives
+    int16 parcount = 1;  // stripno: one more than the paragraphs recognised so far
+    std::array<int16, sixlistsize + 1> sixlist{};  // [1..1000], 0 meaning no entry
+    int16 sixnext = 1;
+    scanstate scan;
+};
+
+// What tells the twins apart: their texts, failure site numbers and a few flags. Each
+// program has one constant description; the shared code reads it.
+struct programinfo {
+    const char* name;  // "parno" or "stripno"
+    bool numbering;    // parno
+    sitetable sites;
+    // The failure handler's screens: parno names the document on its not-found screen,
+    // stripno writes "FILE NOT FOUND"; their not-ready screens stand on different rows.
+    struct handlerlook {
+        bool notfoundnamesfile;
+        int notreadyrows[7];
+        bool notreadylastlineend;
+    } handler;
+    paragraphrule rule;  // numberparagraph or unnumberparagraph
+    const screentexts* screens;  // title, help pages, dialogs and completion screen
+    // Texts and flags are added by the parts that use them.
+};
+
+struct platformset {
+    display& screen;
+    keyboard& keys;
+    timesource& time;
+    speaker& sound;
+    drives& disks;
+};
+
+struct session {
+    session(const programinfo& p, const platformset& ps)
+        : info(p), con(ps.screen, ps.keys, ps.time, ps.sound), files(ps.disks) {}
+    session(const session&) = delete;
+    session& operator=(const session&) = delete;
+
+    const programinfo& info;
+    console con;
+    recordfiles files;
+    runstate run;
+    bool endedbybreak = false;  // "*Break": the last screen is left visible
+};
+
+// Thrown by endprogram: the program is over and unwinds to main.
+struct programend {};
+
+// Ends the program: a line end, every file closed, the speaker silenced, the cursor shown.
+// The terminal itself is given back by main's guard. Does not return.
+[[noreturn]] void endprogram(session& s);

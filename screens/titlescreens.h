@@ -1,0 +1,13 @@
+// The title screen that opens both programs, and the two help pages that "?" opens from
+// it, drawn from the program's own texts.
+#pragma once
+
+#include "run/session.h"
+
+// Draws the title screen, waits for a key and shows the help pages on "?".
+void showtitle(session& s);
+// The two help pages, each followed by pressanykey.
+void showhelp(session& s);
+// "press any key to continue" on row 25; earlier keys discarded, a key awaited, the screen
+// cleared. sites: the prompt, the discarding, the wait.
+void pressanykey(session& s, const int (&sites)[3]);

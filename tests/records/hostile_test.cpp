@@ -1,0 +1,454 @@
+// Hostile names and files through the whole program: names that try to leave the drive's
+// directory or hold what no DOS name holds, drive letters of every code, documents that
+// are no regular file or too large for the record positions, and copies that are folders
+// or links to the document. Each ends on a screen of the failure handler.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "program/sequence.h"
+#include "parno/description.h"
+#include "platform/posix/drives.h"
+#include "platform/sim/simdrives.h"
+#include "platform/sim/simmachine.h"
+#include "stripno/description.h"
+#include "tests/support/documents.h"
+#include "tests/support/screensession.h"
+#include "tests/support/screensnapshot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One whole program run over the given drives: at each wait for a key the screen is kept
+// and the next step's keys are typed.
+struct hostilerun {
+    hostilerun(const programinfo& p, drives& d)
+        : s(p, platformset{display, keys, clock, speaker, d}) {
+        keys.describe = [this] { return screentext(s.con.image); };
+    }
+
+    int run(const std::vector<std::string>& steps) {
+        for (const std::string& typed : steps) {
+            keys.script.push_back([this, typed] {
+                shots.push_back(s.con.image);
+                typekeys(keys, typed);
+            });
+        }
+        try {
+            return runprogram(s);
+        } catch (const scriptended& e) {
+            ADD_FAILURE() << "the script ran out on the screen\n" << e.screen;
+            return -1;
+        }
+    }
+
+    // The screen on which the last step was typed.
+    const screenimage& last() const { return shots.back(); }
+
+    simclock clock;
+    simdisplay display;
+    simkeyboard keys{clock};
+    simspeaker speaker;
+    session s;
+    std::vector<screenimage> shots;
+};
+
+// The keys from the title screen to the opening of both files: the name, then the drive
+// keys when the name has no drive (with the confirmation when it needs one), parno's
+// starting number, and the defaults offer (defaults: the keys of the output defaults
+// dialog after "y", else "n"). The last step is "e", taken by every screen that ends.
+std::vector<std::string> tothefailure(bool parno, const std::string& name,
+                                      const std::string& drivekeys = "",
+                                      const std::vector<std::string>& defaults = {}) {
+    std::vector<std::string> steps = {" ", name + "\r"};
+    if (!drivekeys.empty()) steps.push_back(drivekeys);
+    if (parno) steps.push_back("1\r");
+    if (defaults.empty()) {
+        steps.push_back("n");
+    } else {
+        steps.push_back("y");
+        steps.insert(steps.end(), defaults.begin(), defaults.end());
+    }
+    steps.push_back("e");
+    return steps;
+}
+
+const std::string dq = "\"";
+
+expectedscreen notfoundscreen(bool parno, const std::string& infile) {
+    expectedscreen e;
+    e.put(8, 33, parno ? dq + infile + dq + " NOT FOUND" : "FILE NOT FOUND")
+        .put(12, 10, "possible problems are:")
+        .put(15, 13, "you simply mistyped the filename")
+        .put(17, 13, "you did not specify the correct disk drive")
+        .put(21, 10, "press \"E\" to EXIT")
+        .put(25, 24, "press any other key to continue");
+    return e;
+}
+
+expectedscreen toomanyfilesscreen() {
+    expectedscreen e;
+    e.put(7, 23, "TOO MANY FILES ON THIS DISK")
+        .put(13, 6, "the program cannot continue and must be restarted with another disk")
+        .put(15, 3, "DON'T WORRY!!!!!  the original WORDSTAR file is still intact")
+        .put(25, 23, "press any key to return to system");
+    return e;
+}
+
+expectedscreen samefilescreen() {
+    expectedscreen e;
+    e.put(8, 20, "THE COPY WOULD OVERWRITE THE WORDSTAR FILE")
+        .put(12, 10, "possible problems are:")
+        .put(15, 13, "the WORDSTAR file already has the extension PNX")
+        .put(17, 13, "you chose the drive and extension of the WORDSTAR file")
+        .put(21, 10, "press \"E\" to EXIT")
+        .put(25, 24, "press any other key to continue");
+    return e;
+}
+
+expectedscreen genericscreen(int code, int site) {
+    expectedscreen e;
+    e.put(1, 1, "error #:  " + std::to_string(code) + " ")
+        .put(2, 1, "line:  " + std::to_string(site) + " ");
+    return e;
+}
+
+// The records a copy of this length holds: 255 * n + (n mod 128) bytes; -1 for a length
+// that no whole number of records gives.
+long recordsin(std::size_t bytes) {
+    std::size_t n = bytes / 255;
+    return bytes == 255 * n + n % 128 ? static_cast<long>(n) : -1;
+}
+
+const programinfo& program(bool parno) { return parno ? parnoinfo : stripnoinfo; }
+
+// Names typed at the file name question, on the simulated drives that hold LETTER.DOC.
+struct namecase {
+    const char* what;
+    bool parno;
+    std::string typed;
+    std::string drivekeys;
+    std::vector<std::string> defaults;
+    expectedscreen screen;
+};
+
+std::vector<namecase> namecases() {
+    const std::string control = "A:\x01\x04\x1a.DOC";  // Ctrl-A, Ctrl-D, Ctrl-Z are typed in
+    return {
+        {"slash", true, "a/b.doc", "a", {}, notfoundscreen(true, "A:A/B.DOC")},
+        {"slashstripno", false, "a/b.doc", "a", {}, notfoundscreen(false, "")},
+        {"dotdot", true, "..", "A", {}, notfoundscreen(true, "A:..")},
+        {"parentpath", true, "A:../x.doc", "", {}, notfoundscreen(true, "A:../X.DOC")},
+        {"parentpathstripno", false, "A:../x.doc", "", {}, notfoundscreen(false, "")},
+        {"absolutepath", true, "A:/etc/passwd", "", {}, notfoundscreen(true, "A:/ETC/PASSWD")},
+        {"backslashpath", true, "A:\\..\\LETTER.DOC", "", {}, notfoundscreen(true, "A:\\..\\LETTER.DOC")},
+        {"controlcodes", true, control, "", {}, notfoundscreen(true, control)},
+        {"wildcard", true, "A:*.DOC", "", {}, notfoundscreen(true, "A:*.DOC")},
+        {"ninecharacterbase", true, "A:LETTERXYZ.DOC", "", {}, notfoundscreen(true, "A:LETTERXYZ.DOC")},
+        {"twodrives", true, "A:B:LETTER.DOC", "", {}, notfoundscreen(true, "A:B:LETTER.DOC")},
+        {"drivebracket", true, "LETTER.DOC", "[y", {}, notfoundscreen(true, "[:LETTER.DOC")},
+        {"drivez", true, "X.DOC", "zy", {}, notfoundscreen(true, "Z:X.DOC")},
+        {"drivezstripno", false, "X.DOC", "zy", {}, notfoundscreen(false, "")},
+        {"drivecode200", true, "X.DOC", "\xC8y", {}, notfoundscreen(true, "\xC8:X.DOC")},
+        {"drivecode255", false, "X.DOC", "\xFFy", {}, notfoundscreen(false, "")},
+        {"namedrivebracket", true, "[:LETTER.DOC", "", {}, notfoundscreen(true, "[:LETTER.DOC")},
+        // The copy's name goes wrong in the output defaults dialog: the same screens.
+        {"copyextensionpath", true, "A:LETTER.DOC", "", {"A", "/../x\r"},
+         notfoundscreen(true, "A:LETTER.DOC")},
+        {"copyextensioncontrol", false, "A:LETTER.DOC", "", {"A", "\x01\r"},
+         notfoundscreen(false, "")},
+        {"copydrivebracket", true, "A:LETTER.DOC", "", {"[", "\r"},
+         notfoundscreen(true, "A:LETTER.DOC")},
+        {"copydrivez", true, "A:LETTER.DOC", "", {"z", "\r"}, toomanyfilesscreen()},
+        {"copyisthedocument", true, "A:LETTER.DOC", "", {"A", "DOC\r"}, samefilescreen()},
+        {"copyonanotherdriveisthedocument", true, "A:LETTER.DOC", "", {"B", "DOC\r"},
+         samefilescreen()},
+        {"copyisthedocumentstripno", false, "a:letter.doc", "", {"a", "doc\r"}, samefilescreen()},
+    };
+}
+
+TEST(hostilenames, eachgivesitsscreenandnofileappears) {
+    for (const namecase& c : namecases()) {
+        SCOPED_TRACE(c.what);
+        simdrives disks;
+        disks.put("LETTER.DOC", "     A paragraph.\r\n\x1a");
+        hostilerun r(program(c.parno), disks);
+        EXPECT_EQ(r.run(tothefailure(c.parno, c.typed, c.drivekeys, c.defaults)), 0);
+        EXPECT_TRUE(samescreen(r.last(), c.screen));
+        EXPECT_EQ(disks.names('A'), std::vector<std::string>{"LETTER.DOC"});
+        EXPECT_EQ(disks.get("LETTER.DOC"), "     A paragraph.\r\n\x1a");
+        EXPECT_EQ(disks.openfiles(), 0);
+    }
+}
+
+// Every key that the drive question takes, confirmed where it must be: a document that is
+// not there gives the not-found screen under every drive, and no file is made anywhere.
+TEST(hostilenames, drivekeyofeverycode) {
+    for (bool parno : {true, false}) {
+        for (int code = 65; code <= 255; ++code) {
+            SCOPED_TRACE(code);
+            simdrives disks;
+            std::string key(1, static_cast<char>(code));
+            bool atod = (code >= 'A' && code <= 'D') || (code >= 'a' && code <= 'd');
+            hostilerun r(program(parno), disks);
+            EXPECT_EQ(r.run(tothefailure(parno, "nofile", atod ? key : key + "y")), 0);
+            std::string drive = parno && code >= 'a' && code <= 'z' ? std::string(1, static_cast<char>(code - 32)) : key;
+            std::string infile = drive + ":" + (parno ? "NOFILE" : "nofile");
+            EXPECT_TRUE(samescreen(r.last(), notfoundscreen(parno, infile)));
+            for (char d = 'A'; d <= 'Z'; ++d) EXPECT_TRUE(disks.names(d).empty()) << d;
+        }
+    }
+}
+
+// The longest answers the input takes, with the drive in the name or from the drive
+// question: the name wraps over the rows of the not-found screen, whose other texts stand
+// in their places.
+TEST(hostilenames, longestanswers) {
+    std::string longname(300, 'N');
+    for (bool parno : {true, false}) {
+        for (bool drivefirst : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << parno << drivefirst);
+            simdrives disks;
+            hostilerun r(program(parno), disks);
+            EXPECT_EQ(r.run(drivefirst ? tothefailure(parno, "A:" + longname)
+                                       : tothefailure(parno, longname, "a")),
+                      0);
+            const screenimage& shown = r.last();
+            EXPECT_EQ(rowtext(shown, 15).substr(12, 32), "you simply mistyped the filename");
+            EXPECT_EQ(rowtext(shown, 21).substr(9, 17), "press \"E\" to EXIT");
+            EXPECT_EQ(rowtext(shown, 25).substr(23, 31), "press any other key to continue");
+            EXPECT_EQ(r.s.run.infile.size(), drivefirst ? 255u : 257u);
+            EXPECT_TRUE(disks.names('A').empty());
+        }
+    }
+}
+
+// Documents and copies that are no regular file, on the simulated drives.
+TEST(hostilefiles, foldersinplaceofthedocumentorthecopy) {
+    for (bool parno : {true, false}) {
+        simdrives disks;
+        disks.putother("LETTER.DOC");
+        hostilerun r(program(parno), disks);
+        EXPECT_EQ(r.run(tothefailure(parno, "A:LETTER.DOC")), 0);
+        EXPECT_TRUE(samescreen(r.last(), notfoundscreen(parno, "A:LETTER.DOC")));
+    }
+    for (bool parno : {true, false}) {
+        simdrives disks;
+        disks.put("LETTER.DOC", "     A paragraph.\r\n\x1a");
+        disks.putother("LETTER.PNX");
+        hostilerun r(program(parno), disks);
+        EXPECT_EQ(r.run(tothefailure(parno, "A:LETTER.DOC")), 0);
+        EXPECT_TRUE(samescreen(r.last(), toomanyfilesscreen()));
+        EXPECT_EQ(disks.get("LETTER.DOC"), "     A paragraph.\r\n\x1a");
+        EXPECT_EQ(disks.openfiles(), 0);
+    }
+}
+
+std::string readfile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writefile(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+std::set<std::string> tree(const fs::path& top) {
+    std::set<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(top))
+        out.insert(fs::relative(e.path(), top).string());
+    return out;
+}
+
+// A working directory inside a directory of its own, so that anything a run makes beside
+// the working directory shows.
+class hostfiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/hostileXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        outer = pattern;
+        work = outer / "work";
+        fs::create_directory(work);
+        writefile(work / "LETTER.DOC", letter);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(work / "LETTER.DOC", fs::perms::owner_all, ignored);
+        fs::remove_all(outer, ignored);
+    }
+
+    // Runs the program over the working directory with the keys of tothefailure.
+    screenimage run(bool parno, const std::string& name,
+                    const std::vector<std::string>& defaults = {}) {
+        posixdrives disks(work.string());
+        hostilerun r(program(parno), disks);
+        EXPECT_EQ(r.run(tothefailure(parno, name, "", defaults)), 0);
+        return r.shots.empty() ? screenimage{} : r.last();
+    }
+
+    const std::string letter = "     A paragraph.\r\n\x1a";
+    fs::path outer;
+    fs::path work;
+};
+
+TEST_F(hostfiles, namesneverreachoutsidethedirectory) {
+    fs::create_directory(outer / "x.doc.d");
+    writefile(outer / "X.DOC", letter);  // a document one level up is never found
+    std::set<std::string> before = tree(outer);
+    struct { bool parno; const char* typed; std::string infile; } cases[] = {
+        {true, "A:../x.doc", "A:../X.DOC"},
+        {true, "A:/etc/passwd", "A:/ETC/PASSWD"},
+        {false, "a:../X.DOC", ""},
+        {true, "A:..", "A:.."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_TRUE(samescreen(run(c.parno, c.typed), notfoundscreen(c.parno, c.infile)));
+    }
+    // A hostile extension for the copy, chosen in the output defaults dialog.
+    EXPECT_TRUE(samescreen(run(true, "A:LETTER.DOC", {"A", "/../x\r"}),
+                           notfoundscreen(true, "A:LETTER.DOC")));
+    EXPECT_EQ(tree(outer), before);
+    EXPECT_EQ(readfile(work / "LETTER.DOC"), letter);
+}
+
+TEST_F(hostfiles, documentsthatarenoregularfile) {
+    ASSERT_EQ(::mkfifo((work / "PIPE.DOC").c_str(), 0666), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (work / "ZERO.DOC").c_str()), 0);
+    fs::create_directory(work / "FOLDER.DOC");
+    ASSERT_EQ(::symlink("/", (work / "ROOT.DOC").c_str()), 0);
+    auto started = std::chrono::steady_clock::now();
+    for (const char* name : {"A:PIPE.DOC", "A:ZERO.DOC", "A:FOLDER.DOC", "A:ROOT.DOC"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(samescreen(run(true, name), notfoundscreen(true, name)));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_FALSE(fs::exists(work / "PIPE.PNX"));
+    EXPECT_FALSE(fs::exists(work / "ZERO.PNX"));
+}
+
+// A document this user may not read. Root reads every file, so a run as root looks at the
+// file as the user nobody would.
+class asnobody {
+public:
+    asnobody() {
+        if (::geteuid() != 0) {
+            usable = true;
+            return;
+        }
+        usable = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    }
+    ~asnobody() {
+        if (::getuid() == 0) {
+            (void)::seteuid(0);
+            (void)::setegid(0);
+        }
+    }
+    asnobody(const asnobody&) = delete;
+    asnobody& operator=(const asnobody&) = delete;
+    bool usable = false;
+};
+
+TEST_F(hostfiles, unreadabledocumentisnotfound) {
+    fs::permissions(outer, fs::perms::all);
+    fs::permissions(work, fs::perms::all);
+    fs::permissions(work / "LETTER.DOC", fs::perms::none);
+    writefile(work / "OTHER.DOC", letter);
+    fs::permissions(work / "OTHER.DOC", fs::perms::owner_read | fs::perms::group_read |
+                                             fs::perms::others_read);
+    writefile(work / "OTHER.PNX", "old copy");
+    fs::permissions(work / "OTHER.PNX", fs::perms::none);
+    screenimage document, copy;
+    {
+        asnobody guard;
+        if (!guard.usable) GTEST_SKIP() << "root here cannot take another user's rights";
+        document = run(true, "A:LETTER.DOC");
+        copy = run(false, "a:other.doc");
+    }
+    EXPECT_TRUE(samescreen(document, notfoundscreen(true, "A:LETTER.DOC")));
+    // A copy that can be neither read nor written is in the way like a folder.
+    EXPECT_TRUE(samescreen(copy, toomanyfilesscreen()));
+    fs::permissions(work / "OTHER.PNX", fs::perms::owner_read);
+    EXPECT_EQ(readfile(work / "OTHER.PNX"), "old copy");
+}
+
+// Beyond the last record position on the host's disk: the same screen, the document as it
+// was, the copy in whole records.
+TEST_F(hostfiles, documentbeyondthelastrecord) {
+    documentshape shape;
+    shape.bytes = 8500000;
+    shape.zerosafterend = 0;
+    const std::string document = wordstardocument(11, shape);
+    writefile(work / "BIG.DOC", document);
+    EXPECT_TRUE(samescreen(run(false, "A:BIG.DOC"), genericscreen(5, 580)));
+    EXPECT_EQ(readfile(work / "BIG.DOC"), document);
+    auto copy = static_cast<std::size_t>(fs::file_size(work / "BIG.PNX"));
+    EXPECT_EQ(recordsin(copy), static_cast<long>(copy / 255)) << copy;
+}
+
+TEST_F(hostfiles, copiesthatarefoldersorthedocument) {
+    // Entries in the way that are no regular file: never opened, never replaced.
+    auto started = std::chrono::steady_clock::now();
+    fs::create_directory(work / "LETTER.PNX");
+    EXPECT_TRUE(samescreen(run(true, "A:LETTER.DOC"), toomanyfilesscreen()));
+    fs::remove(work / "LETTER.PNX");
+    ASSERT_EQ(::mkfifo((work / "LETTER.PNX").c_str(), 0666), 0);
+    EXPECT_TRUE(samescreen(run(false, "A:LETTER.DOC"), toomanyfilesscreen()));
+    fs::remove(work / "LETTER.PNX");
+    ASSERT_EQ(::symlink("/dev/null", (work / "LETTER.PNX").c_str()), 0);
+    EXPECT_TRUE(samescreen(run(true, "A:LETTER.DOC"), toomanyfilesscreen()));
+    fs::remove(work / "LETTER.PNX");
+    ASSERT_EQ(::symlink("../NOWHERE", (work / "LETTER.PNX").c_str()), 0);
+    EXPECT_TRUE(samescreen(run(true, "A:LETTER.DOC"), toomanyfilesscreen()));
+    EXPECT_FALSE(fs::exists(outer / "NOWHERE"));
+    fs::remove(work / "LETTER.PNX");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    // Through a link, and through a second name of the same file.
+    ASSERT_EQ(::symlink("LETTER.DOC", (work / "LETTER.PNX").c_str()), 0);
+    EXPECT_TRUE(samescreen(run(true, "A:LETTER.DOC"), samefilescreen()));
+    EXPECT_TRUE(samescreen(run(false, "a:letter.doc"), samefilescreen()));
+    fs::remove(work / "LETTER.PNX");
+    fs::create_hard_link(work / "LETTER.DOC", work / "LETTER.PNX");
+    EXPECT_TRUE(samescreen(run(true, "A:LETTER.DOC"), samefilescreen()));
+    EXPECT_EQ(readfile(work / "LETTER.DOC"), letter);
+}
+
+}  // namespace
+
+// A document beyond the last record position: record 32,898 starts at byte 8,388,735.
+// Whichever file reaches it first, the copy's write in flushrecords (parno's copy grows
+// by its numbers) or the document's read (stripno's copy shrinks), fails with code 5 and
+// the generic screen names the site; the copy keeps the 32,897 records written before.
+TEST(hostilefiles, documentbeyondthelastrecord) {
+    documentshape shape;
+    shape.bytes = 8500000;
+    shape.zerosafterend = 0;
+    const std::string document = wordstardocument(7, shape);
+    struct largecase {
+        bool parno;
+        int site;
+    };
+    for (const largecase& c : {largecase{true, 920}, largecase{false, 580}}) {
+        SCOPED_TRACE(c.parno);
+        simdrives disks;
+        disks.put("BIG.DOC", document);
+        hostilerun r(program(c.parno), disks);
+        EXPECT_EQ(r.run(tothefailure(c.parno, "A:BIG.DOC")), 0);
+        EXPECT_TRUE(samescreen(r.last(), genericscreen(5, c.site)));
+        EXPECT_EQ(disks.get("BIG.DOC"), document);
+        std::size_t copy = disks.get("BIG.PNX").size();
+        EXPECT_EQ(recordsin(copy), c.parno ? 32897 : static_cast<long>(copy / 255)) << copy;
+        EXPECT_EQ(disks.openfiles(), 0);
+    }
+}

@@ -1,0 +1,792 @@
+// The record files and the drives under them: name splitting, one table of record-file cases
+// run against the host drives in a temporary directory and against the simulated drives,
+// the disk calls that one record costs, and the rules of the host directory.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "records/recordfiles.h"
+#include "platform/posix/drives.h"
+#include "platform/sim/faultydrives.h"
+#include "platform/sim/simdrives.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int failcode(auto&& f) {
+    try {
+        f();
+    } catch (const failure& e) {
+        return e.code;
+    }
+    return 0;
+}
+
+// Bytes that differ from record to record and from zero.
+std::string pattern(std::size_t n, int seed = 1) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>(1 + (i * 31 + static_cast<std::size_t>(seed) * 7) % 255);
+    return s;
+}
+
+std::string zeros(std::size_t n) { return std::string(n, '\0'); }
+
+std::string splitted(const dosname& n) {
+    return std::string(1, n.drive ? n.drive : '0') + ":" + std::string(n.base, 8) + "." +
+           std::string(n.ext, 3);
+}
+
+// ---- name splitting ----
+
+struct namecase {
+    const char* name;
+    const char* expect;  // "drive:base.ext" or nullptr for code 52
+};
+
+TEST(splitname, table) {
+    const namecase cases[] = {
+        {"VERYLONGNAME", "0:VERYLONG.NAM"},
+        {"VERYLONGNAME.DOC", "0:VERYLONG.NAM"},
+        {"NINECHARS.DOC", nullptr},
+        {"EIGHTCHR.DOC", "0:EIGHTCHR.DOC"},
+        {"LETTER", "0:LETTER  .   "},
+        {"LETTER.", "0:LETTER  .   "},
+        {"A:LETTER.DOC", "A:LETTER  .DOC"},
+        {"b:letter.doc", "B:letter  .doc"},  // the drive letter counts upper case, the name as typed
+        {"Z:X", "Z:X       .   "},
+        {"A.DOCUMENT", "0:A       .DOC"},      // after the "." at most 3 are stored
+        {"A.DOC.X", "0:A       .DOC"},         // the second "." lies in the ignored rest
+        {"A.DO.C", nullptr},                   // a second "." after extension characters
+        {"A..DOC", nullptr},
+        {"A.B.C", nullptr},
+        {":LETTER", nullptr},                  // an empty drive part
+        {"AB:LETTER", nullptr},                // a drive part of two characters
+        {"1:LETTER", nullptr},
+        {"A:B:C", nullptr},                    // ":" cannot stand in a name
+        {".DOC", nullptr},
+        {"A:.DOC", nullptr},
+        {"", "0:        .   "},
+        {"A:", "A:        .   "},
+        {"SUB/X.DOC", nullptr},
+        {"..\\X", nullptr},
+        {"A:../ESCAPE", nullptr},
+        {"X\x1f.DOC", nullptr},
+        {"X*.DOC", nullptr},
+        {"X.D?C", nullptr},
+        {"MY FILE.D\x8e", "0:MY FILE .D\x8e "},  // blanks and PC characters are stored
+        {"ABCDEFGHIJK/", "0:ABCDEFGH.IJK"},     // the ignored rest is never looked at
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.expect == nullptr) {
+            EXPECT_EQ(failcode([&] { splitname(c.name); }), 52);
+        } else {
+            dosname n{};
+            EXPECT_EQ(failcode([&] { n = splitname(c.name); }), 0);
+            EXPECT_EQ(splitted(n), c.expect);
+        }
+    }
+}
+
+TEST(failuretext, everycode) {
+    const std::pair<int, const char*> table[] = {
+        {5, "Illegal function call"}, {7, "Out of memory"},       {14, "Out of string space"},
+        {52, "Bad file number"},      {53, "File not found"},     {54, "Bad file mode"},
+        {55, "File already open"},    {57, "Device I/O Error"},   {61, "Disk full"},
+        {67, "Too many files"},       {70, "Disk Write Protect"}, {71, "Disk not Ready"},
+        {72, "Disk Media Error"},     {0, "Unprintable error"},   {6, "Unprintable error"},
+        {999, "Unprintable error"},
+    };
+    for (const auto& [code, name] : table) EXPECT_STREQ(failuretext(code), name) << code;
+}
+
+// ---- one contract for both drive sets ----
+
+// A folder of files as a test sees it, on the host or in memory.
+class world {
+public:
+    explicit world(bool onhost) : host(onhost) {
+        if (host) {
+            std::string t = (fs::temp_directory_path() / "recordsXXXXXX").string();
+            if (::mkdtemp(t.data()) == nullptr) throw std::runtime_error("mkdtemp");
+            dir = t;
+            real = std::make_unique<posixdrives>(dir.string());
+        } else {
+            sim = std::make_unique<simdrives>();
+        }
+    }
+    ~world() {
+        if (!host) return;
+        std::error_code e;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, e);
+        for (const auto& entry : fs::directory_iterator(dir, e))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, e);
+        fs::remove_all(dir, e);
+    }
+    world(const world&) = delete;
+    world& operator=(const world&) = delete;
+
+    drives& disks() { return host ? static_cast<drives&>(*real) : *sim; }
+
+    void put(const std::string& name, const std::string& bytes) {
+        if (!host) return sim->put(name, bytes);
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    void putfolder(const std::string& name) {
+        if (!host) return sim->putother(name);
+        fs::create_directory(dir / name);
+    }
+    bool has(const std::string& name) {
+        return host ? fs::exists(fs::symlink_status(dir / name)) : sim->has(name);
+    }
+    std::string get(const std::string& name) {
+        if (!host) return sim->get(name);
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::vector<std::string> names() {
+        if (!host) return sim->names();
+        std::vector<std::string> r;
+        for (const auto& e : fs::directory_iterator(dir)) r.push_back(e.path().filename());
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+    // The disk becomes write-protected; false where the host cannot show it (root may
+    // write everywhere).
+    bool writeprotect() {
+        if (!host) return sim->flags('A').writeprotected = true;
+        if (::geteuid() == 0) return false;
+        for (const auto& e : fs::directory_iterator(dir))
+            fs::permissions(e.path(), fs::perms::owner_write | fs::perms::group_write |
+                                          fs::perms::others_write,
+                            fs::perm_options::remove);
+        fs::permissions(dir, fs::perms::owner_write | fs::perms::group_write |
+                                 fs::perms::others_write,
+                        fs::perm_options::remove);
+        return true;
+    }
+    // The drive's door opens (71) or its medium goes bad (72); only the simulated drives.
+    bool fault(int code) {
+        if (host) return false;
+        (code == 71 ? sim->flags('A').notready : sim->flags('A').mediaerror) = true;
+        return true;
+    }
+
+    bool host;
+    fs::path dir;
+    std::unique_ptr<posixdrives> real;
+    std::unique_ptr<simdrives> sim;
+};
+
+struct contractcase {
+    const char* name;
+    std::function<void(world&)> run;
+};
+
+text record(recordfiles& f, int number) {
+    readnext(f, number);
+    return recordtext(f, number);
+}
+
+void putrecord(recordfiles& f, int number, const text& t) {
+    setrecord(f, number, t);
+    writenext(f, number);
+}
+
+// What a file holds after records are written over it: the record layer's layout rules
+// written out plainly, 128-byte blocks written whole, a file never shortened.
+struct filemodel {
+    std::string bytes;
+    void write(std::uint32_t n, const std::string& r) {
+        std::size_t start = (n - 1) * r.size();
+        std::size_t end = (start + r.size() + 127) / 128 * 128;
+        if (bytes.size() < end) bytes.resize(end, '\0');
+        bytes.replace(start, r.size(), r);
+    }
+    std::string read(std::uint32_t n, std::size_t length) const {
+        std::size_t start = (n - 1) * length;
+        std::string r = start < bytes.size() ? bytes.substr(start, length) : std::string();
+        return r + zeros(length - r.size());
+    }
+};
+
+const std::vector<contractcase>& contractcases() {
+    static const std::vector<contractcase> cases = {
+        {"document300",
+         [](world& w) {
+             std::string doc = pattern(300);
+             w.put("DOC300.DOC", doc);
+             recordfiles f(w.disks());
+             openrecords(f, 1, "A:DOC300.DOC", 255);
+             EXPECT_EQ(recordtext(f, 1), zeros(255));  // the buffer right after the open
+             EXPECT_EQ(record(f, 1), doc.substr(0, 255));
+             EXPECT_EQ(record(f, 1), doc.substr(255) + zeros(210));
+             EXPECT_EQ(record(f, 1), zeros(255));
+             closeall(f);
+             EXPECT_EQ(w.get("DOC300.DOC"), doc);  // reading never writes
+         }},
+        {"emptydocument",
+         [](world& w) {
+             w.put("EMPTY.DOC", "");
+             recordfiles f(w.disks());
+             openread(f, 1, "A:EMPTY.DOC");
+             closeall(f);
+             openrecords(f, 1, "A:EMPTY.DOC", 255);
+             EXPECT_EQ(record(f, 1), zeros(255));
+             closeall(f);
+             EXPECT_EQ(w.get("EMPTY.DOC"), "");
+         }},
+        {"threerecords",
+         [](world& w) {
+             recordfiles f(w.disks());
+             openrecords(f, 2, "A:NEW.PNX", 255);
+             EXPECT_TRUE(w.has("NEW.PNX"));
+             std::string all;
+             for (int n = 1; n <= 3; ++n) {
+                 putrecord(f, 2, pattern(255, n));
+                 all += pattern(255, n);
+                 // On the disk at once, grown to the end of the last block written.
+                 EXPECT_EQ(w.get("NEW.PNX"), all + zeros(static_cast<std::size_t>(n)));
+                 EXPECT_EQ(recordtext(f, 2), pattern(255, n));
+             }
+             closeall(f);
+             EXPECT_EQ(w.get("NEW.PNX").size(), 768u);
+         }},
+        {"overexistingfile",
+         [](world& w) {
+             std::string old = pattern(1000, 9);
+             w.put("OLD.DOC", old);
+             recordfiles f(w.disks());
+             openrecords(f, 2, "A:OLD.DOC", 255);
+             putrecord(f, 2, pattern(255, 2));
+             closeall(f);
+             EXPECT_EQ(w.get("OLD.DOC"), pattern(255, 2) + old.substr(255));
+         }},
+        {"openfailures",
+         [](world& w) {
+             w.put("LETTER.DOC", pattern(10));
+             recordfiles f(w.disks());
+             EXPECT_EQ(failcode([&] { openread(f, 1, "A:NOFILE.DOC"); }), 53);
+             EXPECT_EQ(failcode([&] { openread(f, 1, "A:NINECHARS.DOC"); }), 52);
+             EXPECT_EQ(failcode([&] { openread(f, 1, "E:LETTER.DOC"); }), 53);
+             EXPECT_EQ(failcode([&] { openrecords(f, 2, "E:LETTER.PNX", 255); }), 67);
+             EXPECT_EQ(failcode([&] { openread(f, 0, "A:LETTER.DOC"); }), 52);
+             EXPECT_EQ(failcode([&] { openrecords(f, 128, "A:LETTER.DOC", 255); }), 52);
+             // A failed open leaves the number free.
+             EXPECT_EQ(failcode([&] { openread(f, 1, "A:LETTER.DOC"); }), 0);
+             EXPECT_EQ(failcode([&] { openread(f, 1, "A:LETTER.DOC"); }), 55);
+             EXPECT_EQ(failcode([&] { openrecords(f, 1, "A:LETTER.DOC", 255); }), 55);
+             EXPECT_EQ(failcode([&] { openrecords(f, 127, "A:LETTER.DOC", 255); }), 0);
+             closeall(f);
+             EXPECT_EQ(failcode([&] { openread(f, 1, "A:LETTER.DOC"); }), 0);  // free again
+             closeall(f);
+             EXPECT_EQ(w.names(), std::vector<std::string>{"LETTER.DOC"});
+         }},
+        {"badfilemode",
+         [](world& w) {
+             w.put("LETTER.DOC", pattern(10));
+             recordfiles f(w.disks());
+             EXPECT_EQ(failcode([&] { readnext(f, 3); }), 54);
+             EXPECT_EQ(failcode([&] { writenext(f, 3); }), 54);
+             EXPECT_EQ(failcode([&] { readnext(f, 0); }), 52);
+             EXPECT_EQ(failcode([&] { writenext(f, 200); }), 52);
+             openread(f, 1, "A:LETTER.DOC");
+             EXPECT_EQ(failcode([&] { readnext(f, 1); }), 54);  // open, but not for records
+             EXPECT_EQ(failcode([&] { writenext(f, 1); }), 54);
+             EXPECT_EQ(recordtext(f, 9), "");  // never fails
+             setrecord(f, 9, "X");
+             closeall(f);
+         }},
+        {"diskfullclosesthefile",
+         [](world& w) {
+             faultydrives d(w.disks());
+             d.failat(2, 61, false, diskcall::writeblocks);
+             recordfiles f(d);
+             openrecords(f, 2, "A:FULL.PNX", 255);
+             putrecord(f, 2, pattern(255, 1));
+             EXPECT_EQ(failcode([&] { putrecord(f, 2, pattern(255, 2)); }), 61);
+             EXPECT_EQ(d.calls(diskcall::close), 1);  // closed at once
+             EXPECT_EQ(w.get("FULL.PNX"), pattern(255, 1) + zeros(1));
+             EXPECT_EQ(failcode([&] { writenext(f, 2); }), 54);
+             EXPECT_EQ(failcode([&] { readnext(f, 2); }), 54);
+             EXPECT_EQ(failcode([&] { closeall(f); }), 0);
+             EXPECT_EQ(d.calls(diskcall::close), 1);  // nothing left to close
+             openrecords(f, 2, "A:FULL.PNX", 255);  // the number is free
+             EXPECT_EQ(record(f, 2), pattern(255, 1));
+             closeall(f);
+         }},
+        {"writeprotected",
+         [](world& w) {
+             w.put("PROT.DOC", pattern(300));
+             if (!w.writeprotect()) GTEST_SKIP() << "the host lets this user write anywhere";
+             recordfiles f(w.disks());
+             EXPECT_EQ(failcode([&] { openrecords(f, 2, "A:PROT.PNX", 255); }), 70);
+             EXPECT_FALSE(w.has("PROT.PNX"));
+             EXPECT_EQ(failcode([&] { openrecords(f, 1, "A:PROT.DOC", 255); }), 0);
+             EXPECT_EQ(failcode([&] { putrecord(f, 1, "X"); }), 70);
+             EXPECT_EQ(failcode([&] { writenext(f, 1); }), 70);  // again, the same record
+             EXPECT_EQ(record(f, 1), pattern(300).substr(0, 255));  // still at record 1
+             EXPECT_EQ(failcode([&] { closeall(f); }), 0);
+             EXPECT_EQ(w.get("PROT.DOC"), pattern(300));
+         }},
+        {"drivenotready",
+         [](world& w) {
+             // The first read takes readaheadblocks blocks: records served from them need
+             // the drive no more, and the first record beyond them meets the fault.
+             std::string doc = pattern(readaheadblocks * blocksize + 600);
+             w.put("LETTER.DOC", doc);
+             recordfiles f(w.disks());
+             openrecords(f, 1, "A:LETTER.DOC", 255);
+             EXPECT_EQ(record(f, 1), doc.substr(0, 255));
+             if (!w.fault(71)) GTEST_SKIP() << "a host directory is always ready";
+             int inahead = readaheadblocks * blocksize / 255;  // records wholly read ahead
+             for (int n = 2; n <= inahead; ++n)
+                 ASSERT_EQ(record(f, 1), doc.substr(static_cast<std::size_t>(n - 1) * 255, 255)) << n;
+             EXPECT_EQ(failcode([&] { readnext(f, 1); }), 71);
+             EXPECT_EQ(failcode([&] { writenext(f, 1); }), 71);
+             EXPECT_EQ(recordtext(f, 1), doc.substr(static_cast<std::size_t>(inahead - 1) * 255, 255));
+             EXPECT_EQ(f.files[1].current, inahead);  // kept as it was
+             recordfiles g(w.disks());
+             EXPECT_EQ(failcode([&] { openread(g, 1, "A:LETTER.DOC"); }), 71);
+             EXPECT_EQ(failcode([&] { openrecords(g, 2, "A:LETTER.PNX", 255); }), 71);
+             EXPECT_EQ(failcode([&] { closeall(f); }), 0);  // nothing was written
+         }},
+        {"mediaerror",
+         [](world& w) {
+             w.put("LETTER.DOC", pattern(600));
+             recordfiles f(w.disks());
+             if (!w.fault(72)) GTEST_SKIP() << "a host directory has no bad sectors to order";
+             EXPECT_EQ(failcode([&] { openread(f, 1, "A:LETTER.DOC"); }), 72);
+             EXPECT_EQ(failcode([&] { openrecords(f, 2, "A:NEW.PNX", 255); }), 72);
+         }},
+        {"recordlimit",
+         [](world& w) {
+             recordfiles f(w.disks());
+             openrecords(f, 2, "A:BIG.PNX", 255);
+             // Records wholly past the end read as zero bytes without asking the disk.
+             for (int n = 1; n <= 32896; ++n) readnext(f, 2);
+             EXPECT_EQ(f.files[2].current, 32896);
+             putrecord(f, 2, "LAST");  // record 32,897 starts at byte 8,388,480
+             EXPECT_EQ(failcode([&] { writenext(f, 2); }), 5);
+             EXPECT_EQ(failcode([&] { readnext(f, 2); }), 5);
+             EXPECT_EQ(f.files[2].current, 32897);
+             closeall(f);
+             std::string big = w.get("BIG.PNX");
+             EXPECT_EQ(big.size(), 255u * 32897 + 32897 % 128);
+             EXPECT_EQ(big.substr(8388480), "LAST" + std::string(251, ' ') + zeros(1));
+             EXPECT_EQ(big.find_first_not_of('\0'), 8388480u);
+         }},
+        {"retryafterfailure",
+         [](world& w) {
+             w.put("DOC.DOC", pattern(900, 4));
+             faultydrives d(w.disks());
+             recordfiles f(d);
+             openrecords(f, 1, "A:DOC.DOC", 255);
+             openrecords(f, 2, "A:DOC.PNX", 255);
+             // A read that fails on: the record fails, with its own blocks read alone too.
+             d.failat(1, 72, true, diskcall::readblocks);
+             EXPECT_EQ(failcode([&] { readnext(f, 1); }), 72);
+             EXPECT_EQ(d.calls(diskcall::readblocks), 2);
+             EXPECT_EQ(recordtext(f, 1), zeros(255));  // the buffer as it was
+             d.clearfault();
+             EXPECT_EQ(record(f, 1), pattern(900, 4).substr(0, 255));
+             putrecord(f, 2, pattern(255, 1));
+             // A write that fails from here on, and then the disk is mended.
+             d.failat(d.calls(diskcall::writeblocks) + 1, 70, true, diskcall::writeblocks);
+             setrecord(f, 2, pattern(255, 2));
+             EXPECT_EQ(failcode([&] { writenext(f, 2); }), 70);
+             EXPECT_EQ(failcode([&] { writenext(f, 2); }), 70);
+             EXPECT_EQ(f.files[2].current, 1);
+             d.clearfault();
+             writenext(f, 2);
+             EXPECT_EQ(record(f, 1), pattern(900, 4).substr(255, 255));
+             putrecord(f, 2, pattern(255, 3));
+             closeall(f);
+             EXPECT_EQ(w.get("DOC.PNX"), pattern(255, 1) + pattern(255, 2) + pattern(255, 3) +
+                                             zeros(3));
+         }},
+        {"failedreadahead",
+         [](world& w) {
+             // A read ahead that fails once costs the record nothing: its own blocks are
+             // read alone, and the next record reads ahead again.
+             std::string doc = pattern(2000, 6);
+             w.put("DOC.DOC", doc);
+             faultydrives d(w.disks());
+             d.logging = true;
+             recordfiles f(d);
+             openrecords(f, 1, "A:DOC.DOC", 255);
+             d.failat(1, 72, false, diskcall::readblocks);
+             EXPECT_EQ(record(f, 1), doc.substr(0, 255));
+             for (int n = 2; n <= 8; ++n)
+                 EXPECT_EQ(record(f, 1), (doc + zeros(255)).substr(static_cast<std::size_t>(n - 1) * 255, 255)) << n;
+             EXPECT_EQ(record(f, 1), zeros(255));
+             std::string log = d.logtext();
+             EXPECT_NE(log.find("readblocks h0 0+16 -> 72!"), std::string::npos) << log;
+             EXPECT_NE(log.find("readblocks h0 0+2 -> 0"), std::string::npos) << log;
+             EXPECT_NE(log.find("readblocks h0 2+14 -> 0"), std::string::npos) << log;
+             EXPECT_EQ(d.calls(diskcall::readblocks), 3) << log;
+         }},
+        {"setrecord",
+         [](world& w) {
+             recordfiles f(w.disks());
+             openrecords(f, 2, "A:SET.PNX", 255);
+             setrecord(f, 2, pattern(300, 5));
+             EXPECT_EQ(recordtext(f, 2), pattern(300, 5).substr(0, 255));
+             writenext(f, 2);
+             setrecord(f, 2, "ABC");
+             EXPECT_EQ(recordtext(f, 2), "ABC" + std::string(252, ' '));
+             writenext(f, 2);
+             setrecord(f, 2, "");
+             EXPECT_EQ(recordtext(f, 2), std::string(255, ' '));
+             writenext(f, 2);
+             EXPECT_EQ(recordtext(f, 2), std::string(255, ' '));
+             closeall(f);
+             EXPECT_EQ(w.get("SET.PNX"), pattern(300, 5).substr(0, 255) + "ABC" +
+                                             std::string(252 + 255, ' ') + zeros(3));
+         }},
+        {"lookupignorescase",
+         [](world& w) {
+             w.put("letter.doc", pattern(300));
+             w.put("LETTER.DOC.BAK", "backup");  // no 8.3 name: never found
+             w.put("VERYLONGNAME.DOC", "long");
+             recordfiles f(w.disks());
+             openrecords(f, 1, "A:LETTER.DOC", 255);
+             openrecords(f, 2, "a:Letter.Doc", 255);  // the same file, not a second one
+             EXPECT_EQ(recordidentity(f, 1), recordidentity(f, 2));
+             EXPECT_EQ(record(f, 1), pattern(300).substr(0, 255));
+             putrecord(f, 2, "NEW");
+             closeall(f);
+             EXPECT_EQ(w.get("letter.doc").substr(0, 3), "NEW");
+             EXPECT_EQ(failcode([&] { openread(f, 1, "A:LETTER.BAK"); }), 53);
+             EXPECT_EQ(failcode([&] { openread(f, 1, "A:VERYLONGNAME.DOC"); }), 53);
+             EXPECT_EQ(w.names(), (std::vector<std::string>{"LETTER.DOC.BAK", "VERYLONGNAME.DOC",
+                                                            "letter.doc"}));
+         }},
+        {"createdname",
+         [](world& w) {
+             recordfiles f(w.disks());
+             openrecords(f, 1, "A:LETTER", 255);
+             openrecords(f, 2, "B:Copy.pn", 255);
+             openrecords(f, 3, "VERYLONGNAME.DOCUMENT", 255);
+             EXPECT_NE(recordidentity(f, 1), recordidentity(f, 2));
+             closeall(f);
+             EXPECT_EQ(w.names(), (std::vector<std::string>{"Copy.pn", "LETTER", "VERYLONG.NAM"}));
+         }},
+        {"drivesshareafolder",
+         [](world& w) {
+             recordfiles f(w.disks());
+             openrecords(f, 2, "B:SHARED.PNX", 255);
+             putrecord(f, 2, "ONE");
+             closeall(f);
+             for (const char* name : {"A:SHARED.PNX", "C:SHARED.PNX", "d:SHARED.PNX", "SHARED.PNX"}) {
+                 openrecords(f, 1, name, 255);
+                 EXPECT_EQ(record(f, 1).substr(0, 3), "ONE") << name;
+                 closeall(f);
+             }
+         }},
+        {"folderisnodocument",
+         [](world& w) {
+             w.putfolder("OUT.PNX");
+             recordfiles f(w.disks());
+             EXPECT_EQ(failcode([&] { openread(f, 1, "A:OUT.PNX"); }), 53);
+             EXPECT_EQ(failcode([&] { openrecords(f, 2, "A:OUT.PNX", 255); }), 67);
+             EXPECT_EQ(failcode([&] { openrecords(f, 2, "A:out.pnx", 255); }), 67);
+             EXPECT_EQ(w.names(), std::vector<std::string>{"OUT.PNX"});
+         }},
+        {"randomrecords",
+         [](world& w) {
+             // Reads, writes and failures in any order agree with the plain layout rules.
+             std::mt19937 random(w.host ? 7 : 11);
+             for (int round = 0; round < 30; ++round) {
+                 SCOPED_TRACE(round);
+                 std::size_t oldlength = random() % 1500;
+                 int length = 1 + static_cast<int>(random() % 400);
+                 bool existing = round % 5 != 4;  // else a new file
+                 filemodel model{existing ? pattern(oldlength, round) : std::string()};
+                 std::string name = "R" + std::to_string(round) + ".DOC";
+                 if (existing) w.put(name, model.bytes);
+                 faultydrives d(w.disks());
+                 recordfiles f(d);
+                 openrecords(f, 1, "A:" + name, length);
+                 std::uint32_t current = 0;
+                 std::string buffer = zeros(static_cast<std::size_t>(length));
+                 for (int step = 0; step < 40; ++step) {
+                     bool failing = random() % 4 == 0;
+                     if (failing) d.failat(d.operations() + 1, random() % 2 ? 72 : 70);
+                     if (random() % 2 == 0) {
+                         int code = failcode([&] { readnext(f, 1); });
+                         if (code == 0) buffer = model.read(++current, buffer.size());
+                         EXPECT_TRUE(code == 0 || failing);
+                     } else {
+                         buffer = pattern(buffer.size(), step + 100 * round);
+                         setrecord(f, 1, buffer);
+                         int code = failcode([&] { writenext(f, 1); });
+                         if (code == 0) model.write(++current, buffer);
+                         EXPECT_TRUE(code == 0 || failing);
+                     }
+                     d.clearfault();
+                     ASSERT_EQ(f.files[1].current, current);
+                     ASSERT_EQ(recordtext(f, 1), buffer);
+                 }
+                 closeall(f);
+                 ASSERT_EQ(w.get(name), model.bytes);
+             }
+         }},
+    };
+    return cases;
+}
+
+class contract : public testing::TestWithParam<std::tuple<std::size_t, bool>> {};
+
+TEST_P(contract, holds) {
+    auto [index, host] = GetParam();
+    world w(host);
+    contractcases()[index].run(w);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    recordfiles, contract,
+    testing::Combine(testing::Range<std::size_t>(0, contractcases().size()), testing::Bool()),
+    [](const testing::TestParamInfo<contract::ParamType>& p) {
+        return std::string(contractcases()[std::get<0>(p.param)].name) +
+               (std::get<1>(p.param) ? "_host" : "_sim");
+    });
+
+// ---- what one record costs ----
+
+class diskcalls : public testing::TestWithParam<bool> {};
+
+TEST_P(diskcalls, onecallperrecord) {
+    world w(GetParam());
+    w.put("DOC.DOC", pattern(255 * 10 + 100));
+    faultydrives d(w.disks());
+    d.logging = true;
+    recordfiles f(d);
+    openrecords(f, 1, "A:DOC.DOC", 255);
+    openrecords(f, 2, "A:DOC.PNX", 255);
+    for (int n = 1; n <= 13; ++n) {
+        int before = d.operations();
+        std::string r = record(f, 1);
+        // The first read takes the whole document of 21 blocks ahead; records 12 and 13
+        // lie wholly past its end.
+        EXPECT_EQ(d.operations() - before, n == 1 ? 1 : 0) << n;
+        before = d.operations();
+        putrecord(f, 2, r);
+        EXPECT_EQ(d.operations() - before, 1) << n;
+        EXPECT_EQ(d.log.back().call, diskcall::writeblocks);
+    }
+    closeall(f);
+    EXPECT_EQ(w.get("DOC.PNX"), pattern(2650) + zeros(13 * 255 - 2650) + zeros(13));
+    // Record 2 covers bytes 255 to 509: blocks 1 to 3, written at once.
+    std::string log = d.logtext();
+    EXPECT_NE(log.find("readblocks h0 0+21 -> 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("writeblocks h1 1+3 -> 0"), std::string::npos) << log;
+}
+
+TEST_P(diskcalls, readaheadoveralargedocument) {
+    world w(GetParam());
+    std::string doc = pattern(3 * readaheadblocks * blocksize + 1000, 2);
+    w.put("BIG.DOC", doc);
+    faultydrives d(w.disks());
+    recordfiles f(d);
+    openrecords(f, 1, "A:BIG.DOC", 255);
+    std::size_t records = (doc.size() + 254) / 255;
+    for (std::size_t n = 1; n <= records; ++n)
+        ASSERT_EQ(record(f, 1), (doc + zeros(255)).substr((n - 1) * 255, 255)) << n;
+    closeall(f);
+    // A record that crosses the end of what was read ahead reads ahead from its first
+    // block not yet read on: four reads, each block read once or, at a crossing, twice.
+    EXPECT_EQ(d.calls(diskcall::readblocks), 4);
+}
+
+// A record served from the blocks read ahead is the record buffer's as much as one read
+// alone: what writenext writes without setrecord, and what the next read of a block it
+// shares with the record after it finds.
+TEST_P(diskcalls, arecordreadaheadisthebuffersown) {
+    world w(GetParam());
+    std::string doc = pattern(255 * 300 + 77, 4);
+    w.put("DOC.DOC", doc);
+    recordfiles f(w.disks());
+    openrecords(f, 1, "A:DOC.DOC", 255);
+    for (std::size_t n = 1; n <= 3; ++n) ASSERT_EQ(record(f, 1), doc.substr((n - 1) * 255, 255)) << n;
+    writenext(f, 1);  // record 3 again, as record 4
+    EXPECT_EQ(recordtext(f, 1), doc.substr(2 * 255, 255));
+    EXPECT_EQ(record(f, 1), doc.substr(4 * 255, 255));  // its first block the one just written
+    for (std::size_t n = 6; n <= 301; ++n) ASSERT_EQ(record(f, 1), (doc + zeros(255)).substr((n - 1) * 255, 255)) << n;
+    closeall(f);
+    std::string want = doc;
+    want.replace(3 * 255, 255, doc.substr(2 * 255, 255));
+    EXPECT_EQ(w.get("DOC.DOC"), want);
+}
+
+TEST_P(diskcalls, asharedfilereadsnothingahead) {
+    // A file under two numbers: what one writes the other must read, so neither reads
+    // ahead; each record takes one call, and the block kept from the last read is not
+    // asked for again.
+    world w(GetParam());
+    w.put("DOC.DOC", pattern(255 * 10 + 100));
+    faultydrives d(w.disks());
+    d.logging = true;
+    recordfiles f(d);
+    openrecords(f, 1, "A:DOC.DOC", 255);
+    openrecords(f, 2, "A:DOC.DOC", 255);
+    std::string doc = pattern(255 * 10 + 100) + zeros(255);
+    for (int n = 1; n <= 11; ++n) {
+        int before = d.operations();
+        std::string r = record(f, 1);
+        EXPECT_EQ(d.operations() - before, 1) << n;
+        EXPECT_EQ(r, doc.substr(static_cast<std::size_t>(n - 1) * 255, 255));
+    }
+    putrecord(f, 2, "CHANGED");
+    closeall(f);
+    openrecords(f, 1, "A:DOC.DOC", 255);
+    openrecords(f, 2, "A:doc.doc", 255);
+    EXPECT_EQ(record(f, 2).substr(0, 7), "CHANGED");
+    EXPECT_EQ(record(f, 2), doc.substr(255, 255));  // number 2 keeps block 3
+    putrecord(f, 1, "FIRST");
+    putrecord(f, 1, "SECOND");  // over blocks 1 to 3
+    putrecord(f, 2, "THIRD");   // its first block, 3, as number 1 left it
+    EXPECT_EQ(record(f, 1), "THIRD" + std::string(250, ' '));
+    closeall(f);
+    EXPECT_EQ(w.get("DOC.DOC").substr(0, 765), "FIRST" + std::string(250, ' ') + "SECOND" +
+                                                 std::string(249, ' ') + "THIRD" +
+                                                 std::string(250, ' '));
+    EXPECT_EQ(w.get("DOC.DOC").substr(765), doc.substr(765, 2650 - 765));
+    std::string log = d.logtext();
+    // Reading record 2 asks only for blocks 2 and 3, block 1 being the one kept from record 1.
+    EXPECT_NE(log.find("readblocks h0 2+2 -> 0"), std::string::npos) << log;
+}
+
+TEST_P(diskcalls, overanexistingfile) {
+    // Each partly covered block that holds bytes of the file is read first; the block
+    // written last is never read back. One read at most, then one write.
+    world w(GetParam());
+    std::string old = pattern(3000, 3);
+    w.put("OLD.DOC", old);
+    faultydrives d(w.disks());
+    recordfiles f(d);
+    openrecords(f, 1, "A:OLD.DOC", 255);
+    for (int n = 1; n <= 14; ++n) {
+        int reads = d.calls(diskcall::readblocks);
+        int writes = d.calls(diskcall::writeblocks);
+        putrecord(f, 1, pattern(255, n));
+        EXPECT_LE(d.calls(diskcall::readblocks) - reads, 1) << n;
+        EXPECT_EQ(d.calls(diskcall::writeblocks) - writes, 1) << n;
+    }
+    closeall(f);
+    std::string expect;
+    for (int n = 1; n <= 14; ++n) expect += pattern(255, n);
+    EXPECT_EQ(w.get("OLD.DOC"), expect + zeros(14));  // past the old end, grown by blocks
+}
+
+INSTANTIATE_TEST_SUITE_P(both, diskcalls, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) {
+                             return p.param ? std::string("host") : std::string("sim");
+                         });
+
+// ---- the host directory's own rules ----
+
+class hostfolder : public testing::Test {
+protected:
+    world w{true};
+    posixdrives& disks() { return *w.real; }
+};
+
+dosname named(const std::string& base, const std::string& ext, char drive = 'A') {
+    dosname n;
+    n.drive = drive;
+    std::memcpy(n.base, base.data(), std::min<std::size_t>(8, base.size()));
+    std::memcpy(n.ext, ext.data(), std::min<std::size_t>(3, ext.size()));
+    return n;
+}
+
+TEST_F(hostfolder, fifoanddeviceneverblock) {
+    ASSERT_EQ(::mkfifo((w.dir / "PIPE.DOC").c_str(), 0666), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (w.dir / "ZERO.DOC").c_str()), 0);
+    recordfiles f(disks());
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(failcode([&] { openread(f, 1, "A:PIPE.DOC"); }), 53);
+    EXPECT_EQ(failcode([&] { openrecords(f, 1, "A:PIPE.DOC", 255); }), 67);
+    EXPECT_EQ(failcode([&] { openread(f, 1, "A:ZERO.DOC"); }), 53);
+    EXPECT_EQ(failcode([&] { openrecords(f, 1, "A:ZERO.DOC", 255); }), 67);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST_F(hostfolder, symlinktothedocumentisthesamefile) {
+    w.put("DOC.DOC", pattern(300));
+    ASSERT_EQ(::symlink("DOC.DOC", (w.dir / "LINK.PNX").c_str()), 0);
+    recordfiles f(disks());
+    openrecords(f, 1, "A:DOC.DOC", 255);
+    openrecords(f, 2, "A:LINK.PNX", 255);
+    EXPECT_EQ(recordidentity(f, 1), recordidentity(f, 2));
+    closeall(f);
+    // A link that leads nowhere is no document, and is not replaced by a new file.
+    ASSERT_EQ(::symlink("NOWHERE", (w.dir / "DANGLING.PNX").c_str()), 0);
+    EXPECT_EQ(failcode([&] { openread(f, 1, "A:DANGLING.PNX"); }), 53);
+    EXPECT_EQ(failcode([&] { openrecords(f, 2, "A:DANGLING.PNX", 255); }), 67);
+    EXPECT_FALSE(fs::exists(w.dir / "NOWHERE"));
+}
+
+TEST_F(hostfolder, nonamereachesoutside) {
+    // Whatever a split name holds, the drives only ever match entries of their directory
+    // and create plain entries in it.
+    fs::create_directory(w.dir / "SUB");
+    w.put("SUB/X.DOC", "inside a subdirectory");
+    posixdrives inner((w.dir / "SUB").string());
+    int h = -1;
+    for (const dosname& n : {named("../X", "DOC"), named("SUB/X", "DOC"), named("/tmp/X", ""),
+                             named("X\\Y", "DOC"), named("X", "D/C"), named("", "DOC"),
+                             named("X:Y", "")}) {
+        SCOPED_TRACE(std::string(n.base, 8) + "." + std::string(n.ext, 3));
+        EXPECT_EQ(disks().openexisting(n, false, h), 53);
+        EXPECT_EQ(disks().create(n, h), 67);
+        EXPECT_EQ(inner.create(n, h), 67);
+    }
+    EXPECT_EQ(w.names(), std::vector<std::string>{"SUB"});
+    EXPECT_EQ(fs::directory_iterator(w.dir / "SUB")->path().filename(), "X.DOC");
+    recordfiles f(disks());
+    EXPECT_EQ(failcode([&] { openrecords(f, 1, "A:SUB/X.DOC", 255); }), 52);
+    EXPECT_EQ(failcode([&] { openrecords(f, 1, "A:..\\X", 255); }), 52);
+}
+
+TEST_F(hostfolder, newfilemodefollowsumask) {
+    mode_t old = ::umask(027);
+    int h = -1;
+    EXPECT_EQ(disks().create(named("NEW", "PNX"), h), 0);
+    ::umask(old);
+    EXPECT_EQ(disks().close(h), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat((w.dir / "NEW.PNX").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    // A name that is there already, under another case, is not created a second time.
+    EXPECT_EQ(disks().create(named("new", "pnx"), h), 67);
+}
+
+TEST_F(hostfolder, drivesbeyonddnamenothing) {
+    w.put("X.DOC", "x");
+    int h = -1;
+    EXPECT_EQ(disks().openexisting(named("X", "DOC", 'E'), false, h), 53);
+    EXPECT_EQ(disks().openexisting(named("X", "DOC", 'Z'), false, h), 53);
+    EXPECT_EQ(disks().create(named("Y", "DOC", 'E'), h), 67);
+    EXPECT_EQ(disks().openexisting(named("X", "DOC", 0), false, h), 0);
+    EXPECT_EQ(disks().close(h), 0);
+    posixdrives missing((w.dir / "MISSING").string());
+    EXPECT_EQ(missing.openexisting(named("X", "DOC"), false, h), 53);
+    EXPECT_EQ(missing.create(named("X", "DOC"), h), 67);
+}
+
+}  // namespace
