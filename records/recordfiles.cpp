@@ -8,19 +8,6 @@
 
 namespace {
 
-struct failureentry {
-    int code;
-    const char* name;
-};
-
-const failureentry failuretable[] = {
-    {5, "Illegal function call"}, {7, "Out of memory"},      {14, "Out of string space"},
-    {52, "Bad file number"},      {53, "File not found"},    {54, "Bad file mode"},
-    {55, "File already open"},    {57, "Device I/O Error"},  {61, "Disk full"},
-    {67, "Too many files"},       {70, "Disk Write Protect"}, {71, "Disk not Ready"},
-    {72, "Disk Media Error"},
-};
-
 void check(int code) {
     if (code != 0) throw failure{code};
 }
@@ -270,12 +257,6 @@ dosname splitname(const text& name) {
         }
     }
     return n;
-}
-
-const char* failuretext(int code) {
-    for (const auto& e : failuretable)
-        if (e.code == code) return e.name;
-    return "Unprintable error";
 }
 
 void openread(recordfiles& f, int number, const text& name) {

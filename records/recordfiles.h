@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failurecodes.h"
 #include "base/text.h"
 #include "platform/drives.h"
 
@@ -14,9 +15,6 @@
 // splitting rules, a character that no DOS directory entry can hold fails with 52, so a
 // typed name never reaches beyond the drive's directory.
 dosname splitname(const text& name);
-
-// The system's name of a failure code ("Disk full", "Unprintable error" ...).
-const char* failuretext(int code);
 
 constexpr int maxrecordfile = 127;
 

@@ -102,7 +102,7 @@ TEST(splitname, table) {
     }
 }
 
-TEST(failuretext, everycode) {
+TEST(FailureText, EveryCodeAndTheUnnamed) {
     const std::pair<int, const char*> table[] = {
         {5, "Illegal function call"}, {7, "Out of memory"},       {14, "Out of string space"},
         {52, "Bad file number"},      {53, "File not found"},     {54, "Bad file mode"},
@@ -112,6 +112,7 @@ TEST(failuretext, everycode) {
         {999, "Unprintable error"},
     };
     for (const auto& [code, name] : table) EXPECT_STREQ(failuretext(code), name) << code;
+    for (const auto& e : err::names) EXPECT_STRNE(failuretext(e.value), err::unnamed);
 }
 
 // ---- one contract for both drive sets ----

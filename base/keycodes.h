@@ -1,0 +1,62 @@
+// The keys of the PC keyboard as the programs read them: a special key comes as code 0
+// followed by its scan code; the control characters are the codes the line input and the
+// key loops act on.
+#pragma once
+
+namespace scan {
+
+enum code : unsigned char {
+    shifttab = 15,
+    f1 = 59,  // f2 to f10 follow
+    f10 = 68,
+    home = 71,
+    up = 72,
+    pgup = 73,
+    left = 75,
+    right = 77,
+    end = 79,
+    down = 80,
+    pgdn = 81,
+    ins = 82,
+    del = 83,
+    ctrlleft = 115,
+    ctrlright = 116,
+    ctrlend = 117,
+    ctrlpgdn = 118,
+    ctrlhome = 119,
+    alt1 = 120,  // alt2 to alt9 follow, then alt0
+    alt0 = 129,
+    ctrlpgup = 132,
+    f11 = 133,
+    f12 = 134,
+};
+
+}  // namespace scan
+
+namespace ctl {
+
+enum code : unsigned char {
+    special = 0,  // the first of the two codes of a special key
+    ctrlb = 2,
+    ctrlbreak = 3,  // Ctrl-C
+    ctrle = 5,
+    ctrlf = 6,
+    bell = 7,
+    backspace = 8,
+    tab = 9,
+    linefeed = 10,
+    ctrlk = 11,
+    ctrll = 12,
+    enter = 13,
+    ctrln = 14,
+    ctrlr = 18,
+    ctrlz = 26,
+    escape = 27,
+    ctrlbackslash = 28,
+    ctrlrightbracket = 29,
+    ctrlcaret = 30,
+    ctrlunderscore = 31,
+    del = 127,
+};
+
+}  // namespace ctl
