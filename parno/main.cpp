@@ -1,4 +1,4 @@
 #include "program/terminalmain.h"
 #include "parno/description.h"
 
-int main() { return runonrealterminal(parnoinfo); }
+int main(int argc, char** argv) { return programmain(parnoinfo, argc, argv); }

@@ -1,17 +1,7 @@
-// The main program of both tools on a real terminal: the working directory as drives A to D,
-// the terminal as the console, and the program's own description.
+// The main of both programs: the command line read, then the program run interactively on
+// the real terminal with the working directory as drives A to D.
 #pragma once
 
-#include "program/sequence.h"
-#include "platform/posix/drives.h"
-#include "platform/terminal/machine.h"
+#include "run/session.h"
 
-inline int runonrealterminal(const programinfo& info) {
-    return runonterminal(info.name, [&info](terminalmachine& m) {
-        posixdrives disks(".");
-        session s(info, {m.screen, m.keys, m.clock, m.sound, disks});
-        int status = runprogram(s);
-        m.keeppicture = s.endedbybreak;
-        return status;
-    });
-}
+int programmain(const programinfo& info, int argc, char** argv);

@@ -1,4 +1,4 @@
 #include "program/terminalmain.h"
 #include "stripno/description.h"
 
-int main() { return runonrealterminal(stripnoinfo); }
+int main(int argc, char** argv) { return programmain(stripnoinfo, argc, argv); }
