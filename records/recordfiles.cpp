@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/dosnames.h"
+#include "records/dosname.h"
 
 namespace {
 
@@ -219,45 +219,6 @@ void takenumber(recordfiles& f, recordfile& r, int handle, recordfile::mode stat
 }
 
 }  // namespace
-
-dosname splitname(const text& name) {
-    dosname n;
-    std::size_t at = 0;
-    auto colon = name.find(':');
-    if (colon != text::npos) {
-        if (colon != 1) throw failure{52};  // no drive part, or more than one character
-        char d = dosupper(name[0]);
-        if (d < 'A' || d > 'Z') throw failure{52};
-        n.drive = d;
-        at = 2;
-    }
-    int stored = 0;      // base name and extension characters stored so far
-    int extension = -1;  // characters stored after the ".", -1 before it
-    for (; at < name.size(); ++at) {
-        char c = name[at];
-        auto u = static_cast<unsigned char>(c);
-        if (extension < 0) {
-            if (stored == 11) break;  // the rest is ignored
-            if (c == '.') {
-                if (stored == 0 || stored > 8) throw failure{52};
-                std::memset(n.ext, ' ', sizeof n.ext);
-                extension = 0;
-                continue;
-            }
-            if (!dosnamecharacter(u)) throw failure{52};
-            if (stored < 8)
-                n.base[stored] = c;
-            else
-                n.ext[stored - 8] = c;
-            ++stored;
-        } else {
-            if (extension == 3) break;  // the rest is ignored
-            if (c == '.' || !dosnamecharacter(u)) throw failure{52};
-            n.ext[extension++] = c;
-        }
-    }
-    return n;
-}
 
 void openread(recordfiles& f, int number, const text& name) {
     recordfile& r = freenumber(f, number);
