@@ -119,9 +119,10 @@ int runprogram(session& s) {
     } catch (const breakend&) {
         s.endedbybreak = true;
         endquietly(s);
+        return exitstatus::broken;
     } catch (const stoprequest&) {
         endquietly(s);
-        return 1;
+        return exitstatus::stopped;
     }
-    return 0;
+    return s.completed ? exitstatus::completed : exitstatus::failed;
 }

@@ -15,6 +15,12 @@ int runinteractive(const programinfo& info) {
         session s(info, {m.screen, m.keys, m.clock, m.sound, disks});
         int status = runprogram(s);
         m.keeppicture = s.endedbybreak;
+        if (status == exitstatus::stopped) {
+            // Ended by a signal: the status a shell gives a program the signal killed. A
+            // terminal that went away without one is a plain failure.
+            int sig = stoppedbysignal();
+            status = sig != 0 ? 128 + sig : exitstatus::failed;
+        }
         return status;
     });
 }

@@ -15,7 +15,15 @@ namespace {
 
 volatile std::sig_atomic_t stopsignal = 0;
 
-void notestop(int sig) { stopsignal = sig; }
+// The first request counts: it is the one the exit status tells.
+void notestop(int sig) {
+    if (stopsignal == 0) stopsignal = sig;
+}
+
+// The signals that end the program through its own end, as SIGTERM does: each would
+// otherwise end it at once with the terminal left raw.
+constexpr int stopsignals[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2,
+                               SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU};
 
 // The code curses gives the key of a terminfo capability, when the terminal has the key.
 int terminfokey(const char* name) {
@@ -32,10 +40,15 @@ void catchstopsignals() {
     sa.sa_handler = notestop;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;  // no SA_RESTART: a wait on the terminal returns at once
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);  // raw mode sends Ctrl-C as a key; if it comes, it stops
+    // Raw mode sends Ctrl-C and Ctrl-Backslash as keys; if SIGINT or SIGQUIT
+    // come all the same, they stop the program.
+    for (int sig : stopsignals) sigaction(sig, &sa, nullptr);
+    // A file grown past the size limit fails its write, which then tells a full disk,
+    // rather than ending the program in the middle of the screen.
+    signal(SIGXFSZ, SIG_IGN);
 }
+
+int stoppedbysignal() { return stopsignal; }
 
 void terminalkeyboard::start() { decoder = keydecoder(makekeytable(terminfokey)); }
 
@@ -76,9 +89,7 @@ void terminalkeyboard::idle(std::int64_t deadline) {
     // that comes just before it cannot leave the wait running to its deadline.
     sigset_t stops, before;
     sigemptyset(&stops);
-    sigaddset(&stops, SIGTERM);
-    sigaddset(&stops, SIGHUP);
-    sigaddset(&stops, SIGINT);
+    for (int sig : stopsignals) sigaddset(&stops, sig);
     sigprocmask(SIG_BLOCK, &stops, &before);
     std::int64_t left = deadline - monotonicnanoseconds();
     if (stopsignal == 0 && left > 0) {

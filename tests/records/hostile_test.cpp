@@ -182,7 +182,7 @@ TEST(hostilenames, eachgivesitsscreenandnofileappears) {
         simdrives disks;
         disks.put("LETTER.DOC", "     A paragraph.\r\n\x1a");
         hostilerun r(program(c.parno), disks);
-        EXPECT_EQ(r.run(tothefailure(c.parno, c.typed, c.drivekeys, c.defaults)), 0);
+        EXPECT_EQ(r.run(tothefailure(c.parno, c.typed, c.drivekeys, c.defaults)), exitstatus::failed);
         EXPECT_TRUE(samescreen(r.last(), c.screen));
         EXPECT_EQ(disks.names('A'), std::vector<std::string>{"LETTER.DOC"});
         EXPECT_EQ(disks.get("LETTER.DOC"), "     A paragraph.\r\n\x1a");
@@ -200,7 +200,7 @@ TEST(hostilenames, drivekeyofeverycode) {
             std::string key(1, static_cast<char>(code));
             bool atod = (code >= 'A' && code <= 'D') || (code >= 'a' && code <= 'd');
             hostilerun r(program(parno), disks);
-            EXPECT_EQ(r.run(tothefailure(parno, "nofile", atod ? key : key + "y")), 0);
+            EXPECT_EQ(r.run(tothefailure(parno, "nofile", atod ? key : key + "y")), exitstatus::failed);
             std::string drive = parno && code >= 'a' && code <= 'z' ? std::string(1, static_cast<char>(code - 32)) : key;
             std::string infile = drive + ":" + (parno ? "NOFILE" : "nofile");
             EXPECT_TRUE(samescreen(r.last(), notfoundscreen(parno, infile)));
@@ -220,8 +220,7 @@ TEST(hostilenames, longestanswers) {
             simdrives disks;
             hostilerun r(program(parno), disks);
             EXPECT_EQ(r.run(drivefirst ? tothefailure(parno, "A:" + longname)
-                                       : tothefailure(parno, longname, "a")),
-                      0);
+                                       : tothefailure(parno, longname, "a")), exitstatus::failed);
             const screenimage& shown = r.last();
             EXPECT_EQ(rowtext(shown, 15).substr(12, 32), "you simply mistyped the filename");
             EXPECT_EQ(rowtext(shown, 21).substr(9, 17), "press \"E\" to EXIT");
@@ -238,7 +237,7 @@ TEST(hostilefiles, foldersinplaceofthedocumentorthecopy) {
         simdrives disks;
         disks.putother("LETTER.DOC");
         hostilerun r(program(parno), disks);
-        EXPECT_EQ(r.run(tothefailure(parno, "A:LETTER.DOC")), 0);
+        EXPECT_EQ(r.run(tothefailure(parno, "A:LETTER.DOC")), exitstatus::failed);
         EXPECT_TRUE(samescreen(r.last(), notfoundscreen(parno, "A:LETTER.DOC")));
     }
     for (bool parno : {true, false}) {
@@ -246,7 +245,7 @@ TEST(hostilefiles, foldersinplaceofthedocumentorthecopy) {
         disks.put("LETTER.DOC", "     A paragraph.\r\n\x1a");
         disks.putother("LETTER.PNX");
         hostilerun r(program(parno), disks);
-        EXPECT_EQ(r.run(tothefailure(parno, "A:LETTER.DOC")), 0);
+        EXPECT_EQ(r.run(tothefailure(parno, "A:LETTER.DOC")), exitstatus::failed);
         EXPECT_TRUE(samescreen(r.last(), toomanyfilesscreen()));
         EXPECT_EQ(disks.get("LETTER.DOC"), "     A paragraph.\r\n\x1a");
         EXPECT_EQ(disks.openfiles(), 0);
@@ -293,7 +292,7 @@ protected:
                     const std::vector<std::string>& defaults = {}) {
         posixdrives disks(work.string());
         hostilerun r(program(parno), disks);
-        EXPECT_EQ(r.run(tothefailure(parno, name, "", defaults)), 0);
+        EXPECT_EQ(r.run(tothefailure(parno, name, "", defaults)), exitstatus::failed);
         return r.shots.empty() ? screenimage{} : r.last();
     }
 
@@ -444,7 +443,7 @@ TEST(hostilefiles, documentbeyondthelastrecord) {
         simdrives disks;
         disks.put("BIG.DOC", document);
         hostilerun r(program(c.parno), disks);
-        EXPECT_EQ(r.run(tothefailure(c.parno, "A:BIG.DOC")), 0);
+        EXPECT_EQ(r.run(tothefailure(c.parno, "A:BIG.DOC")), exitstatus::failed);
         EXPECT_TRUE(samescreen(r.last(), genericscreen(5, c.site)));
         EXPECT_EQ(disks.get("BIG.DOC"), document);
         std::size_t copy = disks.get("BIG.PNX").size();

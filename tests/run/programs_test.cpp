@@ -75,10 +75,11 @@ expectedscreen completionscreen(const programinfo& p, const std::string& outfile
     return e;
 }
 
-// Ended through endprogram: every file closed, the document as it was.
-void endedclean(wholeprogram& m, const std::string& document, const std::string& bytes) {
+// Ended through endprogram with the status given: every file closed, the document as it was.
+void endedclean(wholeprogram& m, const std::string& document, const std::string& bytes,
+                int status = exitstatus::completed) {
     EXPECT_FALSE(m.scriptranout);
-    EXPECT_EQ(m.status, 0);
+    EXPECT_EQ(m.status, status);
     EXPECT_EQ(m.disks.openfiles(), 0);
     EXPECT_EQ(m.disks.get(document), bytes);
 }
@@ -305,7 +306,7 @@ TEST(programs, awriteprotectedorfulloutputdisk) {
         f.answer("What extension would you like", "\r", 20);
         f.answer("DISK IS FULL", "x", 7);
         f.run();
-        endedclean(f, "DOC.DOC", doc);
+        endedclean(f, "DOC.DOC", doc, exitstatus::failed);
         EXPECT_EQ(f.disks.get("B:DOC.PNX"), full.substr(0, 510) + std::string(2, '\0'));
     }
 }
@@ -359,7 +360,7 @@ TEST(programs, acopythatwouldbethedocumentisrefused) {
                 m.step([&m] { m.keyboard.ctrlbreak(); });
             }
             m.run();
-            endedclean(m, c.stored, fixture);
+            endedclean(m, c.stored, fixture, *key == 'x' ? exitstatus::broken : exitstatus::failed);
             EXPECT_EQ(m.disks.names().size(), 1u);
             EXPECT_EQ(m.s.endedbybreak, *key == 'x');
         }
