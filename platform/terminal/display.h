@@ -15,7 +15,8 @@ public:
 
     // Sets the locale and takes over the terminal on standard input and output (raw keys,
     // no echo, keypad codes, a short Esc delay, the cursor hidden). False when the terminal
-    // cannot be used (an unknown terminal type); nothing is changed then.
+    // cannot be used (an unknown terminal type, or one that cannot place its cursor);
+    // nothing is changed then.
     bool start();
 
     void present(const screenimage& image, bool now) override;
