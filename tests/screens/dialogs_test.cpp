@@ -22,6 +22,12 @@ int beeps(const screensession& m) {
     return n;
 }
 
+// At the next wait nothing is typed until the tone that sounds has run out, so that the
+// beep of the next refused key is heard rather than left out.
+void tonerunsout(screensession& m) {
+    m.keys.script.push_back([] {});
+}
+
 // The name question with the answer typed so far (as echoed, before any upcase).
 expectedscreen namequestion(const programinfo& p, const std::string& typed) {
     expectedscreen e;
@@ -154,7 +160,9 @@ TEST(inputdialog, drivekeysatothedandrefusedkeys) {
         m.atwait("x\r");
         m.atwait(std::string("1 \r\x1b\b@") + specialkey(59) + specialkey(75) + "\x03" "c");
         askinputfile(m.s);
-        EXPECT_EQ(beeps(m), 9);
+        // Nine keys refused in one burst: one beep; the others come while it sounds and
+        // are not queued after it.
+        EXPECT_EQ(beeps(m), 1);
         EXPECT_EQ(m.s.run.drive, isparno(*p) ? "C" : "c");
         expectedscreen e = namequestion(*p, "x");
         if (isparno(*p)) {
@@ -173,7 +181,9 @@ TEST(inputdialog, otherdriveisconfirmedorrefused) {
     screensession p(parnoinfo);
     p.atwait("letter\r");
     p.atwait("e");
+    tonerunsout(p);
     p.atwait(std::string("x") + specialkey(59) + "N");
+    tonerunsout(p);
     p.atwait("e");
     p.atwait("y");
     askinputfile(p.s);
@@ -186,7 +196,8 @@ TEST(inputdialog, otherdriveisconfirmedorrefused) {
     expectedscreen again;  // "N": only the drive question, on a cleared screen
     parnodrivequestion(again, "LETTER");
     EXPECT_TRUE(samescreen(p.shots[3], again));
-    EXPECT_EQ(beeps(p), 4);  // two confirmations, "x" and F1
+    // Two confirmations and "x"; F1 comes while the beep of "x" sounds and is left out.
+    EXPECT_EQ(beeps(p), 3);
     EXPECT_EQ(p.s.run.infile, "E:LETTER");
     EXPECT_EQ(p.s.run.outfile, "E:LETTER.PNX");
 
