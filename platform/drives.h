@@ -34,13 +34,15 @@ public:
 
     // Opens an existing regular file. The file is looked up by its 8.3 name without regard
     // to case. With forwriting, a file on a write-protected disk still opens (writes to it
-    // then fail with 70). Sets handle (>= 0). Fails with 53 when no such file or no such
-    // drive, 71, 72, 7.
+    // then fail with 70, until the disk takes them), and an entry that is a symbolic link
+    // fails with 67: nothing is ever written through one. Sets handle (>= 0). Fails with 53
+    // when no such file or no such drive, 71, 72, 7.
     virtual int openexisting(const dosname& name, bool forwriting, int& handle) = 0;
 
     // Creates a new empty file under the name as given (padding blanks dropped). Fails with
     // 67 when it cannot be created (no such drive, a name no directory can hold, a full
-    // directory), 70 on a write-protected disk, 71, 72.
+    // directory, no room on the disk for another entry), 70 on a write-protected disk, 71,
+    // 72.
     virtual int create(const dosname& name, int& handle) = 0;
 
     // The file's length in bytes. Fails with 71, 72.
@@ -61,4 +63,12 @@ public:
 
     // The identity of an open file. Never fails for an open handle.
     virtual fileidentity identity(int handle) = 0;
+
+    // Cuts the file off after its first bytes (bytes a multiple of 128, not beyond its
+    // length). Fails with 70, 71, 72, 57.
+    virtual int shorten(int handle, std::uint64_t bytes) = 0;
+
+    // Holds the file for this program alone until it is closed. False when another program
+    // holds it; true also on a disk that keeps no such holds. Never fails.
+    virtual bool holdalone(int handle) = 0;
 };

@@ -47,9 +47,12 @@ void openfiles(session& s) {
     attempt(s, site, [&] { clearscreen(s.con); });
     attempt(s, site, [&] { openread(s.files, 1, s.run.infile); });
     attempt(s, site, [&] { closeall(s.files); });
-    attempt(s, site, [&] { openrecords(s.files, 1, s.run.infile, 255); });
+    // The document is only ever read: it is never opened for writing.
+    attempt(s, site, [&] { openrecordsread(s.files, 1, s.run.infile, 255); });
     attempt(s, site, [&] { openrecords(s.files, 2, s.run.outfile, 255); });
     if (recordidentity(s.files, 1) == recordidentity(s.files, 2)) refusesamefile(s);
+    // Two runs writing one copy would mix their records.
+    if (!holdrecords(s.files, 2)) refusecopyinuse(s);
 }
 
 namespace {

@@ -239,6 +239,15 @@ void openrecords(recordfiles& f, int number, const text& name, int length) {
     takenumber(f, r, handle, recordfile::mode::records, length);
 }
 
+void openrecordsread(recordfiles& f, int number, const text& name, int length) {
+    recordfile& r = freenumber(f, number);
+    dosname n = splitname(name);
+    if (length < 1 || length > maxtextlength) throw failure{5};
+    int handle = -1;
+    check(f.disks.openexisting(n, false, handle));
+    takenumber(f, r, handle, recordfile::mode::records, length);
+}
+
 namespace {
 
 // readnext for a record not wholly read ahead: apart, so that the record served from the
@@ -386,6 +395,7 @@ void writefrom(recordfiles& f, recordfile& r, const std::uint8_t* data) {
     if (code != 0) failed(code);
 
     r.filelength = std::max<std::uint64_t>(r.filelength, (s.last + 1ull) * blocksize);
+    r.writtenend = (s.last + 1ull) * blocksize;
     // The last block is kept first in blocks rather than copied out and in again.
     if (s.last != s.first) std::memcpy(r.blocks.data(), blockof(r, s, s.last), blocksize);
     r.blockat = s.last;
@@ -406,6 +416,26 @@ void writenext(recordfiles& f, int number) {
 void writerecord(recordfiles& f, int number, const char* data) {
     recordfile& r = recordaccess(f, number);
     writefrom(f, r, reinterpret_cast<const std::uint8_t*>(data));
+}
+
+void shortentowritten(recordfiles& f, int number) {
+    recordfile& r = recordaccess(f, number);
+    if (r.filelength <= r.writtenend) return;
+    check(f.disks.shorten(r.handle, r.writtenend));
+    r.filelength = r.writtenend;
+    r.aheadcount = 0;
+    if (r.blockat >= 0 && static_cast<std::uint64_t>(r.blockat) * blocksize >= r.writtenend) {
+        r.blockat = -1;
+        r.blockfirst = false;
+    }
+    if (r.shared) forgetblocks(f, r);
+}
+
+bool holdrecords(recordfiles& f, int number) {
+    if (!innumbers(number)) throw failure{52};
+    const recordfile& r = f.files[static_cast<std::size_t>(number)];
+    if (r.state == recordfile::mode::closed) throw failure{54};
+    return f.disks.holdalone(r.handle);
 }
 
 void closeall(recordfiles& f) {

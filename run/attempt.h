@@ -20,6 +20,10 @@ failureoutcome handlefailure(session& s, int code, int site);
 // restarts the run. Does not return.
 [[noreturn]] void refusesamefile(session& s);
 
+// The screen for a copy that another program holds, being written by another run: "E" ends
+// the program, another key restarts the run. Does not return.
+[[noreturn]] void refusecopyinuse(session& s);
+
 // Code 14: no room was left for a new text.
 constexpr int outofstringspace = 14;
 

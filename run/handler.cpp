@@ -81,6 +81,27 @@ void refusesamefile(session& s) {
     restart(s);
 }
 
+// Another run holds the copy: refused before anything is written, as a copy that would be
+// the document is.
+void refusecopyinuse(session& s) {
+    try {
+        closeall(s.files);
+    } catch (const failure&) {
+        // Nothing was written; the files are gone either way.
+    }
+    clearscreen(s.con);
+    placecursor(s.con, 8, 22);
+    beep(s.con);
+    writetext(s.con, "THE COPY IS IN USE BY ANOTHER PROGRAM", true);
+    at(s, 12, 10, "possible problems are:", true);
+    at(s, 15, 13, "another run is making a copy of the same name", true);
+    at(s, 17, 13, "you chose the drive and extension of a copy in use", true);
+    presse(s, 21, " to EXIT", true);
+    at(s, 25, 24, "press any other key to continue", false);
+    if (iskeye(waitkey(s.con))) clearandend(s);
+    restart(s);
+}
+
 namespace {
 
 [[noreturn]] void cannotcontinue(session& s, int headingcolumn, const text& heading) {

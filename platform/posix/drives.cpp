@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/failurecodes.h"
 #include "platform/dosnames.h"
 #include "platform/posix/errors.h"
 
@@ -82,16 +84,16 @@ int posixdrives::lookup(const dosname& name, std::string& found) {
     return any ? 0 : 53;
 }
 
-int posixdrives::keep(int fd, bool writable, int& handle) {
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (files[i].fd < 0) {
-            files[i] = {fd, writable};
-            handle = static_cast<int>(i);
-            return 0;
-        }
-    }
+int posixdrives::keep(int fd, bool writable, const std::string& entry, int& handle) {
     try {
-        files.push_back({fd, writable});
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (files[i].fd < 0) {
+                files[i] = {fd, writable, false, entry};
+                handle = static_cast<int>(i);
+                return 0;
+            }
+        }
+        files.push_back({fd, writable, false, entry});
     } catch (const std::bad_alloc&) {
         ::close(fd);
         return 7;
@@ -112,17 +114,24 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
     if (int code = lookup(name, entry)) return code;
 
     // Only a regular file is a document. A FIFO or a device must never be opened in a way
-    // that waits, hence O_NONBLOCK, and the type is checked again on the open file. A
-    // symbolic link is followed: it opens the file itself, whose identity then tells it.
+    // that waits, hence O_NONBLOCK, and the type is checked again on the open file. For
+    // reading a symbolic link is followed: it opens the file itself, whose identity then
+    // tells it. A file to be written is never reached through a link, wherever it points.
     struct stat st {};
+    if (forwriting) {
+        if (::fstatat(folder, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errorcode(errno);
+        if (S_ISLNK(st.st_mode)) return err::toomanyfiles;
+    }
     if (::fstatat(folder, entry.c_str(), &st, 0) != 0) return errorcode(errno);
     if (!S_ISREG(st.st_mode)) return 53;
     bool writable = forwriting;
-    int fd = openin(folder, entry, (forwriting ? O_RDWR : O_RDONLY) | O_NONBLOCK);
+    int nofollow = forwriting ? O_NOFOLLOW : 0;
+    int fd = openin(folder, entry, (forwriting ? O_RDWR : O_RDONLY) | O_NONBLOCK | nofollow);
+    if (fd < 0 && forwriting && errno == ELOOP) return err::toomanyfiles;  // a link since
     if (fd < 0 && forwriting && (errno == EACCES || errno == EROFS)) {
-        // A write-protected document still opens; a write to it then fails with 70.
+        // A write-protected copy still opens; a write to it then fails with 70.
         writable = false;
-        fd = openin(folder, entry, O_RDONLY | O_NONBLOCK);
+        fd = openin(folder, entry, O_RDONLY | O_NONBLOCK | nofollow);
     }
     // A file that cannot even be read is no document of this user: it is not there for
     // the program, as a folder is not, rather than a write-protected disk to try again.
@@ -133,7 +142,29 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
     }
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return keep(fd, writable, handle);
+    return keep(fd, writable, entry, handle);
+}
+
+int posixdrives::reopenforwriting(openfile& f) {
+    int fd = openin(folder, f.entry, O_RDWR | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) return errno == ELOOP ? err::toomanyfiles : errorcode(errno);
+    // Only the file opened before takes the write, not another put in its place since.
+    struct stat now {};
+    struct stat before {};
+    if (::fstat(fd, &now) != 0 || ::fstat(f.fd, &before) != 0 || now.st_dev != before.st_dev ||
+        now.st_ino != before.st_ino) {
+        ::close(fd);
+        return err::writeprotect;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // The hold belongs to the open file it was taken on: it goes with the old one and is
+    // taken again on the new.
+    ::close(f.fd);
+    f.fd = fd;
+    f.writable = true;
+    if (f.held) ::flock(fd, LOCK_EX | LOCK_NB);
+    return 0;
 }
 
 int posixdrives::create(const dosname& name, int& handle) {
@@ -145,12 +176,10 @@ int posixdrives::create(const dosname& name, int& handle) {
     int code = lookup(name, entry);
     if (code == 0) return 67;
     if (code != 53) return code;
-    int fd = openin(folder, hostname(name), O_RDWR | O_CREAT | O_EXCL, 0666);
-    if (fd < 0) {
-        code = errorcode(errno);
-        return code == 53 ? 67 : code;
-    }
-    return keep(fd, true, handle);
+    std::string host = hostname(name);
+    int fd = openin(folder, host, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    if (fd < 0) return createcode(errno);
+    return keep(fd, true, host, handle);
 }
 
 int posixdrives::length(int handle, std::uint64_t& bytes) {
@@ -186,7 +215,9 @@ int posixdrives::writeblocks(int handle, std::uint32_t first, int count,
                              const std::uint8_t* buffer) {
     openfile* f = file(handle);
     if (f == nullptr) return 72;
-    if (!f->writable) return 70;
+    if (!f->writable) {
+        if (int code = reopenforwriting(*f)) return code;
+    }
     if (count <= 0) return 0;
     std::size_t want = static_cast<std::size_t>(count) * blocksize;
     std::uint64_t at = blockoffset(first);
@@ -218,4 +249,32 @@ fileidentity posixdrives::identity(int handle) {
     struct stat st {};
     if (f == nullptr || ::fstat(f->fd, &st) != 0) return {};
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+int posixdrives::shorten(int handle, std::uint64_t bytes) {
+    openfile* f = file(handle);
+    if (f == nullptr) return 72;
+    if (!f->writable) {
+        if (int code = reopenforwriting(*f)) return code;
+    }
+    int r;
+    do {
+        r = ::ftruncate(f->fd, static_cast<off_t>(bytes));
+    } while (r != 0 && errno == EINTR);
+    return r == 0 ? 0 : errorcode(errno);
+}
+
+bool posixdrives::holdalone(int handle) {
+    openfile* f = file(handle);
+    if (f == nullptr) return true;
+    int r;
+    do {
+        r = ::flock(f->fd, LOCK_EX | LOCK_NB);
+    } while (r != 0 && errno == EINTR);
+    if (r == 0) {
+        f->held = true;
+        return true;
+    }
+    // A file system without such holds leaves the file to whoever writes it, as before.
+    return errno != EWOULDBLOCK;
 }

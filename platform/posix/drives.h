@@ -20,17 +20,25 @@ public:
                     const std::uint8_t* buffer) override;
     int close(int handle) override;
     fileidentity identity(int handle) override;
+    int shorten(int handle, std::uint64_t bytes) override;
+    bool holdalone(int handle) override;
 
 private:
     struct openfile {
         int fd = -1;
         bool writable = false;
+        bool held = false;   // holdalone took the file
+        std::string entry;   // the host name it was opened under, to open it again
     };
+
+    // A file opened without writing, when a write comes: opened again for writing, so that
+    // a disk made writable since takes the write. 0, or the code of the failing open.
+    int reopenforwriting(openfile& f);
 
     // The host name of the entry that stands for name: 0, 53 when there is none, or the
     // code of a failure to read the directory.
     int lookup(const dosname& name, std::string& found);
-    int keep(int fd, bool writable, int& handle);
+    int keep(int fd, bool writable, const std::string& entry, int& handle);
     openfile* file(int handle);
 
     int folder = -1;        // the directory, opened once; every name is taken relative to it

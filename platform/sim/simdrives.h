@@ -44,12 +44,15 @@ public:
                     const std::uint8_t* buffer) override;
     int close(int handle) override;
     fileidentity identity(int handle) override;
+    int shorten(int handle, std::uint64_t bytes) override;
+    bool holdalone(int handle) override;
 
 private:
     struct simfile {
         std::vector<std::uint8_t> bytes;
         bool regular = true;
         std::uint64_t id = 0;
+        int holder = -1;  // the handle that holds it alone, -1 for none
     };
     struct folder {
         std::map<std::string, std::shared_ptr<simfile>> entries;

@@ -413,10 +413,16 @@ TEST_F(hostfiles, copiesthatarefoldersorthedocument) {
     EXPECT_FALSE(fs::exists(outer / "NOWHERE"));
     fs::remove(work / "LETTER.PNX");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-    // Through a link, and through a second name of the same file.
+    // A link is never written through, whether it leads to the document or to a file
+    // outside the directory; a second name of the document is the document.
     ASSERT_EQ(::symlink("LETTER.DOC", (work / "LETTER.PNX").c_str()), 0);
-    EXPECT_TRUE(samescreen(run(true, "A:LETTER.DOC"), samefilescreen()));
-    EXPECT_TRUE(samescreen(run(false, "a:letter.doc"), samefilescreen()));
+    EXPECT_TRUE(samescreen(run(true, "A:LETTER.DOC"), toomanyfilesscreen()));
+    EXPECT_TRUE(samescreen(run(false, "a:letter.doc"), toomanyfilesscreen()));
+    fs::remove(work / "LETTER.PNX");
+    writefile(outer / "OUTSIDE", "not to be written");
+    ASSERT_EQ(::symlink("../OUTSIDE", (work / "LETTER.PNX").c_str()), 0);
+    EXPECT_TRUE(samescreen(run(true, "A:LETTER.DOC"), toomanyfilesscreen()));
+    EXPECT_EQ(readfile(outer / "OUTSIDE"), "not to be written");
     fs::remove(work / "LETTER.PNX");
     fs::create_hard_link(work / "LETTER.DOC", work / "LETTER.PNX");
     EXPECT_TRUE(samescreen(run(true, "A:LETTER.DOC"), samefilescreen()));

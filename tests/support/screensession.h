@@ -19,6 +19,8 @@ public:
     int writeblocks(int, std::uint32_t, int, const std::uint8_t*) override { return 72; }
     int close(int) override { return 0; }
     fileidentity identity(int) override { return {}; }
+    int shorten(int, std::uint64_t) override { return 72; }
+    bool holdalone(int) override { return true; }
 };
 
 struct screensession {
