@@ -185,6 +185,8 @@ void terminaldisplay::resized() {
     draw();
 }
 
+bool terminaldisplay::toosmall() const { return started && !largeenough(); }
+
 void terminaldisplay::drawnotice() {
     erase();
     char size[80];

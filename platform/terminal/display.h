@@ -25,6 +25,12 @@ public:
     // True between start and restore: the terminal is in the program's hands.
     bool active() const { return started; }
 
+    // True while the terminal is too small for the screen and shows the notice instead.
+    bool toosmall() const;
+
+    // Whether the locale's characters are UTF-8 (else one byte each).
+    bool utf8() const { return unicode; }
+
     // The terminal has changed its size: draws the picture again, or the notice of the size
     // needed while the terminal is too small.
     void resized();

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cwchar>
 #include <vector>
 
 #include "platform/posix/clock.h"
@@ -52,22 +53,55 @@ int stoppedbysignal() { return stopsignal; }
 
 void terminalkeyboard::start() { decoder = keydecoder(makekeytable(terminfokey)); }
 
-// Takes everything curses has to give now, typed keys into the queue.
+namespace {
+
+// The next input curses has: false when there is none. In a UTF-8 locale characters are
+// read whole; otherwise byte by byte, each the locale's character, and a byte that is no
+// character of the locale is left out alone (dropped: ignored is true).
+bool nextinput(bool utf8, terminalinput& in, bool& ignored) {
+    ignored = false;
+    if (utf8) {
+        wint_t wc = 0;
+        int r = get_wch(&wc);
+        if (r == ERR) return false;
+        in = {r == KEY_CODE_YES, static_cast<std::uint32_t>(wc)};
+        return true;
+    }
+    int r = getch();
+    if (r == ERR) return false;
+    if (r >= KEY_MIN) {
+        in = {true, static_cast<std::uint32_t>(r)};
+        return true;
+    }
+    wint_t wc = btowc(r & 0xFF);
+    ignored = wc == WEOF;
+    in = {false, static_cast<std::uint32_t>(wc)};
+    return true;
+}
+
+}  // namespace
+
+// Takes everything curses has to give now, typed keys into the queue. While the terminal
+// shows the notice that it is too small, keys are dropped: the screen they would answer is
+// not in sight.
 void terminalkeyboard::readwaiting() {
     if (!screen.active() || lost) return;
     std::vector<pckey> out;
-    for (;;) {
-        wint_t wc = 0;
-        int r = get_wch(&wc);
-        if (r == ERR) break;
-        if (r == KEY_CODE_YES && wc == KEY_RESIZE) {
+    terminalinput in;
+    bool ignored = false;
+    while (nextinput(screen.utf8(), in, ignored)) {
+        if (ignored) continue;
+        if (in.iskey && in.value == KEY_RESIZE) {
             screen.resized();
             continue;
         }
-        decoder.feed(terminalinput{r == KEY_CODE_YES, static_cast<std::uint32_t>(wc)},
-                     monotonicnanoseconds(), out);
+        std::size_t before = out.size();
+        decoder.feed(in, monotonicnanoseconds(), out);
+        if (screen.toosmall()) out.resize(before);
     }
+    std::size_t before = out.size();
     decoder.expire(monotonicnanoseconds(), out);
+    if (screen.toosmall()) out.resize(before);
     queue.insert(queue.end(), out.begin(), out.end());
 }
 
