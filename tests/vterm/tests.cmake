@@ -51,3 +51,10 @@ target_compile_definitions(hardening_test PRIVATE PARNO="$<TARGET_FILE:parno>"
                            STRIPNO="$<TARGET_FILE:stripno>" NOHANGUP="$<TARGET_FILE:nohangup>")
 add_dependencies(hardening_test parno stripno nohangup)
 gtest_discover_tests(hardening_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+# Both programs against fatal signals, limits, links, locks, mounts and locales.
+add_executable(faults_test ${CMAKE_CURRENT_LIST_DIR}/faults_test.cpp)
+target_link_libraries(faults_test PRIVATE vtermharness testsupport GTest::gtest_main)
+target_compile_definitions(faults_test PRIVATE PARNO="$<TARGET_FILE:parno>")
+add_dependencies(faults_test parno)
+gtest_discover_tests(faults_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
