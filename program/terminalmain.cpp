@@ -1,13 +1,32 @@
 #include "program/terminalmain.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
+#include <exception>
 
 #include "platform/posix/drives.h"
+#include "platform/terminal/crashrestore.h"
 #include "platform/terminal/machine.h"
 #include "program/commandline.h"
 #include "program/sequence.h"
 
 namespace {
+
+const char* runningprogram = "";
+
+// Reached when not even the failure that memory has run out can be thrown (with almost no
+// memory at all the exception itself cannot be made), or a failure escapes where none may:
+// one line and status 1, with the terminal given back. Nothing here allocates.
+[[noreturn]] void endonterminate() {
+    givebackterminal();
+    const char* why = std::current_exception() ? ": stopped by an unexpected error\n" : ": out of memory\n";
+    ssize_t ignored = ::write(2, runningprogram, std::strlen(runningprogram));
+    ignored = ::write(2, why, std::strlen(why));
+    (void)ignored;
+    _exit(1);
+}
 
 int runinteractive(const programinfo& info) {
     return runonterminal(info.name, [&info](terminalmachine& m) {
@@ -28,6 +47,8 @@ int runinteractive(const programinfo& info) {
 }  // namespace
 
 int programmain(const programinfo& info, int argc, char** argv) {
+    runningprogram = info.name;
+    std::set_terminate(endonterminate);
     commandline c = parsecommandline(info, argc, argv);
     switch (c.what) {
     case commandline::action::usageerror:

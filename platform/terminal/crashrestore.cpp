@@ -29,16 +29,7 @@ void append(const char* capability) {
 }
 
 void restoreandredie(int sig) {
-    if (armed != 0) {
-        armed = 0;
-        std::size_t done = 0;
-        while (done < leavelength) {
-            ssize_t k = ::write(1, leave + done, leavelength - done);
-            if (k <= 0) break;
-            done += static_cast<std::size_t>(k);
-        }
-        if (havemodes) tcsetattr(0, TCSANOW, &saved);
-    }
+    givebackterminal();
     // The default action, once this handler returns: for a fault the instruction runs again
     // and faults again, for a signal sent it comes as pending.
     signal(sig, SIG_DFL);
@@ -63,3 +54,15 @@ void armcrashrestore() {
 }
 
 void disarmcrashrestore() { armed = 0; }
+
+void givebackterminal() {
+    if (armed == 0) return;
+    armed = 0;
+    std::size_t done = 0;
+    while (done < leavelength) {
+        ssize_t k = ::write(1, leave + done, leavelength - done);
+        if (k <= 0) break;
+        done += static_cast<std::size_t>(k);
+    }
+    if (havemodes) tcsetattr(0, TCSANOW, &saved);
+}

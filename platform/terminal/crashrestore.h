@@ -12,3 +12,7 @@ void armcrashrestore();
 
 // The terminal has been given back in the ordinary way: a crash no longer touches it.
 void disarmcrashrestore();
+
+// Gives the terminal back as a crash signal would, when it is still armed, and returns:
+// for a program that must end at once. Async-signal-safe; allocates nothing.
+void givebackterminal();

@@ -344,4 +344,34 @@ TEST(TypedCharacters, OnlyOneWithoutAGlyphIsLeftOut) {
     }
 }
 
+// With too little memory to start, the program ends with one line and status 1, the
+// terminal as it was, wherever between its start and its first screen memory runs out;
+// with a little more it runs. The limits step across where that happens.
+TEST(OutOfMemory, AtStartEndsWithOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory needs more than any limit here";
+#endif
+    int outofmemory = 0;
+    for (int kilobytes = 3500; kilobytes <= 7000; kilobytes += 250) {
+        SCOPED_TRACE(kilobytes);
+        vtermsession s("/bin/sh", {"-c", "ulimit -v " + std::to_string(kilobytes) + " && exec " + PARNO});
+        ASSERT_TRUE(s.waitfor([&] {
+            return s.ended() || s.screentext().find("press any other key") != std::string::npos;
+        })) << s.screentext();
+        if (!s.ended()) {
+            s.signal(SIGTERM);
+            endedwith(s, 128 + SIGTERM);
+            continue;
+        }
+        endedwith(s, s.exitcode() == 127 ? 127 : 1);  // 127: the loader itself had no room
+        if (s.exitcode() != 1) continue;
+        // Where curses itself finds no room the terminal cannot be used either.
+        std::string line = s.row(1);
+        if (line == "parno: out of memory") ++outofmemory;
+        EXPECT_EQ(line.rfind("parno: ", 0), 0u) << line;
+        EXPECT_EQ(s.row(2), "");
+    }
+    EXPECT_GT(outofmemory, 0);
+}
+
 }  // namespace
