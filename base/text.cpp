@@ -6,12 +6,6 @@ text lefttext(const text& t, int n) {
     return t.substr(0, static_cast<std::size_t>(n));
 }
 
-text righttext(const text& t, int n) {
-    if (n < 0) throw failure{5};
-    if (static_cast<std::size_t>(n) >= t.size()) return t;
-    return t.substr(t.size() - static_cast<std::size_t>(n));
-}
-
 text midtext(const text& t, int start, int count) {
     if (start < 1 || count < 0) throw failure{5};
     auto from = static_cast<std::size_t>(start - 1);
@@ -38,17 +32,6 @@ text character(int n) {
 text join(const text& a, const text& b) {
     if (a.size() + b.size() > static_cast<std::size_t>(maxtextlength)) throw failure{5};
     return a + b;
-}
-
-int comparetext(const text& a, const text& b) {
-    std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        auto x = static_cast<unsigned char>(a[i]);
-        auto y = static_cast<unsigned char>(b[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
 }
 
 text numbertext(int16 n) { return text(numberchars(n, {}).view()); }
