@@ -29,7 +29,7 @@ int openin(int folder, const std::string& name, int flags, mode_t mode = 0) {
 }
 
 std::uint64_t blockoffset(std::uint32_t first) {
-    return static_cast<std::uint64_t>(first) * blocksize;
+    return static_cast<std::uint64_t>(first) * doc::blocksize;
 }
 
 }  // namespace
@@ -166,7 +166,7 @@ int posixdrives::readblocks(int handle, std::uint32_t first, int count, std::uin
     openfile* f = file(handle);
     if (f == nullptr) return 72;
     if (count <= 0) return 0;
-    std::size_t want = static_cast<std::size_t>(count) * blocksize;
+    std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
     std::uint64_t at = blockoffset(first);
     std::size_t done = 0;
     while (done < want) {
@@ -188,7 +188,7 @@ int posixdrives::writeblocks(int handle, std::uint32_t first, int count,
     if (f == nullptr) return 72;
     if (!f->writable) return 70;
     if (count <= 0) return 0;
-    std::size_t want = static_cast<std::size_t>(count) * blocksize;
+    std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
     std::uint64_t at = blockoffset(first);
     std::size_t done = 0;
     while (done < want) {

@@ -168,8 +168,8 @@ int simdrives::readblocks(int handle, std::uint32_t first, int count, std::uint8
     if (o == nullptr) return 72;
     if (int code = reach(o->drive)) return code;
     if (count <= 0) return 0;
-    std::size_t want = static_cast<std::size_t>(count) * blocksize;
-    std::uint64_t at = static_cast<std::uint64_t>(first) * blocksize;
+    std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
+    std::uint64_t at = static_cast<std::uint64_t>(first) * doc::blocksize;
     const auto& bytes = o->file->bytes;
     std::size_t have = at >= bytes.size() ? 0 : bytes.size() - static_cast<std::size_t>(at);
     if (have > want) have = want;
@@ -185,8 +185,8 @@ int simdrives::writeblocks(int handle, std::uint32_t first, int count,
     if (int code = reach(o->drive)) return code;
     if (drive[static_cast<std::size_t>(o->drive)].writeprotected || !o->writable) return 70;
     if (count <= 0) return 0;
-    std::size_t want = static_cast<std::size_t>(count) * blocksize;
-    std::size_t at = static_cast<std::size_t>(first) * blocksize;
+    std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
+    std::size_t at = static_cast<std::size_t>(first) * doc::blocksize;
     auto& bytes = o->file->bytes;
     std::size_t grown = at + want > bytes.size() ? at + want - bytes.size() : 0;
     const folder& fo = folders[static_cast<std::size_t>(o->folder)];

@@ -114,8 +114,8 @@ copyrun runprogram(const programinfo& p, const std::string& document, int16 star
     r.copy = pc.disks.get("DOC.PNX");
     // n records of 255 bytes make a file of whole blocks whose tail is zero bytes.
     std::size_t records = r.copy.size() / recordlength;
-    std::size_t blocks = (records * recordlength + blocksize - 1) / blocksize;
-    if (records == 0 || blocks * blocksize != r.copy.size() ||
+    std::size_t blocks = (records * recordlength + doc::blocksize - 1) / doc::blocksize;
+    if (records == 0 || blocks * doc::blocksize != r.copy.size() ||
         r.copy.find_first_not_of('\0', records * recordlength) != std::string::npos)
         r.problem = "the copy is no series of whole records";
     if (!r.problem.empty()) r.problem = std::string(p.name) + ": " + r.problem;

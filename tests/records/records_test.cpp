@@ -348,19 +348,19 @@ const std::vector<contractcase>& contractcases() {
          [](world& w) {
              // The first read takes readaheadblocks blocks: records served from them need
              // the drive no more, and the first record beyond them meets the fault.
-             std::string doc = pattern(readaheadblocks * blocksize + 600);
+             std::string doc = pattern(readaheadblocks * doc::blocksize + 600);
              w.put("LETTER.DOC", doc);
              recordfiles f(w.disks());
              openrecords(f, 1, "A:LETTER.DOC", 255);
              EXPECT_EQ(record(f, 1), doc.substr(0, 255));
              if (!w.fault(71)) GTEST_SKIP() << "a host directory is always ready";
-             int inahead = readaheadblocks * blocksize / 255;  // records wholly read ahead
+             int inahead = readaheadblocks * doc::blocksize / 255;  // records wholly read ahead
              for (int n = 2; n <= inahead; ++n)
                  ASSERT_EQ(record(f, 1), doc.substr(static_cast<std::size_t>(n - 1) * 255, 255)) << n;
              EXPECT_EQ(failcode([&] { readnext(f, 1); }), 71);
              EXPECT_EQ(failcode([&] { writenext(f, 1); }), 71);
              EXPECT_EQ(recordtext(f, 1), doc.substr(static_cast<std::size_t>(inahead - 1) * 255, 255));
-             EXPECT_EQ(f.files[1].current, inahead);  // kept as it was
+             EXPECT_EQ(f.current(1), inahead);  // kept as it was
              recordfiles g(w.disks());
              EXPECT_EQ(failcode([&] { openread(g, 1, "A:LETTER.DOC"); }), 71);
              EXPECT_EQ(failcode([&] { openrecords(g, 2, "A:LETTER.PNX", 255); }), 71);
@@ -376,20 +376,22 @@ const std::vector<contractcase>& contractcases() {
          }},
         {"recordlimit",
          [](world& w) {
-             recordfiles f(w.disks());
+             // A limit of 41 records and a little: record 41 starts at byte 10,200 below
+             // it, record 42 at 10,455 beyond.
+             recordfiles f(w.disks(), 255 * 40 + 100);
              openrecords(f, 2, "A:BIG.PNX", 255);
              // Records wholly past the end read as zero bytes without asking the disk.
-             for (int n = 1; n <= 32896; ++n) readnext(f, 2);
-             EXPECT_EQ(f.files[2].current, 32896);
-             putrecord(f, 2, "LAST");  // record 32,897 starts at byte 8,388,480
+             for (int n = 1; n <= 40; ++n) readnext(f, 2);
+             EXPECT_EQ(f.current(2), 40);
+             putrecord(f, 2, "LAST");
              EXPECT_EQ(failcode([&] { writenext(f, 2); }), 5);
              EXPECT_EQ(failcode([&] { readnext(f, 2); }), 5);
-             EXPECT_EQ(f.files[2].current, 32897);
+             EXPECT_EQ(f.current(2), 41);
              closeall(f);
              std::string big = w.get("BIG.PNX");
-             EXPECT_EQ(big.size(), 255u * 32897 + 32897 % 128);
-             EXPECT_EQ(big.substr(8388480), "LAST" + std::string(251, ' ') + zeros(1));
-             EXPECT_EQ(big.find_first_not_of('\0'), 8388480u);
+             EXPECT_EQ(big.size(), 82u * 128);  // grown to the end of the last block written
+             EXPECT_EQ(big.substr(10200), "LAST" + std::string(251, ' ') + zeros(41));
+             EXPECT_EQ(big.find_first_not_of('\0'), 10200u);
          }},
         {"retryafterfailure",
          [](world& w) {
@@ -411,7 +413,7 @@ const std::vector<contractcase>& contractcases() {
              setrecord(f, 2, pattern(255, 2));
              EXPECT_EQ(failcode([&] { writenext(f, 2); }), 70);
              EXPECT_EQ(failcode([&] { writenext(f, 2); }), 70);
-             EXPECT_EQ(f.files[2].current, 1);
+             EXPECT_EQ(f.current(2), 1);
              d.clearfault();
              writenext(f, 2);
              EXPECT_EQ(record(f, 1), pattern(900, 4).substr(255, 255));
@@ -540,7 +542,7 @@ const std::vector<contractcase>& contractcases() {
                          EXPECT_TRUE(code == 0 || failing);
                      }
                      d.clearfault();
-                     ASSERT_EQ(f.files[1].current, current);
+                     ASSERT_EQ(f.current(1), current);
                      ASSERT_EQ(recordtext(f, 1), buffer);
                  }
                  closeall(f);
@@ -566,6 +568,22 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(contractcases()[std::get<0>(p.param)].name) +
                (std::get<1>(p.param) ? "_host" : "_sim");
     });
+
+// The documented limit itself: record 32,897 starts at byte 8,388,480, the last below
+// 8,388,608. On the simulated drives only, where the 8 MB copy costs no disk.
+TEST(RecordLimit, DefaultEndsAtRecord32897) {
+    world w(false);
+    recordfiles f(w.disks());
+    openrecords(f, 2, "A:BIG.PNX", 255);
+    for (int n = 1; n <= 32896; ++n) readnext(f, 2);
+    putrecord(f, 2, "LAST");
+    EXPECT_EQ(f.current(2), 32897);
+    EXPECT_EQ(failcode([&] { writenext(f, 2); }), 5);
+    EXPECT_EQ(failcode([&] { readnext(f, 2); }), 5);
+    EXPECT_EQ(f.current(2), 32897);
+    closeall(f);
+    EXPECT_EQ(w.get("BIG.PNX").substr(8388480), "LAST" + std::string(251, ' ') + zeros(1));
+}
 
 // ---- what one record costs ----
 
@@ -600,7 +618,7 @@ TEST_P(diskcalls, onecallperrecord) {
 
 TEST_P(diskcalls, readaheadoveralargedocument) {
     world w(GetParam());
-    std::string doc = pattern(3 * readaheadblocks * blocksize + 1000, 2);
+    std::string doc = pattern(3 * readaheadblocks * doc::blocksize + 1000, 2);
     w.put("BIG.DOC", doc);
     faultydrives d(w.disks());
     recordfiles f(d);
