@@ -31,8 +31,8 @@ namespace {
 // One whole program run over the given drives: at each wait for a key the screen is kept
 // and the next step's keys are typed.
 struct hostilerun {
-    hostilerun(const programinfo& p, drives& d)
-        : s(p, platformset{display, keys, clock, speaker, d}) {
+    hostilerun(const programinfo& p, drives& d, std::uint64_t limit = recordlimit)
+        : s(p, platformset{display, keys, clock, speaker, d}, limit) {
         keys.describe = [this] { return screentext(s.con.image); };
     }
 
@@ -383,20 +383,6 @@ TEST_F(hostfiles, unreadabledocumentisnotfound) {
     EXPECT_EQ(readfile(work / "OTHER.PNX"), "old copy");
 }
 
-// Beyond the last record position on the host's disk: the same screen, the document as it
-// was, the copy in whole records.
-TEST_F(hostfiles, documentbeyondthelastrecord) {
-    documentshape shape;
-    shape.bytes = 8500000;
-    shape.zerosafterend = 0;
-    const std::string document = wordstardocument(11, shape);
-    writefile(work / "BIG.DOC", document);
-    EXPECT_TRUE(samescreen(run(false, "A:BIG.DOC"), genericscreen(5, 580)));
-    EXPECT_EQ(readfile(work / "BIG.DOC"), document);
-    auto copy = static_cast<std::size_t>(fs::file_size(work / "BIG.PNX"));
-    EXPECT_EQ(recordsin(copy), static_cast<long>(copy / 255)) << copy;
-}
-
 TEST_F(hostfiles, copiesthatarefoldersorthedocument) {
     // Entries in the way that are no regular file: never opened, never replaced.
     auto started = std::chrono::steady_clock::now();
@@ -426,29 +412,52 @@ TEST_F(hostfiles, copiesthatarefoldersorthedocument) {
 
 }  // namespace
 
-// A document beyond the last record position: record 32,898 starts at byte 8,388,735.
-// Whichever file reaches it first, the copy's write in flushrecords (parno's copy grows
-// by its numbers) or the document's read (stripno's copy shrinks), fails with code 5 and
-// the generic screen names the site; the copy keeps the 32,897 records written before.
-TEST(hostilefiles, documentbeyondthelastrecord) {
+// A document beyond the last record position, on the host's disk and on the simulated one.
+// With the record files' limit set to 801 records and a little, record 802 starts beyond
+// it. Whichever file reaches it first, the copy's write in flushrecords (parno's copy grows
+// by its numbers) or the document's read (stripno's copy does not grow), fails with code 5
+// and the generic screen names the site; the copy keeps the whole records written before.
+TEST_F(hostfiles, documentbeyondthelastrecord) {
+    constexpr std::uint64_t limit = 255 * 800 + 100;
     documentshape shape;
-    shape.bytes = 8500000;
+    shape.bytes = 230000;
+    shape.numberedpercent = 0;
     shape.zerosafterend = 0;
     const std::string document = wordstardocument(7, shape);
     struct largecase {
+        bool host;
         bool parno;
         int site;
     };
-    for (const largecase& c : {largecase{true, 920}, largecase{false, 580}}) {
-        SCOPED_TRACE(c.parno);
-        simdrives disks;
-        disks.put("BIG.DOC", document);
-        hostilerun r(program(c.parno), disks);
-        EXPECT_EQ(r.run(tothefailure(c.parno, "A:BIG.DOC")), 0);
-        EXPECT_TRUE(samescreen(r.last(), genericscreen(5, c.site)));
-        EXPECT_EQ(disks.get("BIG.DOC"), document);
-        std::size_t copy = disks.get("BIG.PNX").size();
-        EXPECT_EQ(recordsin(copy), c.parno ? 32897 : static_cast<long>(copy / 255)) << copy;
-        EXPECT_EQ(disks.openfiles(), 0);
+    for (const largecase& c : {largecase{false, true, 920}, largecase{false, false, 580},
+                               largecase{true, true, 920}, largecase{true, false, 580}}) {
+        SCOPED_TRACE(std::string(c.host ? "host " : "sim ") + (c.parno ? "parno" : "stripno"));
+        simdrives sim;
+        posixdrives host(work.string());
+        drives& disks = c.host ? static_cast<drives&>(host) : sim;
+        auto put = [&](const std::string& name, const std::string& bytes) {
+            if (c.host)
+                writefile(work / name, bytes);
+            else
+                sim.put(name, bytes);
+        };
+        auto get = [&](const std::string& name) {
+            return c.host ? readfile(work / name) : sim.get(name);
+        };
+        put("BIG.DOC", document);
+        {
+            hostilerun r(program(c.parno), disks, limit);
+            EXPECT_EQ(r.run(tothefailure(c.parno, "A:BIG.DOC")), 0);
+            EXPECT_TRUE(samescreen(r.last(), genericscreen(5, c.site)));
+        }
+        EXPECT_EQ(get("BIG.DOC"), document);
+        std::size_t copy = get("BIG.PNX").size();
+        // parno's copy holds every record below the limit: its write met the limit first.
+        EXPECT_EQ(recordsin(copy), c.parno ? 801 : static_cast<long>(copy / 255)) << copy;
+        if (c.host) {
+            fs::remove(work / "BIG.PNX");
+        } else {
+            EXPECT_EQ(sim.openfiles(), 0);
+        }
     }
 }
