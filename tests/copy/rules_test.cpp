@@ -37,14 +37,14 @@ outcome runrule(bool parno, const std::string& liner, bool atend = false, int16 
     simpc pc(parno ? numberingprogram() : unnumberingprogram());
     session& s = pc.s;
     scanstate& sc = s.run.scan;
-    sc.liner.append(liner);
+    sc.liner().append(liner);
     sc.check = static_cast<int>(liner.find('\n')) + 1;
     sc.atend = atend;
     s.run.parnum = number;
     s.run.parcount = number;
     s.run.sixnext = sixnext;
     (parno ? numberparagraph : unnumberparagraph)(s);
-    outcome o{sc.liner.str(), sc.writestring.str(), sc.needmore,
+    outcome o{sc.liner().str(), sc.writestring().str(), sc.needmore,
               parno ? s.run.parnum : s.run.parcount, {}, rowtext(s.con.image, 10)};
     for (int i = 1; i < s.run.sixnext && i <= sixlistsize; ++i)
         o.sixlist.push_back(s.run.sixlist[static_cast<std::size_t>(i)]);
@@ -131,10 +131,10 @@ TEST(rules, progresslineontheotherwiseemptyscreen) {
     simpc pc(numberingprogram());
     session& s = pc.s;
     s.run.parnum = 41;
-    s.run.scan.liner.append(b("\r\n_____First\r\n_____Second\r\n") + tail);
+    s.run.scan.liner().append(b("\r\n_____First\r\n_____Second\r\n") + tail);
     s.run.scan.check = 2;
     numberparagraph(s);
-    s.run.scan.check = static_cast<int>(s.run.scan.liner.str().find('\n')) + 1;
+    s.run.scan.check = static_cast<int>(s.run.scan.liner().str().find('\n')) + 1;
     numberparagraph(s);
     std::string screen;
     for (int row = 1; row <= 25; ++row)
@@ -144,7 +144,7 @@ TEST(rules, progresslineontheotherwiseemptyscreen) {
     std::string normal;
     for (int row = 1; row <= 25; ++row) normal += std::string(80, '.') + (row < 25 ? "\n" : "");
     EXPECT_EQ(attributetext(s.con.image), normal);
-    EXPECT_EQ(s.run.scan.writestring.str(), b("\r\n_____41.__First\r\n"));
+    EXPECT_EQ(s.run.scan.writestring().str(), b("\r\n_____41.__First\r\n"));
 }
 
 TEST(rules, fewerthan18charactersaskformore) {

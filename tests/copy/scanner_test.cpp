@@ -221,8 +221,8 @@ TEST(scannerfailures, amovethatfailsgetsthedump) {
         for (bool outofmemory : {false, true}) {
             simpc pc(*p);
             session& s = pc.s;
-            s.run.scan.liner.append(std::string("ab\tc"));
-            s.run.scan.writestring.append(std::string("xyz"));
+            s.run.scan.liner().append(std::string("ab\tc"));
+            s.run.scan.writestring().append(std::string("xyz"));
             s.run.scan.check = 3;
             placecursor(s.con, 10, 29);
             writetext(s.con, " 5 ", true);
