@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/failurecodes.h"
+
 // A text holds any of the 256 codes; positions are counted from 1, lengths are 0 to 32767.
 using text = std::string;
 using int16 = std::int16_t;

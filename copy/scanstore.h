@@ -28,18 +28,18 @@ public:
 
     // Every join longer than a text can be fails with 5, as text joins do.
     void linerappend(const char* p, int n) {
-        if (linerlength() + n > maxtextlength) throw failure{5};
+        if (linerlength() + n > maxtextlength) throw failure{err::illegalcall};
         bytes.append(p, static_cast<std::size_t>(n));
     }
     void writeappend(const char* p, int n) {
-        if (writelength() + n > maxtextlength) throw failure{5};
+        if (writelength() + n > maxtextlength) throw failure{err::illegalcall};
         bytes.insert(split, p, static_cast<std::size_t>(n));
         split += static_cast<std::size_t>(n);
     }
 
     // The first n characters of liner become the last of writestring.
     void movesplit(int n) {
-        if (writelength() + n > maxtextlength) throw failure{5};
+        if (writelength() + n > maxtextlength) throw failure{err::illegalcall};
         split += static_cast<std::size_t>(n);
     }
 
@@ -77,7 +77,7 @@ public:
             return;
         }
         std::size_t grow = t.size() - 1;
-        if (linerlength() + static_cast<int>(grow) > maxtextlength) throw failure{5};
+        if (linerlength() + static_cast<int>(grow) > maxtextlength) throw failure{err::illegalcall};
         auto before = split - front + static_cast<std::size_t>(pos - 1);
         if (front >= grow) {
             front -= grow;
