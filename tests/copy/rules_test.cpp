@@ -109,7 +109,7 @@ const rulecase cases[] = {
     {"no indent", "Text", "Text", "Text", rulecase::neither},
 };
 
-TEST(rules, eachcaseasbothprogramsseeit) {
+TEST(Rules, EachCaseAsBothProgramsSeeIt) {
     for (const rulecase& c : cases) {
         for (bool parno : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (parno ? " (parno)" : " (stripno)"));
@@ -127,7 +127,7 @@ TEST(rules, eachcaseasbothprogramsseeit) {
     }
 }
 
-TEST(rules, progresslineontheotherwiseemptyscreen) {
+TEST(Rules, ProgressLineOnTheOtherwiseEmptyScreen) {
     simpc pc(numberingprogram());
     session& s = pc.s;
     s.run.parnum = 41;
@@ -147,7 +147,7 @@ TEST(rules, progresslineontheotherwiseemptyscreen) {
     EXPECT_EQ(s.run.scan.writestring().str(), b("\r\n_____41.__First\r\n"));
 }
 
-TEST(rules, fewerthan18charactersaskformore) {
+TEST(Rules, FewerThan18CharactersAskForMore) {
     for (bool parno : {true, false}) {
         std::string liner = b("xx\r\n_____12.__Text") + "abc";  // 17 after the line end
         outcome o = runrule(parno, liner);
@@ -183,7 +183,7 @@ const endcase endcases[] = {
     {"six blanks up to the end of liner", b("______"), b("______"), b("______"), false},
 };
 
-TEST(rules, attheendoftheinput) {
+TEST(Rules, AtTheEndOfTheInput) {
     for (const endcase& c : endcases) {
         for (bool parno : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (parno ? " (parno)" : " (stripno)"));
@@ -196,7 +196,7 @@ TEST(rules, attheendoftheinput) {
     }
 }
 
-TEST(rules, parnostopsafterparagraph32767) {
+TEST(Rules, ParnoStopsAfterParagraph32767) {
     std::string liner = b("\r\n_____5.__Text") + tail;
     outcome last = runrule(true, liner, false, 32767);
     EXPECT_EQ(last.liner, b("_____32767.__Text") + tail);
@@ -210,7 +210,7 @@ TEST(rules, parnostopsafterparagraph32767) {
     EXPECT_TRUE(six.sixlist.empty());
 }
 
-TEST(rules, sixlistkeepsitsfirst1000entries) {
+TEST(Rules, SixListKeepsItsFirst1000Entries) {
     for (bool parno : {true, false}) {
         outcome last = runrule(parno, b("\r\n______Six") + tail, false, 7, 1000);
         ASSERT_EQ(last.sixlist.size(), 1000u);
@@ -222,7 +222,7 @@ TEST(rules, sixlistkeepsitsfirst1000entries) {
     }
 }
 
-TEST(rules, stripnocountstopsat32767) {
+TEST(Rules, StripnoCountStopsAt32767) {
     outcome o = runrule(false, b("\r\n_____Text") + tail, false, 32767);
     EXPECT_EQ(o.number, 32767);
     EXPECT_EQ(o.row10, progress("unnumbering paragraph 32767 "));

@@ -65,7 +65,7 @@ const scancase cases[] = {
      padded(std::string(100, 'q')) + blanks},
 };
 
-TEST(scanner, copiesasthescanningstepsrequire) {
+TEST(Scanner, CopiesAsTheScanningStepsRequire) {
     for (const scancase& c : cases) {
         for (const programinfo* p : {&numberingprogram(), &unnumberingprogram()}) {
             SCOPED_TRACE(std::string(c.name) + " (" + p->name + ")");
@@ -79,7 +79,7 @@ TEST(scanner, copiesasthescanningstepsrequire) {
 }
 
 // Text that fills whole records after the rule has changed it: the last record is blanks.
-TEST(scanner, exactmultipleofarecordafterthenumbers) {
+TEST(Scanner, ExactMultipleOfARecordAfterTheNumbers) {
     std::string doc = "Head", stripped = "Head";
     for (int n = 0; n < 51; ++n) {  // 51 numbers of five characters each make one record
         doc += b("\r\n_____12.__Para");
@@ -92,7 +92,7 @@ TEST(scanner, exactmultipleofarecordafterthenumbers) {
     EXPECT_EQ(transform(unnumberingprogram(), doc).copy, expected + blanks);
 }
 
-TEST(scanner, bothkindsoflineendinorder) {
+TEST(Scanner, BothKindsOfLineEndInOrder) {
     std::string doc = b("Head\r\n_____A1\x8d\x8a_____B2\r\n_____C3\x8d\x8a_____D4\r\n\x1a");
     transformresult r = transform(numberingprogram(), doc);
     EXPECT_EQ(r.copy.substr(0, doc.size() + 16),
@@ -101,7 +101,7 @@ TEST(scanner, bothkindsoflineendinorder) {
 
 // A line end 10 characters before the end of the first fill: the rule asks for more, the
 // scanner reads the next fill and meets the same line end again, now with the number whole.
-TEST(scanner, numberacrossthefillboundary) {
+TEST(Scanner, NumberAcrossTheFillBoundary) {
     std::string before = filler(1519) + "\n";
     std::string doc = before + b("_____12.__Text of the paragraph.\r\n") + filler(600) + "\x1a";
     ASSERT_EQ(before.size(), 1520u);
@@ -121,7 +121,7 @@ TEST(scanner, numberacrossthefillboundary) {
 
 // The end of the input reached with an old number whose period is the last character of
 // the last record: four blanks are appended and two of them stay after the five blanks.
-TEST(scanner, periodasthelastcharacteroftheinput) {
+TEST(Scanner, PeriodAsTheLastCharacterOfTheInput) {
     std::string head = "\x1a" + std::string(245, 'y') + "\n";
     std::string doc = head + b("_____12.");
     ASSERT_EQ(doc.size(), 255u);
@@ -165,7 +165,7 @@ void screenat(simpc& pc, const std::string& keys, std::string& shot) {
 // writes 1 to 5 by flushrecords and 6, all blanks, as the last record.
 const std::string fivedoc = filler(1100) + "\x1a";
 
-TEST(scannerfailures, siteofeachstepongenericscreen) {
+TEST(ScannerFailures, SiteOfEachStepOnGenericScreen) {
     for (const sitecase& c : sitecases) {
         for (const programinfo* p : {&numberingprogram(), &unnumberingprogram()}) {
             SCOPED_TRACE(std::string(c.name) + " (" + p->name + ")");
@@ -187,7 +187,7 @@ TEST(scannerfailures, siteofeachstepongenericscreen) {
     }
 }
 
-TEST(scannerfailures, writeprotectedcopywrittenonafterakey) {
+TEST(ScannerFailures, WriteProtectedCopyWrittenOnAfterAKey) {
     std::string clean = transform(numberingprogram(), fivedoc).copy;
     for (int nth : {1, 3, 6}) {
         SCOPED_TRACE(nth);
@@ -215,7 +215,7 @@ namespace {
 // No beep, no clearing: the dump goes on from where the progress line left the cursor, a
 // tab in liner moving to its stop. Running out of memory at the move is code 14 and gets the
 // dump too; at any other step it gets the generic screen.
-TEST(scannerfailures, amovethatfailsgetsthedump) {
+TEST(ScannerFailures, MoveThatFailsGetsTheDump) {
     for (const programinfo* p : {&numberingprogram(), &unnumberingprogram()}) {
         SCOPED_TRACE(p->name);
         for (bool outofmemory : {false, true}) {

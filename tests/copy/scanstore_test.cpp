@@ -15,7 +15,7 @@ std::string letters(std::mt19937& random, std::size_t n) {
     return t;
 }
 
-TEST(scantexts, agreewithtwoplaintexts) {
+TEST(ScanTexts, AgreeWithTwoPlainTexts) {
     std::mt19937 random(3);
     scanstate sc;
     std::string liner;
@@ -86,7 +86,7 @@ TEST(scantexts, agreewithtwoplaintexts) {
 }
 
 // A text is 32767 characters at most: a join beyond fails with 5 and changes nothing.
-TEST(scantexts, growpastatextfails) {
+TEST(ScanTexts, GrowPastATextFails) {
     scanstate sc;
     sc.liner().append(std::string(32767, 'x'));
     EXPECT_THROW(sc.liner().append(std::string(1, 'y')), failure);
@@ -101,7 +101,7 @@ TEST(scantexts, growpastatextfails) {
 }
 
 // A runstate made afresh for a new run starts with both texts empty, on its own store.
-TEST(scantexts, afreshrunstartsempty) {
+TEST(ScanTexts, FreshRunStartsEmpty) {
     runstate r;
     r.scan.liner().append("abc");
     r.scan.liner().movefront(1);

@@ -176,7 +176,7 @@ std::vector<namecase> namecases() {
     };
 }
 
-TEST(hostilenames, eachgivesitsscreenandnofileappears) {
+TEST(HostileNames, EachGivesItsScreenAndNoFileAppears) {
     for (const namecase& c : namecases()) {
         SCOPED_TRACE(c.what);
         simdrives disks;
@@ -192,7 +192,7 @@ TEST(hostilenames, eachgivesitsscreenandnofileappears) {
 
 // Every key that the drive question takes, confirmed where it must be: a document that is
 // not there gives the not-found screen under every drive, and no file is made anywhere.
-TEST(hostilenames, drivekeyofeverycode) {
+TEST(HostileNames, DriveKeyOfEveryCode) {
     for (bool parno : {true, false}) {
         for (int code = 65; code <= 255; ++code) {
             SCOPED_TRACE(code);
@@ -212,7 +212,7 @@ TEST(hostilenames, drivekeyofeverycode) {
 // The longest answers the input takes, with the drive in the name or from the drive
 // question: the name wraps over the rows of the not-found screen, whose other texts stand
 // in their places.
-TEST(hostilenames, longestanswers) {
+TEST(HostileNames, LongestAnswers) {
     std::string longname(300, 'N');
     for (bool parno : {true, false}) {
         for (bool drivefirst : {true, false}) {
@@ -233,7 +233,7 @@ TEST(hostilenames, longestanswers) {
 }
 
 // Documents and copies that are no regular file, on the simulated drives.
-TEST(hostilefiles, foldersinplaceofthedocumentorthecopy) {
+TEST(HostileFiles, FoldersInPlaceOfTheDocumentOrTheCopy) {
     for (bool parno : {true, false}) {
         simdrives disks;
         disks.putother("LETTER.DOC");
@@ -272,7 +272,7 @@ std::set<std::string> tree(const fs::path& top) {
 
 // A working directory inside a directory of its own, so that anything a run makes beside
 // the working directory shows.
-class hostfiles : public ::testing::Test {
+class HostFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/hostileXXXXXX";
@@ -302,7 +302,7 @@ protected:
     fs::path work;
 };
 
-TEST_F(hostfiles, namesneverreachoutsidethedirectory) {
+TEST_F(HostFiles, NamesNeverReachOutsideTheDirectory) {
     fs::create_directory(outer / "x.doc.d");
     writefile(outer / "X.DOC", letter);  // a document one level up is never found
     std::set<std::string> before = tree(outer);
@@ -323,7 +323,7 @@ TEST_F(hostfiles, namesneverreachoutsidethedirectory) {
     EXPECT_EQ(readfile(work / "LETTER.DOC"), letter);
 }
 
-TEST_F(hostfiles, documentsthatarenoregularfile) {
+TEST_F(HostFiles, DocumentsThatAreNoRegularFile) {
     ASSERT_EQ(::mkfifo((work / "PIPE.DOC").c_str(), 0666), 0);
     ASSERT_EQ(::symlink("/dev/zero", (work / "ZERO.DOC").c_str()), 0);
     fs::create_directory(work / "FOLDER.DOC");
@@ -360,7 +360,7 @@ public:
     bool usable = false;
 };
 
-TEST_F(hostfiles, unreadabledocumentisnotfound) {
+TEST_F(HostFiles, UnreadableDocumentIsNotFound) {
     fs::permissions(outer, fs::perms::all);
     fs::permissions(work, fs::perms::all);
     fs::permissions(work / "LETTER.DOC", fs::perms::none);
@@ -383,7 +383,7 @@ TEST_F(hostfiles, unreadabledocumentisnotfound) {
     EXPECT_EQ(readfile(work / "OTHER.PNX"), "old copy");
 }
 
-TEST_F(hostfiles, copiesthatarefoldersorthedocument) {
+TEST_F(HostFiles, CopiesThatAreFoldersOrTheDocument) {
     // Entries in the way that are no regular file: never opened, never replaced.
     auto started = std::chrono::steady_clock::now();
     fs::create_directory(work / "LETTER.PNX");
@@ -417,7 +417,7 @@ TEST_F(hostfiles, copiesthatarefoldersorthedocument) {
 // it. Whichever file reaches it first, the copy's write in flushrecords (parno's copy grows
 // by its numbers) or the document's read (stripno's copy does not grow), fails with code 5
 // and the generic screen names the site; the copy keeps the whole records written before.
-TEST_F(hostfiles, documentbeyondthelastrecord) {
+TEST_F(HostFiles, DocumentBeyondTheLastRecord) {
     constexpr std::uint64_t limit = 255 * 800 + 100;
     documentshape shape;
     shape.bytes = 230000;

@@ -57,7 +57,7 @@ struct namecase {
     const char* expect;  // "drive:base.ext" or nullptr for code 52
 };
 
-TEST(splitname, table) {
+TEST(SplitName, Table) {
     const namecase cases[] = {
         {"VERYLONGNAME", "0:VERYLONG.NAM"},
         {"VERYLONGNAME.DOC", "0:VERYLONG.NAM"},
@@ -553,18 +553,18 @@ const std::vector<contractcase>& contractcases() {
     return cases;
 }
 
-class contract : public testing::TestWithParam<std::tuple<std::size_t, bool>> {};
+class Contract : public testing::TestWithParam<std::tuple<std::size_t, bool>> {};
 
-TEST_P(contract, holds) {
+TEST_P(Contract, Holds) {
     auto [index, host] = GetParam();
     world w(host);
     contractcases()[index].run(w);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    recordfiles, contract,
+    RecordFiles, Contract,
     testing::Combine(testing::Range<std::size_t>(0, contractcases().size()), testing::Bool()),
-    [](const testing::TestParamInfo<contract::ParamType>& p) {
+    [](const testing::TestParamInfo<Contract::ParamType>& p) {
         return std::string(contractcases()[std::get<0>(p.param)].name) +
                (std::get<1>(p.param) ? "_host" : "_sim");
     });
@@ -587,9 +587,9 @@ TEST(RecordLimit, DefaultEndsAtRecord32897) {
 
 // ---- what one record costs ----
 
-class diskcalls : public testing::TestWithParam<bool> {};
+class DiskCalls : public testing::TestWithParam<bool> {};
 
-TEST_P(diskcalls, onecallperrecord) {
+TEST_P(DiskCalls, OneCallPerRecord) {
     world w(GetParam());
     w.put("DOC.DOC", pattern(255 * 10 + 100));
     faultydrives d(w.disks());
@@ -616,7 +616,7 @@ TEST_P(diskcalls, onecallperrecord) {
     EXPECT_NE(log.find("writeblocks h1 1+3 -> 0"), std::string::npos) << log;
 }
 
-TEST_P(diskcalls, readaheadoveralargedocument) {
+TEST_P(DiskCalls, ReadAheadOverALargeDocument) {
     world w(GetParam());
     std::string doc = pattern(3 * readaheadblocks * doc::blocksize + 1000, 2);
     w.put("BIG.DOC", doc);
@@ -635,7 +635,7 @@ TEST_P(diskcalls, readaheadoveralargedocument) {
 // A record served from the blocks read ahead is the record buffer's as much as one read
 // alone: what writenext writes without setrecord, and what the next read of a block it
 // shares with the record after it finds.
-TEST_P(diskcalls, arecordreadaheadisthebuffersown) {
+TEST_P(DiskCalls, RecordReadAheadIsTheBuffersOwn) {
     world w(GetParam());
     std::string doc = pattern(255 * 300 + 77, 4);
     w.put("DOC.DOC", doc);
@@ -652,7 +652,7 @@ TEST_P(diskcalls, arecordreadaheadisthebuffersown) {
     EXPECT_EQ(w.get("DOC.DOC"), want);
 }
 
-TEST_P(diskcalls, asharedfilereadsnothingahead) {
+TEST_P(DiskCalls, SharedFileReadsNothingAhead) {
     // A file under two numbers: what one writes the other must read, so neither reads
     // ahead; each record takes one call, and the block kept from the last read is not
     // asked for again.
@@ -690,7 +690,7 @@ TEST_P(diskcalls, asharedfilereadsnothingahead) {
     EXPECT_NE(log.find("readblocks h0 2+2 -> 0"), std::string::npos) << log;
 }
 
-TEST_P(diskcalls, overanexistingfile) {
+TEST_P(DiskCalls, OverAnExistingFile) {
     // Each partly covered block that holds bytes of the file is read first; the block
     // written last is never read back. One read at most, then one write.
     world w(GetParam());
@@ -712,14 +712,14 @@ TEST_P(diskcalls, overanexistingfile) {
     EXPECT_EQ(w.get("OLD.DOC"), expect + zeros(14));  // past the old end, grown by blocks
 }
 
-INSTANTIATE_TEST_SUITE_P(both, diskcalls, testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Both, DiskCalls, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& p) {
                              return p.param ? std::string("host") : std::string("sim");
                          });
 
 // ---- the host directory's own rules ----
 
-class hostfolder : public testing::Test {
+class HostFolder : public testing::Test {
 protected:
     world w{true};
     posixdrives& disks() { return *w.real; }
@@ -733,7 +733,7 @@ dosname named(const std::string& base, const std::string& ext, char drive = 'A')
     return n;
 }
 
-TEST_F(hostfolder, fifoanddeviceneverblock) {
+TEST_F(HostFolder, FifoAndDeviceNeverBlock) {
     ASSERT_EQ(::mkfifo((w.dir / "PIPE.DOC").c_str(), 0666), 0);
     ASSERT_EQ(::symlink("/dev/zero", (w.dir / "ZERO.DOC").c_str()), 0);
     recordfiles f(disks());
@@ -745,7 +745,7 @@ TEST_F(hostfolder, fifoanddeviceneverblock) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
-TEST_F(hostfolder, symlinktothedocumentisthesamefile) {
+TEST_F(HostFolder, SymlinkToTheDocumentIsTheSameFile) {
     w.put("DOC.DOC", pattern(300));
     ASSERT_EQ(::symlink("DOC.DOC", (w.dir / "LINK.PNX").c_str()), 0);
     recordfiles f(disks());
@@ -760,7 +760,7 @@ TEST_F(hostfolder, symlinktothedocumentisthesamefile) {
     EXPECT_FALSE(fs::exists(w.dir / "NOWHERE"));
 }
 
-TEST_F(hostfolder, nonamereachesoutside) {
+TEST_F(HostFolder, NoNameReachesOutside) {
     // Whatever a split name holds, the drives only ever match entries of their directory
     // and create plain entries in it.
     fs::create_directory(w.dir / "SUB");
@@ -782,7 +782,7 @@ TEST_F(hostfolder, nonamereachesoutside) {
     EXPECT_EQ(failcode([&] { openrecords(f, 1, "A:..\\X", 255); }), 52);
 }
 
-TEST_F(hostfolder, newfilemodefollowsumask) {
+TEST_F(HostFolder, NewFileModeFollowsUmask) {
     mode_t old = ::umask(027);
     int h = -1;
     EXPECT_EQ(disks().create(named("NEW", "PNX"), h), 0);
@@ -795,7 +795,7 @@ TEST_F(hostfolder, newfilemodefollowsumask) {
     EXPECT_EQ(disks().create(named("new", "pnx"), h), 67);
 }
 
-TEST_F(hostfolder, drivesbeyonddnamenothing) {
+TEST_F(HostFolder, DrivesBeyondDNameNothing) {
     w.put("X.DOC", "x");
     int h = -1;
     EXPECT_EQ(disks().openexisting(named("X", "DOC", 'E'), false, h), 53);
