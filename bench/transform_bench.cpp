@@ -23,13 +23,8 @@ public:
 };
 
 int make(const char* file, long bytes, std::uint32_t seed) {
-    documentshape shape;
-    shape.bytes = bytes;
-    shape.oddities = false;
-    shape.numberedpercent = 50;
-    shape.zerosafterend = 0;
     std::ofstream out(file, std::ios::binary);
-    out << wordstardocument(seed, shape);
+    out << wordstardocument(seed, benchmarkshape(bytes));
     return out ? 0 : 1;
 }
 
