@@ -13,7 +13,7 @@ namespace {
 const std::string zeros(255, '\0');
 const std::string blanks(255, ' ');
 
-std::string b(std::string t) {
+std::string blanked(std::string t) {
     for (char& c : t)
         if (c == '_') c = ' ';
     return t;
@@ -82,8 +82,8 @@ TEST(Scanner, CopiesAsTheScanningStepsRequire) {
 TEST(Scanner, ExactMultipleOfARecordAfterTheNumbers) {
     std::string doc = "Head", stripped = "Head";
     for (int n = 0; n < 51; ++n) {  // 51 numbers of five characters each make one record
-        doc += b("\r\n_____12.__Para");
-        stripped += b("\r\n_____Para");
+        doc += blanked("\r\n_____12.__Para");
+        stripped += blanked("\r\n_____Para");
     }
     doc += "\r\n\x1a";
     stripped += "\r\n\x1a";
@@ -93,23 +93,23 @@ TEST(Scanner, ExactMultipleOfARecordAfterTheNumbers) {
 }
 
 TEST(Scanner, BothKindsOfLineEndInOrder) {
-    std::string doc = b("Head\r\n_____A1\x8d\x8a_____B2\r\n_____C3\x8d\x8a_____D4\r\n\x1a");
+    std::string doc = blanked("Head\r\n_____A1\x8d\x8a_____B2\r\n_____C3\x8d\x8a_____D4\r\n\x1a");
     transformresult r = transform(numberingprogram(), doc);
     EXPECT_EQ(r.copy.substr(0, doc.size() + 16),
-              b("Head\r\n_____1.__A1\x8d\x8a_____2.__B2\r\n_____3.__C3\x8d\x8a_____4.__D4\r\n\x1a"));
+              blanked("Head\r\n_____1.__A1\x8d\x8a_____2.__B2\r\n_____3.__C3\x8d\x8a_____4.__D4\r\n\x1a"));
 }
 
 // A line end 10 characters before the end of the first fill: the rule asks for more, the
 // scanner reads the next fill and meets the same line end again, now with the number whole.
 TEST(Scanner, NumberAcrossTheFillBoundary) {
     std::string before = filler(1519) + "\n";
-    std::string doc = before + b("_____12.__Text of the paragraph.\r\n") + filler(600) + "\x1a";
+    std::string doc = before + blanked("_____12.__Text of the paragraph.\r\n") + filler(600) + "\x1a";
     ASSERT_EQ(before.size(), 1520u);
     for (const programinfo* p : {&numberingprogram(), &unnumberingprogram()}) {
         SCOPED_TRACE(p->name);
         transformresult r = transform(*p, doc);
-        std::string expected = before + (p->numbering ? b("_____1.__Text") : b("_____Text")) +
-                               b(" of the paragraph.\r\n") + filler(600) + "\x1a";
+        std::string expected = before + (p->numbering ? blanked("_____1.__Text") : blanked("_____Text")) +
+                               blanked(" of the paragraph.\r\n") + filler(600) + "\x1a";
         ASSERT_EQ(r.copy.substr(0, expected.size()), expected);
         // Then the rest of the last record read, zero bytes, and the blank fill.
         std::string rest = r.copy.substr(expected.size());
@@ -123,11 +123,11 @@ TEST(Scanner, NumberAcrossTheFillBoundary) {
 // the last record: four blanks are appended and two of them stay after the five blanks.
 TEST(Scanner, PeriodAsTheLastCharacterOfTheInput) {
     std::string head = "\x1a" + std::string(245, 'y') + "\n";
-    std::string doc = head + b("_____12.");
+    std::string doc = head + blanked("_____12.");
     ASSERT_EQ(doc.size(), 255u);
-    EXPECT_EQ(transform(unnumberingprogram(), doc).copy, head + b("_______") + zeros + " ");
+    EXPECT_EQ(transform(unnumberingprogram(), doc).copy, head + blanked("_______") + zeros + " ");
     EXPECT_EQ(transform(numberingprogram(), doc).copy,
-              head + b("_____1.____") + zeros + std::string(252, ' '));
+              head + blanked("_____1.____") + zeros + std::string(252, ' '));
 }
 
 }  // namespace

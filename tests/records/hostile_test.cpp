@@ -82,11 +82,11 @@ std::vector<std::string> tothefailure(bool parno, const std::string& name,
     return steps;
 }
 
-const std::string dq = "\"";
+const std::string quote = "\"";
 
 expectedscreen notfoundscreen(bool parno, const std::string& infile) {
     expectedscreen e;
-    e.put(8, 33, parno ? dq + infile + dq + " NOT FOUND" : "FILE NOT FOUND")
+    e.put(8, 33, parno ? quote + infile + quote + " NOT FOUND" : "FILE NOT FOUND")
         .put(12, 10, "possible problems are:")
         .put(15, 13, "you simply mistyped the filename")
         .put(17, 13, "you did not specify the correct disk drive")
