@@ -131,7 +131,7 @@ long recordsin(std::size_t bytes) {
 
 const programinfo& program(bool parno) { return parno ? parnoinfo : stripnoinfo; }
 
-// Names typed at the file name question, on the simulated drives that hold LETTER.DOC.
+// Names typed at the file name question, on drives that hold LETTER.DOC.
 struct namecase {
     const char* what;
     bool parno;
@@ -149,6 +149,7 @@ std::vector<namecase> namecases() {
         {"dotdot", true, "..", "A", {}, notfoundscreen(true, "A:..")},
         {"parentpath", true, "A:../x.doc", "", {}, notfoundscreen(true, "A:../X.DOC")},
         {"parentpathstripno", false, "A:../x.doc", "", {}, notfoundscreen(false, "")},
+        {"parentpathlowerdrive", false, "a:../X.DOC", "", {}, notfoundscreen(false, "")},
         {"absolutepath", true, "A:/etc/passwd", "", {}, notfoundscreen(true, "A:/ETC/PASSWD")},
         {"backslashpath", true, "A:\\..\\LETTER.DOC", "", {}, notfoundscreen(true, "A:\\..\\LETTER.DOC")},
         {"controlcodes", true, control, "", {}, notfoundscreen(true, control)},
@@ -174,20 +175,6 @@ std::vector<namecase> namecases() {
          samefilescreen()},
         {"copyisthedocumentstripno", false, "a:letter.doc", "", {"a", "doc\r"}, samefilescreen()},
     };
-}
-
-TEST(HostileNames, EachGivesItsScreenAndNoFileAppears) {
-    for (const namecase& c : namecases()) {
-        SCOPED_TRACE(c.what);
-        simdrives disks;
-        disks.put("LETTER.DOC", "     A paragraph.\r\n\x1a");
-        hostilerun r(program(c.parno), disks);
-        EXPECT_EQ(r.run(tothefailure(c.parno, c.typed, c.drivekeys, c.defaults)), 0);
-        EXPECT_TRUE(samescreen(r.last(), c.screen));
-        EXPECT_EQ(disks.names('A'), std::vector<std::string>{"LETTER.DOC"});
-        EXPECT_EQ(disks.get("LETTER.DOC"), "     A paragraph.\r\n\x1a");
-        EXPECT_EQ(disks.openfiles(), 0);
-    }
 }
 
 // Every key that the drive question takes, confirmed where it must be: a document that is
@@ -302,25 +289,32 @@ protected:
     fs::path work;
 };
 
-TEST_F(HostFiles, NamesNeverReachOutsideTheDirectory) {
+// Each hostile name on the simulated drives and on the host's, where a document one level
+// up is never found and nothing appears beside the working directory either.
+TEST_F(HostFiles, HostileNamesGiveTheirScreensAndNoFileAppears) {
     fs::create_directory(outer / "x.doc.d");
-    writefile(outer / "X.DOC", letter);  // a document one level up is never found
-    std::set<std::string> before = tree(outer);
-    struct { bool parno; const char* typed; std::string infile; } cases[] = {
-        {true, "A:../x.doc", "A:../X.DOC"},
-        {true, "A:/etc/passwd", "A:/ETC/PASSWD"},
-        {false, "a:../X.DOC", ""},
-        {true, "A:..", "A:.."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_TRUE(samescreen(run(c.parno, c.typed), notfoundscreen(c.parno, c.infile)));
+    writefile(outer / "X.DOC", letter);
+    const std::set<std::string> before = tree(outer);
+    for (bool host : {false, true}) {
+        for (const namecase& c : namecases()) {
+            SCOPED_TRACE(std::string(host ? "host " : "sim ") + c.what);
+            simdrives sim;
+            sim.put("LETTER.DOC", letter);
+            posixdrives real(work.string());
+            drives& disks = host ? static_cast<drives&>(real) : sim;
+            hostilerun r(program(c.parno), disks);
+            EXPECT_EQ(r.run(tothefailure(c.parno, c.typed, c.drivekeys, c.defaults)), 0);
+            EXPECT_TRUE(samescreen(r.last(), c.screen));
+            if (host) {
+                EXPECT_EQ(tree(outer), before);
+                EXPECT_EQ(readfile(work / "LETTER.DOC"), letter);
+            } else {
+                EXPECT_EQ(sim.names('A'), std::vector<std::string>{"LETTER.DOC"});
+                EXPECT_EQ(sim.get("LETTER.DOC"), letter);
+                EXPECT_EQ(sim.openfiles(), 0);
+            }
+        }
     }
-    // A hostile extension for the copy, chosen in the output defaults dialog.
-    EXPECT_TRUE(samescreen(run(true, "A:LETTER.DOC", {"A", "/../x\r"}),
-                           notfoundscreen(true, "A:LETTER.DOC")));
-    EXPECT_EQ(tree(outer), before);
-    EXPECT_EQ(readfile(work / "LETTER.DOC"), letter);
 }
 
 TEST_F(HostFiles, DocumentsThatAreNoRegularFile) {
