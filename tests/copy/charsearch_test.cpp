@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "copy/charsearch.h"
+
+// A kernel shows by its name in the test list.
+void PrintTo(const searchkernel& k, std::ostream* os) { *os << k.name; }
 
 namespace {
 
