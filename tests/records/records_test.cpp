@@ -227,7 +227,7 @@ struct filemodel {
 
 const std::vector<contractcase>& contractcases() {
     static const std::vector<contractcase> cases = {
-        {"document300",
+        {"Document300",
          [](world& w) {
              std::string doc = pattern(300);
              w.put("DOC300.DOC", doc);
@@ -240,7 +240,7 @@ const std::vector<contractcase>& contractcases() {
              closeall(f);
              EXPECT_EQ(w.get("DOC300.DOC"), doc);  // reading never writes
          }},
-        {"emptydocument",
+        {"EmptyDocument",
          [](world& w) {
              w.put("EMPTY.DOC", "");
              recordfiles f(w.disks());
@@ -251,7 +251,7 @@ const std::vector<contractcase>& contractcases() {
              closeall(f);
              EXPECT_EQ(w.get("EMPTY.DOC"), "");
          }},
-        {"threerecords",
+        {"ThreeRecords",
          [](world& w) {
              recordfiles f(w.disks());
              openrecords(f, 2, "A:NEW.PNX", 255);
@@ -267,7 +267,7 @@ const std::vector<contractcase>& contractcases() {
              closeall(f);
              EXPECT_EQ(w.get("NEW.PNX").size(), 768u);
          }},
-        {"overexistingfile",
+        {"OverExistingFile",
          [](world& w) {
              std::string old = pattern(1000, 9);
              w.put("OLD.DOC", old);
@@ -277,7 +277,7 @@ const std::vector<contractcase>& contractcases() {
              closeall(f);
              EXPECT_EQ(w.get("OLD.DOC"), pattern(255, 2) + old.substr(255));
          }},
-        {"openfailures",
+        {"OpenFailures",
          [](world& w) {
              w.put("LETTER.DOC", pattern(10));
              recordfiles f(w.disks());
@@ -297,7 +297,7 @@ const std::vector<contractcase>& contractcases() {
              closeall(f);
              EXPECT_EQ(w.names(), std::vector<std::string>{"LETTER.DOC"});
          }},
-        {"badfilemode",
+        {"BadFileMode",
          [](world& w) {
              w.put("LETTER.DOC", pattern(10));
              recordfiles f(w.disks());
@@ -312,7 +312,7 @@ const std::vector<contractcase>& contractcases() {
              setrecord(f, 9, "X");
              closeall(f);
          }},
-        {"diskfullclosesthefile",
+        {"DiskFullClosesTheFile",
          [](world& w) {
              faultydrives d(w.disks());
              d.failat(2, 61, false, diskcall::writeblocks);
@@ -330,7 +330,7 @@ const std::vector<contractcase>& contractcases() {
              EXPECT_EQ(record(f, 2), pattern(255, 1));
              closeall(f);
          }},
-        {"writeprotected",
+        {"WriteProtected",
          [](world& w) {
              w.put("PROT.DOC", pattern(300));
              if (!w.writeprotect()) GTEST_SKIP() << "the host lets this user write anywhere";
@@ -344,7 +344,7 @@ const std::vector<contractcase>& contractcases() {
              EXPECT_EQ(failcode([&] { closeall(f); }), 0);
              EXPECT_EQ(w.get("PROT.DOC"), pattern(300));
          }},
-        {"drivenotready",
+        {"DriveNotReady",
          [](world& w) {
              // The first read takes readaheadblocks blocks: records served from them need
              // the drive no more, and the first record beyond them meets the fault.
@@ -366,7 +366,7 @@ const std::vector<contractcase>& contractcases() {
              EXPECT_EQ(failcode([&] { openrecords(g, 2, "A:LETTER.PNX", 255); }), 71);
              EXPECT_EQ(failcode([&] { closeall(f); }), 0);  // nothing was written
          }},
-        {"mediaerror",
+        {"MediaError",
          [](world& w) {
              w.put("LETTER.DOC", pattern(600));
              recordfiles f(w.disks());
@@ -374,7 +374,7 @@ const std::vector<contractcase>& contractcases() {
              EXPECT_EQ(failcode([&] { openread(f, 1, "A:LETTER.DOC"); }), 72);
              EXPECT_EQ(failcode([&] { openrecords(f, 2, "A:NEW.PNX", 255); }), 72);
          }},
-        {"recordlimit",
+        {"RecordLimit",
          [](world& w) {
              // A limit of 41 records and a little: record 41 starts at byte 10,200 below
              // it, record 42 at 10,455 beyond.
@@ -393,7 +393,7 @@ const std::vector<contractcase>& contractcases() {
              EXPECT_EQ(big.substr(10200), "LAST" + std::string(251, ' ') + zeros(41));
              EXPECT_EQ(big.find_first_not_of('\0'), 10200u);
          }},
-        {"retryafterfailure",
+        {"RetryAfterFailure",
          [](world& w) {
              w.put("DOC.DOC", pattern(900, 4));
              faultydrives d(w.disks());
@@ -422,7 +422,7 @@ const std::vector<contractcase>& contractcases() {
              EXPECT_EQ(w.get("DOC.PNX"), pattern(255, 1) + pattern(255, 2) + pattern(255, 3) +
                                              zeros(3));
          }},
-        {"failedreadahead",
+        {"FailedReadAhead",
          [](world& w) {
              // A read ahead that fails once costs the record nothing: its own blocks are
              // read alone, and the next record reads ahead again.
@@ -443,7 +443,7 @@ const std::vector<contractcase>& contractcases() {
              EXPECT_NE(log.find("readblocks h0 2+14 -> 0"), std::string::npos) << log;
              EXPECT_EQ(d.calls(diskcall::readblocks), 3) << log;
          }},
-        {"setrecord",
+        {"SetRecord",
          [](world& w) {
              recordfiles f(w.disks());
              openrecords(f, 2, "A:SET.PNX", 255);
@@ -461,7 +461,7 @@ const std::vector<contractcase>& contractcases() {
              EXPECT_EQ(w.get("SET.PNX"), pattern(300, 5).substr(0, 255) + "ABC" +
                                              std::string(252 + 255, ' ') + zeros(3));
          }},
-        {"lookupignorescase",
+        {"LookupIgnoresCase",
          [](world& w) {
              w.put("letter.doc", pattern(300));
              w.put("LETTER.DOC.BAK", "backup");  // no 8.3 name: never found
@@ -479,7 +479,7 @@ const std::vector<contractcase>& contractcases() {
              EXPECT_EQ(w.names(), (std::vector<std::string>{"LETTER.DOC.BAK", "VERYLONGNAME.DOC",
                                                             "letter.doc"}));
          }},
-        {"createdname",
+        {"CreatedName",
          [](world& w) {
              recordfiles f(w.disks());
              openrecords(f, 1, "A:LETTER", 255);
@@ -489,7 +489,7 @@ const std::vector<contractcase>& contractcases() {
              closeall(f);
              EXPECT_EQ(w.names(), (std::vector<std::string>{"Copy.pn", "LETTER", "VERYLONG.NAM"}));
          }},
-        {"drivesshareafolder",
+        {"DrivesShareAFolder",
          [](world& w) {
              recordfiles f(w.disks());
              openrecords(f, 2, "B:SHARED.PNX", 255);
@@ -501,7 +501,7 @@ const std::vector<contractcase>& contractcases() {
                  closeall(f);
              }
          }},
-        {"folderisnodocument",
+        {"FolderIsNoDocument",
          [](world& w) {
              w.putfolder("OUT.PNX");
              recordfiles f(w.disks());
@@ -510,7 +510,7 @@ const std::vector<contractcase>& contractcases() {
              EXPECT_EQ(failcode([&] { openrecords(f, 2, "A:out.pnx", 255); }), 67);
              EXPECT_EQ(w.names(), std::vector<std::string>{"OUT.PNX"});
          }},
-        {"randomrecords",
+        {"RandomRecords",
          [](world& w) {
              // Reads, writes and failures in any order agree with the plain layout rules.
              std::mt19937 random(w.host ? 7 : 11);
@@ -566,7 +566,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(testing::Range<std::size_t>(0, contractcases().size()), testing::Bool()),
     [](const testing::TestParamInfo<Contract::ParamType>& p) {
         return std::string(contractcases()[std::get<0>(p.param)].name) +
-               (std::get<1>(p.param) ? "_host" : "_sim");
+               (std::get<1>(p.param) ? "OnHost" : "OnSim");
     });
 
 // The documented limit itself: record 32,897 starts at byte 8,388,480, the last below
@@ -714,7 +714,7 @@ TEST_P(DiskCalls, OverAnExistingFile) {
 
 INSTANTIATE_TEST_SUITE_P(Both, DiskCalls, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& p) {
-                             return p.param ? std::string("host") : std::string("sim");
+                             return p.param ? std::string("OnHost") : std::string("OnSim");
                          });
 
 // ---- the host directory's own rules ----
