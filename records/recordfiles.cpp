@@ -55,21 +55,15 @@ inline recordfiles::span recordfiles::nextrecord(const file& r) const {
     return s;
 }
 
-namespace {
-
 // The blocks that hold any byte of the file as far as it is known; every later block is
 // wholly past the end and reads as zero bytes without asking the disk.
-template <class file>
-std::uint64_t blocksheld(const file& r) {
+std::uint64_t recordfiles::blocksheld(const file& r) {
     return (r.filelength + blocksize - 1) / blocksize;
 }
 
-template <class file, class span>
-std::uint8_t* blockof(file& r, const span& s, std::uint32_t b) {
+std::uint8_t* recordfiles::blockof(file& r, const span& s, std::uint32_t b) {
     return r.blocks.data() + static_cast<std::size_t>(b - s.first) * blocksize;
 }
-
-}  // namespace
 
 void recordfiles::keeplastblock(file& r, const span& s) {
     std::memcpy(r.block.data(), blockof(r, s, s.last), blocksize);

@@ -102,6 +102,8 @@ private:
     void readfromdisk(file& r, const span& s, std::uint64_t held);
     void writefrom(file& r, const std::uint8_t* data);
 
+    static std::uint64_t blocksheld(const file& r);
+    static std::uint8_t* blockof(file& r, const span& s, std::uint32_t b);
     static bool servedahead(file& r, const span& s, std::uint64_t held);
     static void keeplastblock(file& r, const span& s);
     static const std::uint8_t* keptblock(const file& r);
