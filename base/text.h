@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/failurecodes.h"
+
 // A text holds any of the 256 codes; positions are counted from 1, lengths are 0 to 32767.
 using text = std::string;
 using int16 = std::int16_t;
@@ -24,13 +26,11 @@ inline unsigned codeat(const text& t, int pos) {
 }
 
 text lefttext(const text& t, int n);                // n < 0 fails with 5
-text righttext(const text& t, int n);               // n < 0 fails with 5
 text midtext(const text& t, int start, int count);  // start < 1 or count < 0 fails with 5
 int position(const text& s, const text& t);         // first position of s in t, 0 when absent
 int code(const text& t);                            // code of the first character; empty fails with 5
 text character(int n);                              // n outside 0..255 fails with 5
 text join(const text& a, const text& b);            // longer than 32767 fails with 5
-int comparetext(const text& a, const text& b);      // <0, 0, >0 by unsigned codes
 
 // The programs' own additions wrap silently from 32767 to -32768.
 inline int16 wrapadd(int16 a, int b) {

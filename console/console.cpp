@@ -358,3 +358,12 @@ text waitkey(console& c) {
     } while (k.empty());
     return k;
 }
+
+void writeunlessshown(console& c, std::string_view t) {
+    if (!showsahead(c, t)) {
+        writetext(c, t, false);
+        return;
+    }
+    c.emptypolls = 0;  // as any output
+    placecursor(c, c.image.row, c.image.column + static_cast<int>(t.size()));
+}

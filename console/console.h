@@ -77,3 +77,8 @@ void discardkeys(console& c);
 
 // Reads keys until one comes, and returns it.
 text waitkey(console& c);
+
+// Writes t, which holds no character that acts and ends before the last column; where the
+// screen shows it already from the cursor on, only moves the cursor past it, as the writing
+// would. Output either way, as far as the polling of keys goes.
+void writeunlessshown(console& c, std::string_view t);

@@ -131,11 +131,11 @@ void writeprotected(session& s) {
 [[noreturn]] void dump(session& s) {
     writetext(s.con, "error", true);
     writetext(s.con, "liner$ = ", false);
-    writetext(s.con, s.run.scan.liner.str(), true);
+    writetext(s.con, s.run.scan.liner().str(), true);
     writetext(s.con, "check = ", false);
     writenumber(s.con, static_cast<int16>(s.run.scan.check), true);
     writetext(s.con, "writestring$ = ", false);
-    writetext(s.con, s.run.scan.writestring.str(), true);
+    writetext(s.con, s.run.scan.writestring().str(), true);
     waitkey(s.con);
     endprogram(s);
 }

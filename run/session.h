@@ -51,8 +51,9 @@ struct platformset {
 };
 
 struct session {
-    session(const programinfo& p, const platformset& ps)
-        : info(p), con(ps.screen, ps.keys, ps.time, ps.sound), files(ps.disks) {}
+    // limit: the record files' byte position limit (lower only in tests).
+    session(const programinfo& p, const platformset& ps, std::uint64_t limit = recordlimit)
+        : info(p), con(ps.screen, ps.keys, ps.time, ps.sound), files(ps.disks, limit) {}
     session(const session&) = delete;
     session& operator=(const session&) = delete;
 
