@@ -7,11 +7,10 @@
 #include "screens/defaultsdialog.h"
 #include "screens/inputdialog.h"
 #include "console/lineinput.h"
+#include "console/placedtext.h"
 #include "screens/titlescreens.h"
 
 namespace {
-
-const text dq = "\"";
 
 void freshrun(session& s) {
     s.run = runstate{};
@@ -31,11 +30,7 @@ void askstartnumber(session& s) {
 void offerdefaults(session& s) {
     attempt(s, s.info.sites.offer, [&] {
         placecursor(s.con, 10, 13);
-        writetext(s.con, "press ", false);
-        writetext(s.con, dq, false);
-        writetext(s.con, "Y", false);
-        writetext(s.con, dq, false);
-        writetext(s.con, " if you want to change the program's defaults", true);
+        writepieces(s.con, "press \"Y\" if you want to change the program's defaults", true);
     });
     text k;
     attempt(s, s.info.sites.opening, [&] { k = waitkey(s.con); });
@@ -113,7 +108,7 @@ int runprogram(session& s) {
         } catch (const failure& f) {
             lastresort(s, f);
         } catch (const std::bad_alloc&) {
-            lastresort(s, failure{outofstringspace});
+            lastresort(s, failure{err::outofstringspace});
         }
     } catch (const programend&) {
     } catch (const breakend&) {

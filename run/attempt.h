@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "base/failurecodes.h"
 #include "run/session.h"
 
 // Thrown by the handler to abandon the run and start again at the file name question.
@@ -20,11 +21,8 @@ failureoutcome handlefailure(session& s, int code, int site);
 // restarts the run. Does not return.
 [[noreturn]] void refusesamefile(session& s);
 
-// Code 14: no room was left for a new text.
-constexpr int outofstringspace = 14;
-
 // Runs work; after a failure that the handler answers with a retry, runs it again. Running
-// out of memory for a text is the failure of code 14, at the step where it happened.
+// out of memory for a text is the failure err::outofstringspace, at the step where it happened.
 template <class F>
 void attempt(session& s, int site, F&& work) {
     for (;;) {
@@ -34,7 +32,7 @@ void attempt(session& s, int site, F&& work) {
         } catch (const failure& f) {
             handlefailure(s, f.code, site);
         } catch (const std::bad_alloc&) {
-            handlefailure(s, outofstringspace, site);
+            handlefailure(s, err::outofstringspace, site);
         }
     }
 }
