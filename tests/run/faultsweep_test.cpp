@@ -9,7 +9,7 @@
 
 #include "parno/description.h"
 #include "stripno/description.h"
-#include "tests/support/wholeprogram.h"
+#include "tests/support/responder.h"
 
 namespace {
 
@@ -119,11 +119,11 @@ struct runresult {
 };
 
 runresult runonce(const sweepsetup& w, int nth, int code, bool fromthereon) {
-    wholeprogram m(*w.program);
+    simpc m(*w.program);
     m.disks.put("SWEEP.DOC", sweepdocument());
     if (w.copyexists) m.disks.put("SWEEP.PNX", oldcopy);
-    m.faulty.logging = true;
-    if (nth > 0) m.faulty.failat(nth, code, fromthereon);
+    m.faults.logging = true;
+    if (nth > 0) m.faults.failat(nth, code, fromthereon);
     runresult r;
     r.answers.name = "A:SWEEP.DOC";
     respond(m, r.answers);
@@ -132,8 +132,8 @@ runresult runonce(const sweepsetup& w, int nth, int code, bool fromthereon) {
     if (m.disks.has("SWEEP.PNX")) r.copy = m.disks.get("SWEEP.PNX");
     r.openfiles = m.disks.openfiles();
     r.scriptranout = m.scriptranout;
-    r.operations = m.faulty.operations();
-    r.log = m.faulty.log;
+    r.operations = m.faults.operations();
+    r.log = m.faults.log;
     return r;
 }
 

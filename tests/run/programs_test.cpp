@@ -8,9 +8,8 @@
 
 #include "parno/description.h"
 #include "stripno/description.h"
-#include "tests/support/screensession.h"
 #include "tests/support/transform.h"
-#include "tests/support/wholeprogram.h"
+#include "tests/support/responder.h"
 
 namespace {
 
@@ -50,17 +49,17 @@ std::string stripnofixturecopy() {
 
 // The title, the name (with its drive, so that no drive question comes) and, for parno, the
 // starting number; the defaults are kept.
-void scripttodefaults(wholeprogram& m, const std::string& name, const std::string& start = "1") {
+void scripttodefaults(simpc& m, const std::string& name, const std::string& start = "1") {
     m.answer("version 2.00", "x");
     m.answer("Enter the name of the WORDSTAR file whose", name + "\r");
     if (isparno(m.s.info)) m.answer("beginning paragraph number? ", start + "\r", 10);
 }
 
-void scriptcompletion(wholeprogram& m) {
+void scriptcompletion(simpc& m) {
     m.answer(isparno(m.s.info) ? "numbering completed" : "unnumbering completed", "x", 10);
 }
 
-void scriptwholerun(wholeprogram& m, const std::string& name, const std::string& start = "1") {
+void scriptwholerun(simpc& m, const std::string& name, const std::string& start = "1") {
     scripttodefaults(m, name, start);
     m.answer("if you want to change the program's defaults", "n", 10);
     scriptcompletion(m);
@@ -76,7 +75,7 @@ expectedscreen completionscreen(const programinfo& p, const std::string& outfile
 }
 
 // Ended through endprogram: every file closed, the document as it was.
-void endedclean(wholeprogram& m, const std::string& document, const std::string& bytes) {
+void endedclean(simpc& m, const std::string& document, const std::string& bytes) {
     EXPECT_FALSE(m.scriptranout);
     EXPECT_EQ(m.status, 0);
     EXPECT_EQ(m.disks.openfiles(), 0);
@@ -88,7 +87,7 @@ const programinfo* const programs[] = {&parnoinfo, &stripnoinfo};
 TEST(programs, copythehandcheckedfixtureandasample) {
     for (const programinfo* p : programs) {
         SCOPED_TRACE(p->name);
-        wholeprogram m(*p);
+        simpc m(*p);
         m.disks.put("FIX.DOC", fixture);
         scriptwholerun(m, "A:FIX.DOC");
         m.run();
@@ -97,7 +96,7 @@ TEST(programs, copythehandcheckedfixtureandasample) {
 
         const std::string letter = sample("LETTER.DOC");
         ASSERT_FALSE(letter.empty());
-        wholeprogram l(*p);
+        simpc l(*p);
         l.disks.put("LETTER.DOC", letter);
         scriptwholerun(l, "A:LETTER.DOC");
         l.run();
@@ -110,7 +109,7 @@ TEST(programs, completionliststhesixspacelinesofarealdocument) {
     const std::string letter = sample("LETTER.DOC");
     for (const programinfo* p : programs) {
         SCOPED_TRACE(p->name);
-        wholeprogram m(*p);
+        simpc m(*p);
         m.disks.put("LETTER.DOC", letter);
         scripttodefaults(m, "A:LETTER.DOC");
         m.answer("if you want to change the program's defaults", "n", 10);
@@ -134,7 +133,7 @@ TEST(programs, parnostartingnumbers) {
     const startcase cases[] = {{"0", 1}, {"-5", 1}, {"", 1}, {"2.5", 3}, {"9", 9}};
     for (const startcase& c : cases) {
         SCOPED_TRACE(std::string("answer \"") + c.typed + "\"");
-        wholeprogram m(parnoinfo);
+        simpc m(parnoinfo);
         m.disks.put("FIX.DOC", fixture);
         scriptwholerun(m, "A:FIX.DOC", c.typed);
         m.run();
@@ -145,7 +144,7 @@ TEST(programs, parnostartingnumbers) {
     }
 
     // 40000 is no 16-bit number: the input says so and asks again.
-    wholeprogram m(parnoinfo);
+    simpc m(parnoinfo);
     m.disks.put("FIX.DOC", fixture);
     scripttodefaults(m, "A:FIX.DOC", "40000");
     m.shows("Overflow", 11);
@@ -170,7 +169,7 @@ TEST(programs, amissingdocumentthenanothernameorexit) {
         notfound.put(25, 24, "press any other key to continue");
 
         // Another key: the file name question on a cleared screen, then the whole run.
-        wholeprogram m(*p);
+        simpc m(*p);
         m.disks.put("FIX.DOC", fixture);
         scripttodefaults(m, "A:NOSUCH.DOC", "3");
         m.answer("if you want to change the program's defaults", "n", 10);
@@ -190,7 +189,7 @@ TEST(programs, amissingdocumentthenanothernameorexit) {
         EXPECT_EQ(m.disks.get("FIX.PNX"), copyfile(transform(*p, fixture)));
 
         // "e" ends the program on a cleared screen.
-        wholeprogram e(*p);
+        simpc e(*p);
         scripttodefaults(e, "A:NOSUCH.DOC");
         e.answer("if you want to change the program's defaults", "n", 10);
         e.answer("NOT FOUND", "e", 8);
@@ -214,7 +213,7 @@ std::string fourparagraphs() {
 }
 
 // The numbers the progress line on row 10 has shown, in order.
-std::vector<int> progressnumbers(const wholeprogram& m) {
+std::vector<int> progressnumbers(const simpc& m) {
     std::vector<int> numbers;
     for (const std::string& row : m.display.progress) {
         std::size_t at = row.find("numbering paragraph ");
@@ -231,9 +230,9 @@ TEST(programs, arestartafternotreadybeginsafreshrun) {
         const bool parno = isparno(*p);
         // Drive B goes not ready at the second record written; after a key the file name
         // question comes again, then (parno) the starting number.
-        wholeprogram m(*p);
+        simpc m(*p);
         m.disks.put("B:DOC.DOC", doc);
-        m.faulty.failat(2, 71, false, diskcall::writeblocks);
+        m.faults.failat(2, 71, false, diskcall::writeblocks);
         scripttodefaults(m, "B:DOC.DOC", "1");
         m.answer("if you want to change the program's defaults", "n", 10);
         m.answer("DISK NOT READY", "x", parno ? 8 : 7);
@@ -251,7 +250,7 @@ TEST(programs, arestartafternotreadybeginsafreshrun) {
 
         // The output drive chosen in the defaults dialog is not ready: the opening fails
         // after the document was opened, and the next run writes to drive A.
-        wholeprogram d(*p);
+        simpc d(*p);
         d.disks.put("DOC.DOC", doc);
         d.disks.ownfolder('C');
         d.disks.flags('C').notready = true;
@@ -277,7 +276,7 @@ TEST(programs, awriteprotectedorfulloutputdisk) {
         const std::string full = copyfile(transform(*p, doc));
         // The copy goes to drive B, a disk of its own that is write-protected; the disk is
         // changed while the screen shows, and the failed opening is done again.
-        wholeprogram m(*p);
+        simpc m(*p);
         m.disks.put("DOC.DOC", doc);
         m.disks.ownfolder('B');
         m.disks.flags('B').writeprotected = true;
@@ -295,7 +294,7 @@ TEST(programs, awriteprotectedorfulloutputdisk) {
 
         // A disk with room for two records: the disk-full screen, any key ends, and the
         // copy keeps the records written before.
-        wholeprogram f(*p);
+        simpc f(*p);
         f.disks.put("DOC.DOC", doc);
         f.disks.ownfolder('B');
         f.disks.flags('B').capacity = 512;
@@ -341,7 +340,7 @@ TEST(programs, acopythatwouldbethedocumentisrefused) {
     for (const samecase& c : cases) {
         for (const char* key : {"E", "x"}) {
             SCOPED_TRACE(std::string(c.program->name) + ": " + c.form + ", key " + key);
-            wholeprogram m(*c.program);
+            simpc m(*c.program);
             m.disks.put(c.stored, fixture);
             scripttodefaults(m, c.typed);
             if (*c.drive) {
@@ -369,7 +368,7 @@ TEST(programs, acopythatwouldbethedocumentisrefused) {
 TEST(programs, keystypedaheadopenthedefaultsdialog) {
     // stripno: the second "Y" at the drive confirmation is taken by the defaults offer.
     {
-        wholeprogram m(stripnoinfo);
+        simpc m(stripnoinfo);
         m.disks.put("FIX.DOC", fixture);
         m.disks.flags('E').nodrive = false;  // drive E shares the folder of A to D
         m.answer("version 2.00", "x");
@@ -387,7 +386,7 @@ TEST(programs, keystypedaheadopenthedefaultsdialog) {
     // parno discards the second "Y" before the starting number question; a "y" typed right
     // after the number opens the dialog without waiting.
     {
-        wholeprogram m(parnoinfo);
+        simpc m(parnoinfo);
         m.disks.put("FIX.DOC", fixture);
         m.disks.flags('E').nodrive = false;
         m.answer("version 2.00", "x");
@@ -408,7 +407,7 @@ TEST(programs, keystypedaheadopenthedefaultsdialog) {
 TEST(programs, breakatthefilenamequestionendsandleavesthescreen) {
     for (const programinfo* p : programs) {
         SCOPED_TRACE(p->name);
-        wholeprogram m(*p);
+        simpc m(*p);
         m.answer("version 2.00", "x");
         m.shows("Enter the name of the WORDSTAR file whose", 10);
         m.type("LET");

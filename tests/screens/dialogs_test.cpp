@@ -6,7 +6,7 @@
 #include "screens/inputdialog.h"
 #include "parno/description.h"
 #include "stripno/description.h"
-#include "tests/support/screensession.h"
+#include "tests/support/simpc.h"
 #include "tests/support/screensnapshot.h"
 
 namespace {
@@ -15,7 +15,7 @@ bool isparno(const programinfo& p) { return &p == &parnoinfo; }
 
 const double tick = 65536e9 / 1193180.0;  // one clock tick in nanoseconds
 
-int beeps(const screensession& m) {
+int beeps(const simpc& m) {
     int n = 0;
     for (const tonerecord& t : m.tones())
         if (t.hz == 800) ++n;
@@ -69,7 +69,7 @@ TEST(inputdialog, namesdrivesandoutputnames) {
     for (const namecase& c : namecases) {
         for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
             SCOPED_TRACE(std::string(p->name) + " " + c.typed);
-            screensession m(*p);
+            simpc m(*p);
             m.atwait(c.typed);
             if (*c.keys) m.atwait(c.keys);
             askinputfile(m.s);
@@ -90,7 +90,7 @@ TEST(inputdialog, namesdrivesandoutputnames) {
 }
 
 TEST(inputdialog, screensofthenameanddrivequestions) {
-    screensession p(parnoinfo);
+    simpc p(parnoinfo);
     p.atwait("letter\r");
     p.atwait("b");
     askinputfile(p.s);
@@ -104,7 +104,7 @@ TEST(inputdialog, screensofthenameanddrivequestions) {
     e.put(18, 62, "B");  // two blanks after the closing quote
     EXPECT_TRUE(samescreen(p.s.con.image, e));
 
-    screensession s(stripnoinfo);
+    simpc s(stripnoinfo);
     s.atwait("letter\r");
     s.atwait("b");
     askinputfile(s.s);
@@ -117,7 +117,7 @@ TEST(inputdialog, screensofthenameanddrivequestions) {
 
 TEST(inputdialog, emptyanswerbeepsandasksagain) {
     for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
-        screensession m(*p);
+        simpc m(*p);
         m.atwait("   \r");
         m.atwait("a:x\r");
         askinputfile(m.s);
@@ -129,7 +129,7 @@ TEST(inputdialog, emptyanswerbeepsandasksagain) {
 }
 
 TEST(inputdialog, commainthenameisaskedagainbytheinput) {
-    screensession m(parnoinfo);
+    simpc m(parnoinfo);
     m.atwait("a,b\r");
     m.atwait("a:x\r");
     askinputfile(m.s);
@@ -143,14 +143,14 @@ TEST(inputdialog, commainthenameisaskedagainbytheinput) {
 TEST(inputdialog, drivekeysatothedandrefusedkeys) {
     for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
         for (const char* key : {"a", "b", "c", "d", "A", "B", "C", "D"}) {
-            screensession m(*p);
+            simpc m(*p);
             m.atwait(std::string("x\r") + key);  // the drive key typed ahead
             askinputfile(m.s);
             EXPECT_EQ(m.shots.size(), 1u);
             EXPECT_EQ(m.s.run.drive, isparno(*p) ? upcase(key) : text(key));
             EXPECT_EQ(beeps(m), 0);
         }
-        screensession m(*p);
+        simpc m(*p);
         m.atwait("x\r");
         m.atwait(std::string("1 \r\x1b\b@") + specialkey(59) + specialkey(75) + "\x03" "c");
         askinputfile(m.s);
@@ -170,7 +170,7 @@ TEST(inputdialog, drivekeysatothedandrefusedkeys) {
 
 TEST(inputdialog, otherdriveisconfirmedorrefused) {
     // parno: the line is centred on row 25 in reverse video.
-    screensession p(parnoinfo);
+    simpc p(parnoinfo);
     p.atwait("letter\r");
     p.atwait("e");
     p.atwait(std::string("x") + specialkey(59) + "N");
@@ -191,7 +191,7 @@ TEST(inputdialog, otherdriveisconfirmedorrefused) {
     EXPECT_EQ(p.s.run.outfile, "E:LETTER.PNX");
 
     // stripno: the line fills row 25, so rows 1 to 24 move up and row 24 is reverse.
-    screensession s(stripnoinfo);
+    simpc s(stripnoinfo);
     s.atwait("letter\r");
     s.atwait("e");
     s.atwait("n");
@@ -225,7 +225,7 @@ TEST(inputdialog, parnoconfirmationlinefor6to15characters) {
     for (const lengthcase& c : {lengthcase{"letter", 5}, lengthcase{"abcdefghijklmn", 1},
                                 lengthcase{"abcdefghijklmno", 1}}) {
         SCOPED_TRACE(c.name);
-        screensession m(parnoinfo);
+        simpc m(parnoinfo);
         m.atwait(c.name + "\r");
         m.atwait("e");
         m.atwait("y");
@@ -252,7 +252,7 @@ TEST(inputdialog, parnoconfirmationlinefor6to15characters) {
 // starts in column 1 and goes on over the scrolled row 24; the program goes on.
 TEST(inputdialog, parnolongnamesstayonthescreen) {
     {
-        screensession m(parnoinfo);
+        simpc m(parnoinfo);
         std::string name = "abcdefghijklmnopqrstuvwxy";  // 25: the echo would be in column 81
         m.atwait(name + "\r");
         m.atwait("e");
@@ -283,7 +283,7 @@ TEST(inputdialog, parnolongnamesstayonthescreen) {
     for (const echocase& c : {echocase{24, 18, 80}, echocase{26, 18, 80}, echocase{27, 19, 3},
                               echocase{28, 19, 4}, echocase{40, 19, 44}}) {
         SCOPED_TRACE(c.length);
-        screensession m(parnoinfo);
+        simpc m(parnoinfo);
         std::string name(static_cast<std::size_t>(c.length), 'n');
         m.atwait(name + "\r");
         m.atwait("b");
@@ -294,7 +294,7 @@ TEST(inputdialog, parnolongnamesstayonthescreen) {
 }
 
 TEST(inputdialog, abeepafterthesilenttonewaitsforittoend) {
-    screensession m(parnoinfo);
+    simpc m(parnoinfo);
     m.atwait("letter\r");
     m.atwait("b");
     askinputfile(m.s);
@@ -341,7 +341,7 @@ TEST(defaultsdialog, drivesandextensions) {
         for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
             SCOPED_TRACE(std::string(p->name) + " " + c.drivekeys[0] + " " + c.answer);
             bool parno = isparno(*p);
-            screensession m(*p);
+            simpc m(*p);
             m.s.run.drive = "B";
             m.s.run.outfile = "B:LETTER.PNX";
             // stripno takes a key below "A" at once: its extension question gets the next step.
@@ -361,7 +361,7 @@ TEST(defaultsdialog, screensofbothprograms) {
     for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
         SCOPED_TRACE(p->name);
         bool parno = isparno(*p);
-        screensession m(*p);
+        simpc m(*p);
         m.s.run.drive = "B";
         m.s.run.outfile = "B:LETTER.PNX";
         m.atwait("\r");  // parno beeps; stripno takes drive B
@@ -382,10 +382,10 @@ TEST(defaultsdialog, screensofbothprograms) {
 // Keys typed after the drive key are discarded before the extension question.
 TEST(defaultsdialog, keysafterthedrivekeyarediscarded) {
     for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
-        screensession m(*p);
+        simpc m(*p);
         m.s.run.drive = "B";
         m.s.run.outfile = "B:LETTER.PNX";
-        m.keys.type("cdoc\r");  // the drive key taken at once, the rest typed ahead
+        m.keyboard.type("cdoc\r");  // the drive key taken at once, the rest typed ahead
         m.atwait("\r");
         askdefaults(m.s);
         ASSERT_EQ(m.shots.size(), 1u);

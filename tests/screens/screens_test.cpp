@@ -8,7 +8,7 @@
 #include "screens/titlescreens.h"
 #include "parno/description.h"
 #include "stripno/description.h"
-#include "tests/support/screensession.h"
+#include "tests/support/simpc.h"
 #include "tests/support/screensnapshot.h"
 
 namespace {
@@ -143,7 +143,7 @@ const program programs[] = {{&parnoinfo, parnopage1, parnopage2},
 TEST(titlescreens, titleandhelppagesofbothprograms) {
     for (const program& p : programs) {
         SCOPED_TRACE(p.info->name);
-        screensession m(*p.info);
+        simpc m(*p.info);
         m.atwait("?");
         m.atwait("a");
         m.atwait(specialkey(59));  // F1 turns the last page
@@ -178,19 +178,19 @@ TEST(titlescreens, onlythequestionmarkopenshelp) {
         for (const std::string& key : {std::string("/"), std::string("x"), std::string("\r"),
                                        std::string("\x1b"), specialkey(59), specialkey(72)}) {
             SCOPED_TRACE(p.info->name);
-            screensession m(*p.info);
+            simpc m(*p.info);
             m.atwait(key);
             showtitle(m.s);  // a help page would wait again: the script has no step left
             EXPECT_EQ(m.shots.size(), 1u);
             EXPECT_TRUE(samescreen(m.s.con.image, titlescreen(*p.info)));
-            EXPECT_TRUE(m.keys.queue.empty());
+            EXPECT_TRUE(m.keyboard.queue.empty());
         }
     }
 }
 
 TEST(titlescreens, parnodiscardsakeytypedbeforethetitle) {
-    screensession m(parnoinfo);
-    m.keys.type("?");
+    simpc m(parnoinfo);
+    m.keyboard.type("?");
     m.atwait("x");
     showtitle(m.s);
     ASSERT_EQ(m.shots.size(), 1u);
@@ -199,8 +199,8 @@ TEST(titlescreens, parnodiscardsakeytypedbeforethetitle) {
 }
 
 TEST(titlescreens, stripnotakesakeytypedbeforethetitle) {
-    screensession m(stripnoinfo);
-    m.keys.type("?");
+    simpc m(stripnoinfo);
+    m.keyboard.type("?");
     m.atwait("a");
     m.atwait("b");
     showtitle(m.s);
@@ -208,8 +208,8 @@ TEST(titlescreens, stripnotakesakeytypedbeforethetitle) {
     EXPECT_TRUE(samescreen(m.shots[0], stripnopage1()));
     EXPECT_TRUE(samescreen(m.shots[1], stripnopage2()));
 
-    screensession other(stripnoinfo);
-    other.keys.type("n");
+    simpc other(stripnoinfo);
+    other.keyboard.type("n");
     showtitle(other.s);
     EXPECT_TRUE(other.shots.empty());
     EXPECT_TRUE(samescreen(other.s.con.image, titlescreen(stripnoinfo)));
@@ -220,7 +220,7 @@ TEST(titlescreens, stripnotakesakeytypedbeforethetitle) {
 TEST(titlescreens, keystypedduringahelppagedonotturnit) {
     for (const program& p : programs) {
         SCOPED_TRACE(p.info->name);
-        screensession m(*p.info);
+        simpc m(*p.info);
         m.atwait("?abc");
         m.atwait("de");
         m.atwait("f");
@@ -228,7 +228,7 @@ TEST(titlescreens, keystypedduringahelppagedonotturnit) {
         ASSERT_EQ(m.shots.size(), 3u);
         EXPECT_TRUE(samescreen(m.shots[1], p.page1()));
         EXPECT_TRUE(samescreen(m.shots[2], p.page2()));
-        EXPECT_TRUE(m.keys.queue.empty());
+        EXPECT_TRUE(m.keyboard.queue.empty());
     }
 }
 
@@ -246,7 +246,7 @@ expectedscreen completionscreen(const programinfo& p, const std::string& outfile
 }
 
 // Runs the completion screen to its end; returns the screen at its key wait.
-screenimage complete(screensession& m) {
+screenimage complete(simpc& m) {
     m.atwait("k");
     EXPECT_THROW(showcompletion(m.s), programend);
     EXPECT_EQ(m.shots.size(), 1u);
@@ -257,14 +257,14 @@ screenimage complete(screensession& m) {
 TEST(completion, screenofbothprogramswithoutsixblanklines) {
     for (const program& p : programs) {
         SCOPED_TRACE(p.info->name);
-        screensession m(*p.info);
+        simpc m(*p.info);
         m.s.run.outfile = "B:LETTER.PNX";
         EXPECT_TRUE(samescreen(complete(m), completionscreen(*p.info, "B:LETTER.PNX")));
     }
 }
 
 TEST(completion, oneentryhasitscommareplaced) {
-    screensession m(stripnoinfo);
+    simpc m(stripnoinfo);
     m.s.run.outfile = "A:X.PNX";
     m.s.run.sixlist[1] = 5;
     expectedscreen e = completionscreen(stripnoinfo, "A:X.PNX");
@@ -274,7 +274,7 @@ TEST(completion, oneentryhasitscommareplaced) {
 }
 
 TEST(completion, eightentriesgoontothenextrowfromcolumn10) {
-    screensession m(parnoinfo);
+    simpc m(parnoinfo);
     m.s.run.outfile = "A:X.PNX";
     for (int i = 1; i <= 8; ++i) m.s.run.sixlist[static_cast<std::size_t>(i)] = static_cast<int16>(10000 + i);
     expectedscreen e = completionscreen(parnoinfo, "A:X.PNX");
@@ -285,7 +285,7 @@ TEST(completion, eightentriesgoontothenextrowfromcolumn10) {
 
     // Seven entries end right after the move: the blank lands in column 9 of the new row
     // and the comma at the end of the row above stays.
-    screensession seven(parnoinfo);
+    simpc seven(parnoinfo);
     seven.s.run.outfile = "A:X.PNX";
     for (int i = 1; i <= 7; ++i) seven.s.run.sixlist[static_cast<std::size_t>(i)] = static_cast<int16>(10000 + i);
     expectedscreen e7 = completionscreen(parnoinfo, "A:X.PNX");
@@ -300,7 +300,7 @@ TEST(completion, eightentriesgoontothenextrowfromcolumn10) {
 // 1000 entries of seven characters each: 7 on row 20, then 9 to a row from column 10;
 // the line ends on row 24 scroll the screen's texts away, and the last comma stays.
 TEST(completion, athousandentriesarealllisted) {
-    screensession m(parnoinfo);
+    simpc m(parnoinfo);
     m.s.run.outfile = "A:X.PNX";
     for (int i = 1; i <= sixlistsize; ++i)
         m.s.run.sixlist[static_cast<std::size_t>(i)] = static_cast<int16>(10000 + i);
@@ -316,12 +316,12 @@ TEST(completion, athousandentriesarealllisted) {
 }
 
 TEST(completion, tunealternates880and988hzonetickeach) {
-    screensession m(stripnoinfo);
+    simpc m(stripnoinfo);
     m.s.run.outfile = "A:X.PNX";
     std::int64_t drawnat = 0;
-    m.keys.script.push_back([&] {
+    m.keyboard.script.push_back([&] {
         drawnat = m.clock.time;
-        m.keys.type("k");
+        m.keyboard.type("k");
     });
     EXPECT_THROW(showcompletion(m.s), programend);
     const auto& tones = m.tones();
@@ -341,12 +341,12 @@ TEST(completion, tunealternates880and988hzonetickeach) {
 }
 
 TEST(completion, akeytypedduringtheruntakesthekeywaitatonce) {
-    screensession m(parnoinfo);
+    simpc m(parnoinfo);
     m.s.run.outfile = "A:X.PNX";
     m.s.run.sixlist[1] = 3;
-    m.keys.type("q");
+    m.keyboard.type("q");
     EXPECT_THROW(showcompletion(m.s), programend);
-    EXPECT_EQ(m.keys.waits, 0);
+    EXPECT_EQ(m.keyboard.waits, 0);
     EXPECT_TRUE(samescreen(m.s.con.image, blank));
     EXPECT_TRUE(m.s.con.image.cursorshown);
 }
