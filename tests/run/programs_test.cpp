@@ -9,6 +9,7 @@
 #include "parno/description.h"
 #include "stripno/description.h"
 #include "tests/support/transform.h"
+#include "tests/support/failurescreens.h"
 #include "tests/support/responder.h"
 
 namespace {
@@ -160,13 +161,7 @@ TEST(programs, amissingdocumentthenanothernameorexit) {
     for (const programinfo* p : programs) {
         SCOPED_TRACE(p->name);
         const bool parno = isparno(*p);
-        expectedscreen notfound;
-        notfound.put(8, 33, parno ? "\"A:NOSUCH.DOC\" NOT FOUND" : "FILE NOT FOUND");
-        notfound.put(12, 10, "possible problems are:");
-        notfound.put(15, 13, "you simply mistyped the filename");
-        notfound.put(17, 13, "you did not specify the correct disk drive");
-        notfound.put(21, 10, "press \"E\" to EXIT");
-        notfound.put(25, 24, "press any other key to continue");
+        expectedscreen notfound = failurescreen(screenkind::notfound, parno, "A:NOSUCH.DOC");
 
         // Another key: the file name question on a cleared screen, then the whole run.
         simpc m(*p);
@@ -309,17 +304,6 @@ TEST(programs, awriteprotectedorfulloutputdisk) {
     }
 }
 
-expectedscreen samefilescreen() {
-    expectedscreen e;
-    e.put(8, 20, "THE COPY WOULD OVERWRITE THE WORDSTAR FILE");
-    e.put(12, 10, "possible problems are:");
-    e.put(15, 13, "the WORDSTAR file already has the extension PNX");
-    e.put(17, 13, "you chose the drive and extension of the WORDSTAR file");
-    e.put(21, 10, "press \"E\" to EXIT");
-    e.put(25, 24, "press any other key to continue");
-    return e;
-}
-
 TEST(programs, acopythatwouldbethedocumentisrefused) {
     struct samecase {
         const char* form;
@@ -350,7 +334,7 @@ TEST(programs, acopythatwouldbethedocumentisrefused) {
             } else {
                 m.answer("if you want to change the program's defaults", "n", 10);
             }
-            m.looks(samefilescreen());
+            m.looks(failurescreen(screenkind::samefile, isparno(*c.program)));
             m.type(key);
             if (*key == 'x') {
                 // Back at the file name question; *Break ends the program there.

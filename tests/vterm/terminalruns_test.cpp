@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/failurescreens.h"
 #include "tests/vterm/vtermsession.h"
 
 namespace {
@@ -313,25 +314,9 @@ struct diskfault {
     std::string screen;
 };
 
-std::string diskfull() {
-    return screenof({
-        {7, 32, "DISK IS FULL"},
-        {13, 6, "the program cannot continue and must be restarted with another disk"},
-        {15, 3, "DON'T WORRY!!!!!  the original WORDSTAR file is still intact"},
-        {25, 23, "press any key to return to system"},
-    });
-}
+std::string diskfull() { return screentextof(failurescreen(screenkind::diskfull, true)); }
 
-std::string mediaerror() {
-    return screenof({
-        {7, 32, "DISK MEDIA ERROR"},
-        {13, 10, "possible problems are:"},
-        {16, 15, "the diskette is faulty (VERY likely)"},
-        {18, 15, "the diskette controller or diskete drive is faulty (NOT likely)"},
-        {20, 15, "in either case, the program cannot continue"},
-        {25, 30, "press any key to end"},
-    });
-}
+std::string mediaerror() { return screentextof(failurescreen(screenkind::mediaerror, true)); }
 
 TEST(programs, diskfailsunderthecopy) {
     const diskfault cases[] = {

@@ -1,0 +1,71 @@
+#include "tests/support/failurescreens.h"
+
+expectedscreen failurescreen(screenkind k, bool parno, const std::string& infile) {
+    expectedscreen e;
+    auto cannotcontinue = [&e](int column, const char* heading) {
+        // The line end on row 25 has scrolled rows 1 to 24 up by one.
+        e.put(7, column, heading);
+        e.put(13, 6, "the program cannot continue and must be restarted with another disk");
+        e.put(15, 3, "DON'T WORRY!!!!!  the original WORDSTAR file is still intact");
+        e.put(25, 23, "press any key to return to system");
+    };
+    switch (k) {
+    case screenkind::notfound:
+        e.put(8, 33, parno ? "\"" + infile + "\" NOT FOUND" : "FILE NOT FOUND");
+        e.put(12, 10, "possible problems are:");
+        e.put(15, 13, "you simply mistyped the filename");
+        e.put(17, 13, "you did not specify the correct disk drive");
+        e.put(21, 10, "press \"E\" to EXIT");
+        e.put(25, 24, "press any other key to continue");
+        break;
+    case screenkind::samefile:
+        e.put(8, 20, "THE COPY WOULD OVERWRITE THE WORDSTAR FILE");
+        e.put(12, 10, "possible problems are:");
+        e.put(15, 13, "the WORDSTAR file already has the extension PNX");
+        e.put(17, 13, "you chose the drive and extension of the WORDSTAR file");
+        e.put(21, 10, "press \"E\" to EXIT");
+        e.put(25, 24, "press any other key to continue");
+        break;
+    case screenkind::diskfull: cannotcontinue(32, "DISK IS FULL"); break;
+    case screenkind::toomanyfiles: cannotcontinue(23, "TOO MANY FILES ON THIS DISK"); break;
+    case screenkind::writeprotected:
+        e.put(8, 22, "YOU ARE USING A WRITE-PROTECTED DISK");
+        e.put(14, 12, "replace the disk with another that is not write-protected");
+        e.put(21, 10, "press \"E\" to EXIT to system");
+        e.put(25, 24, "press any other key to continue");
+        break;
+    case screenkind::notready: {
+        // stripno's last line end scrolls its heading one row up from where parno's stands.
+        int up = parno ? 0 : 1;
+        e.put(8 - up, 33, "DISK NOT READY");
+        e.put(13, 10, "possible problems are:");
+        e.put(16, 15, "the diskette door is open");
+        e.put(18, 15, "a diskette is not in the drive");
+        e.put(20, 15, "you specified the wrong disk drive");
+        e.put(23, 10, "press \"E\" to EXIT to system");
+        e.put(25, 25, "press any other key to continue");
+        break;
+    }
+    case screenkind::mediaerror:
+        e.put(7, 32, "DISK MEDIA ERROR");
+        e.put(13, 10, "possible problems are:");
+        e.put(16, 15, "the diskette is faulty (VERY likely)");
+        e.put(18, 15, "the diskette controller or diskete drive is faulty (NOT likely)");
+        e.put(20, 15, "in either case, the program cannot continue");
+        e.put(25, 30, "press any key to end");
+        break;
+    default: ADD_FAILURE() << "no failure screen for " << screenkindname(k);
+    }
+    return e;
+}
+
+std::string screentextof(const expectedscreen& e) {
+    std::string s;
+    for (std::size_t i = 0; i < e.rows.size(); ++i) {
+        std::string row = e.rows[i];
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        if (i > 0) s += '\n';
+        s += row;
+    }
+    return s;
+}
