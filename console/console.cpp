@@ -328,7 +328,7 @@ text readkey(console& c) {
     if (c.breaktail) {
         c.breaktail = false;
         c.emptypolls = 0;
-        return text(2, '\0');
+        return text(2, static_cast<char>(ctl::special));
     }
     pckey k;
     bool got = c.keys.poll(k);
@@ -351,7 +351,7 @@ text readkey(console& c) {
         return text(1, static_cast<char>(ctl::ctrlbreak));
     }
     if (k.ch != 0) return text(1, static_cast<char>(k.ch));
-    text two(1, '\0');
+    text two(1, static_cast<char>(ctl::special));
     two += static_cast<char>(k.scan);
     return two;
 }

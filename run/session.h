@@ -39,7 +39,6 @@ struct programinfo {
     } handler;
     paragraphrule rule;  // numberparagraph or unnumberparagraph
     const screentexts* screens;  // title, help pages, dialogs and completion screen
-    // Texts and flags are added by the parts that use them.
 };
 
 struct platformset {

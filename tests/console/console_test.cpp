@@ -21,7 +21,7 @@ struct machine {
 
 std::string pad(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
 
-TEST(console, lineendonrows24and25scrollsrows1to24only) {
+TEST(Console, LineEndOnRows24And25ScrollsRows1To24Only) {
     for (int startrow : {24, 25}) {
         machine m;
         placecursor(m.c, 1, 1);
@@ -42,7 +42,7 @@ TEST(console, lineendonrows24and25scrollsrows1to24only) {
     }
 }
 
-TEST(console, fullrowandfitrule) {
+TEST(Console, FullRowAndFitRule) {
     machine m;
     placecursor(m.c, 10, 1);
     writetext(m.c, std::string(80, 'a'), false);
@@ -66,7 +66,7 @@ TEST(console, fullrowandfitrule) {
 // Texts written whole come out as the same texts written a character at a time: the runs of
 // shown characters copied as whole cells, short and long, at any column, in any attribute,
 // with characters that act among them now and then.
-TEST(console, awholetextisitscharactersoneafteranother) {
+TEST(Console, WholeTextIsItsCharactersOneAfterAnother) {
     std::mt19937 random(21);
     const char acting[] = {7, 9, 10, 13, 28, 29, 1, 31, 32, static_cast<char>(255), static_cast<char>(128)};
     for (int round = 0; round < 3000; ++round) {
@@ -102,7 +102,7 @@ TEST(console, awholetextisitscharactersoneafteranother) {
 
 // Whether a text stands ahead of the cursor already: in every character and in the attribute
 // of what is written now, and all of it within the row.
-TEST(console, showsaheadwhatstandsthere) {
+TEST(Console, ShowsAheadWhatStandsThere) {
     const std::string label = "numbering paragraph";
     machine m;
     placecursor(m.c, 10, 29);
@@ -133,7 +133,7 @@ TEST(console, showsaheadwhatstandsthere) {
     }
 }
 
-TEST(console, numbersandcharacter29) {
+TEST(Console, NumbersAndCursorLeft) {
     EXPECT_EQ(numbertext(-5), "-5");
     EXPECT_EQ(numbertext(32767), " 32767");
     EXPECT_EQ(numbertext(0), " 0");
@@ -159,7 +159,7 @@ TEST(console, numbersandcharacter29) {
     EXPECT_EQ(m.c.image.column, 1);
 }
 
-TEST(console, controlcodes) {
+TEST(Console, ControlCodes) {
     struct { const char* what; std::string t; int row, col; std::string rowtext; } cases[] = {
         {"tab to next stop", "ab\tc", 1, 10, "ab      c"},
         {"tab from 74 ends row", std::string(73, 'x') + "\tq", 2, 2, "q"},
@@ -183,7 +183,7 @@ TEST(console, controlcodes) {
     EXPECT_EQ(m.row(1), pad("d"));  // code 12 clears the screen
 }
 
-TEST(console, tabto) {
+TEST(Console, TabTo) {
     machine m;
     placecursor(m.c, 4, 71);
     tabto(m.c, 10);
@@ -198,7 +198,7 @@ TEST(console, tabto) {
     EXPECT_EQ(m.c.image.column, 5);
 }
 
-TEST(console, failures) {
+TEST(Console, Failures) {
     machine m;
     struct { int row, col; } bad[] = {{25, 0}, {0, 1}, {26, 1}, {1, 81}, {-1, 5}, {300, 5}};
     for (auto& b : bad) {
@@ -219,7 +219,7 @@ TEST(console, failures) {
     EXPECT_EQ(m.c.attr, 7 + 16 + 128);
 }
 
-TEST(console, tonesfolloweachotherandthescreengoeson) {
+TEST(Console, TonesFollowEachOtherAndTheScreenGoesOn) {
     machine m;
     playtone(m.c, 880, 1);
     playtone(m.c, 988, 1);
@@ -240,7 +240,7 @@ TEST(console, tonesfolloweachotherandthescreengoeson) {
     EXPECT_EQ(m.s.tones.back().duration, 4 * 65536LL * 1000000000LL / 1193180LL);
 }
 
-TEST(console, readkeygivesspecialkeysandbreak) {
+TEST(Console, ReadKeyGivesSpecialKeysAndBreak) {
     machine m;
     EXPECT_EQ(readkey(m.c), "");
     m.k.special(59);

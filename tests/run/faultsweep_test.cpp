@@ -100,7 +100,7 @@ bool readagainalone(const std::vector<diskcallrecord>& log, int nth) {
            next.first == failed.first && next.count < failed.count;
 }
 
-TEST(faultsweep, everyoperationfailedwitheverycode) {
+TEST(FaultSweep, EveryOperationFailedWithEveryCode) {
     const sweepsetup setups[] = {
         {&parnoinfo, false}, {&parnoinfo, true}, {&stripnoinfo, false}, {&stripnoinfo, true}};
     int cases = 0;

@@ -85,7 +85,7 @@ void endedclean(simpc& m, const std::string& document, const std::string& bytes)
 
 const programinfo* const programs[] = {&parnoinfo, &stripnoinfo};
 
-TEST(programs, copythehandcheckedfixtureandasample) {
+TEST(Programs, CopyTheHandCheckedFixtureAndSample) {
     for (const programinfo* p : programs) {
         SCOPED_TRACE(p->name);
         simpc m(*p);
@@ -106,7 +106,7 @@ TEST(programs, copythehandcheckedfixtureandasample) {
     }
 }
 
-TEST(programs, completionliststhesixspacelinesofarealdocument) {
+TEST(Programs, CompletionListsTheSixSpaceLinesOfRealDocument) {
     const std::string letter = sample("LETTER.DOC");
     for (const programinfo* p : programs) {
         SCOPED_TRACE(p->name);
@@ -126,7 +126,7 @@ TEST(programs, completionliststhesixspacelinesofarealdocument) {
     }
 }
 
-TEST(programs, parnostartingnumbers) {
+TEST(Programs, ParnoStartingNumbers) {
     struct startcase {
         const char* typed;
         int16 first;
@@ -157,7 +157,7 @@ TEST(programs, parnostartingnumbers) {
     EXPECT_EQ(m.disks.get("FIX.PNX"), copyfile(transform(parnoinfo, fixture, 4)));
 }
 
-TEST(programs, amissingdocumentthenanothernameorexit) {
+TEST(Programs, MissingDocumentThenAnotherNameOrExit) {
     for (const programinfo* p : programs) {
         SCOPED_TRACE(p->name);
         const bool parno = isparno(*p);
@@ -218,7 +218,7 @@ std::vector<int> progressnumbers(const simpc& m) {
     return numbers;
 }
 
-TEST(programs, arestartafternotreadybeginsafreshrun) {
+TEST(Programs, RestartAfterNotReadyBeginsFreshRun) {
     const std::string doc = fourparagraphs();
     for (const programinfo* p : programs) {
         SCOPED_TRACE(p->name);
@@ -264,7 +264,7 @@ TEST(programs, arestartafternotreadybeginsafreshrun) {
     }
 }
 
-TEST(programs, awriteprotectedorfulloutputdisk) {
+TEST(Programs, WriteProtectedOrFullOutputDisk) {
     const std::string doc = fourparagraphs();
     for (const programinfo* p : programs) {
         SCOPED_TRACE(p->name);
@@ -304,7 +304,7 @@ TEST(programs, awriteprotectedorfulloutputdisk) {
     }
 }
 
-TEST(programs, acopythatwouldbethedocumentisrefused) {
+TEST(Programs, CopyThatWouldBeTheDocumentIsRefused) {
     struct samecase {
         const char* form;
         const programinfo* program;
@@ -349,7 +349,7 @@ TEST(programs, acopythatwouldbethedocumentisrefused) {
     }
 }
 
-TEST(programs, keystypedaheadopenthedefaultsdialog) {
+TEST(Programs, KeysTypedAheadOpenTheDefaultsDialog) {
     // stripno: the second "Y" at the drive confirmation is taken by the defaults offer.
     {
         simpc m(stripnoinfo);
@@ -388,7 +388,7 @@ TEST(programs, keystypedaheadopenthedefaultsdialog) {
     }
 }
 
-TEST(programs, breakatthefilenamequestionendsandleavesthescreen) {
+TEST(Programs, BreakAtTheFileNameQuestionEndsAndLeavesTheScreen) {
     for (const programinfo* p : programs) {
         SCOPED_TRACE(p->name);
         simpc m(*p);

@@ -65,7 +65,7 @@ const namecase namecases[] = {
     {"x\r", "a", "A:X", "A", "A:X.PNX", "a:x", "a", "A:X.PNX"},
 };
 
-TEST(inputdialog, namesdrivesandoutputnames) {
+TEST(InputDialog, NamesDrivesAndOutputNames) {
     for (const namecase& c : namecases) {
         for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
             SCOPED_TRACE(std::string(p->name) + " " + c.typed);
@@ -89,7 +89,7 @@ TEST(inputdialog, namesdrivesandoutputnames) {
     }
 }
 
-TEST(inputdialog, screensofthenameanddrivequestions) {
+TEST(InputDialog, ScreensOfTheNameAndDriveQuestions) {
     simpc p(parnoinfo);
     p.atwait("letter\r");
     p.atwait("b");
@@ -115,7 +115,7 @@ TEST(inputdialog, screensofthenameanddrivequestions) {
     EXPECT_TRUE(samescreen(s.s.con.image, f));
 }
 
-TEST(inputdialog, emptyanswerbeepsandasksagain) {
+TEST(InputDialog, EmptyAnswerBeepsAndAsksAgain) {
     for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
         simpc m(*p);
         m.atwait("   \r");
@@ -128,7 +128,7 @@ TEST(inputdialog, emptyanswerbeepsandasksagain) {
     }
 }
 
-TEST(inputdialog, commainthenameisaskedagainbytheinput) {
+TEST(InputDialog, CommaInTheNameIsAskedAgain) {
     simpc m(parnoinfo);
     m.atwait("a,b\r");
     m.atwait("a:x\r");
@@ -140,7 +140,7 @@ TEST(inputdialog, commainthenameisaskedagainbytheinput) {
 
 // Keys below "A" beep at the drive question; the drive A to D is taken without a
 // confirmation, in either case; a key typed ahead is taken by the question.
-TEST(inputdialog, drivekeysatothedandrefusedkeys) {
+TEST(InputDialog, DriveKeysAToDAndRefusedKeys) {
     for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
         for (const char* key : {"a", "b", "c", "d", "A", "B", "C", "D"}) {
             simpc m(*p);
@@ -168,7 +168,7 @@ TEST(inputdialog, drivekeysatothedandrefusedkeys) {
     }
 }
 
-TEST(inputdialog, otherdriveisconfirmedorrefused) {
+TEST(InputDialog, OtherDriveIsConfirmedOrRefused) {
     // parno: the line is centred on row 25 in reverse video.
     simpc p(parnoinfo);
     p.atwait("letter\r");
@@ -217,7 +217,7 @@ TEST(inputdialog, otherdriveisconfirmedorrefused) {
 // parno's confirmation line grows with the name: from column 1 at 14 characters; at 15 it
 // is 80 characters long and, instead of starting off the screen, fills row 25 from
 // column 1 and scrolls like stripno's.
-TEST(inputdialog, parnoconfirmationlinefor6to15characters) {
+TEST(InputDialog, ParnoConfirmationLineFor6To15Characters) {
     struct lengthcase {
         std::string name;
         int column;
@@ -250,7 +250,7 @@ TEST(inputdialog, parnoconfirmationlinefor6to15characters) {
 // A long name at parno's drive question: the echo beyond column 80 goes two blanks after
 // the closing quote wherever the question ended (or to column 80), the confirmation line
 // starts in column 1 and goes on over the scrolled row 24; the program goes on.
-TEST(inputdialog, parnolongnamesstayonthescreen) {
+TEST(InputDialog, ParnoLongNamesStayOnTheScreen) {
     {
         simpc m(parnoinfo);
         std::string name = "abcdefghijklmnopqrstuvwxy";  // 25: the echo would be in column 81
@@ -293,7 +293,7 @@ TEST(inputdialog, parnolongnamesstayonthescreen) {
     }
 }
 
-TEST(inputdialog, abeepafterthesilenttonewaitsforittoend) {
+TEST(InputDialog, BeepAfterTheSilentToneWaitsForIt) {
     simpc m(parnoinfo);
     m.atwait("letter\r");
     m.atwait("b");
@@ -336,7 +336,7 @@ const defaultscase defaultscases[] = {
     {{specialkey(80), "d"}, "\r", "D:LETTER.PNX", "B:LETTER.PNX", 1},
 };
 
-TEST(defaultsdialog, drivesandextensions) {
+TEST(DefaultsDialog, DrivesAndExtensions) {
     for (const defaultscase& c : defaultscases) {
         for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
             SCOPED_TRACE(std::string(p->name) + " " + c.drivekeys[0] + " " + c.answer);
@@ -357,7 +357,7 @@ TEST(defaultsdialog, drivesandextensions) {
     }
 }
 
-TEST(defaultsdialog, screensofbothprograms) {
+TEST(DefaultsDialog, ScreensOfBothPrograms) {
     for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
         SCOPED_TRACE(p->name);
         bool parno = isparno(*p);
@@ -380,7 +380,7 @@ TEST(defaultsdialog, screensofbothprograms) {
 }
 
 // Keys typed after the drive key are discarded before the extension question.
-TEST(defaultsdialog, keysafterthedrivekeyarediscarded) {
+TEST(DefaultsDialog, KeysAfterTheDriveKeyAreDiscarded) {
     for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
         simpc m(*p);
         m.s.run.drive = "B";

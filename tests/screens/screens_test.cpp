@@ -140,7 +140,7 @@ struct program {
 const program programs[] = {{&parnoinfo, parnopage1, parnopage2},
                             {&stripnoinfo, stripnopage1, stripnopage2}};
 
-TEST(titlescreens, titleandhelppagesofbothprograms) {
+TEST(TitleScreens, TitleAndHelpPagesOfBothPrograms) {
     for (const program& p : programs) {
         SCOPED_TRACE(p.info->name);
         simpc m(*p.info);
@@ -160,7 +160,7 @@ TEST(titlescreens, titleandhelppagesofbothprograms) {
 // Every row of the help pages stays within 80 columns: texts without a line end are the
 // full rows and those followed by a text that does not fit; the contact block fits from
 // its column.
-TEST(titlescreens, helptextsstaywithintheirrows) {
+TEST(TitleScreens, HelpTextsStayWithinTheirRows) {
     for (const program& p : programs) {
         for (const helppage& page : p.info->screens->title.pages) {
             int column = page.column;
@@ -173,7 +173,7 @@ TEST(titlescreens, helptextsstaywithintheirrows) {
     }
 }
 
-TEST(titlescreens, onlythequestionmarkopenshelp) {
+TEST(TitleScreens, OnlyTheQuestionMarkOpensHelp) {
     for (const program& p : programs) {
         for (const std::string& key : {std::string("/"), std::string("x"), std::string("\r"),
                                        std::string("\x1b"), specialkey(59), specialkey(72)}) {
@@ -188,7 +188,7 @@ TEST(titlescreens, onlythequestionmarkopenshelp) {
     }
 }
 
-TEST(titlescreens, parnodiscardsakeytypedbeforethetitle) {
+TEST(TitleScreens, ParnoDiscardsKeyTypedBeforeTheTitle) {
     simpc m(parnoinfo);
     m.keyboard.type("?");
     m.atwait("x");
@@ -198,7 +198,7 @@ TEST(titlescreens, parnodiscardsakeytypedbeforethetitle) {
     EXPECT_TRUE(samescreen(m.s.con.image, titlescreen(parnoinfo)));
 }
 
-TEST(titlescreens, stripnotakesakeytypedbeforethetitle) {
+TEST(TitleScreens, StripnoTakesKeyTypedBeforeTheTitle) {
     simpc m(stripnoinfo);
     m.keyboard.type("?");
     m.atwait("a");
@@ -217,7 +217,7 @@ TEST(titlescreens, stripnotakesakeytypedbeforethetitle) {
 
 // Keys typed while a page is written are discarded by its "press any key": each page
 // waits for a key of its own.
-TEST(titlescreens, keystypedduringahelppagedonotturnit) {
+TEST(TitleScreens, KeysTypedDuringHelpPageDoNotTurnIt) {
     for (const program& p : programs) {
         SCOPED_TRACE(p.info->name);
         simpc m(*p.info);
@@ -254,7 +254,7 @@ screenimage complete(simpc& m) {
     return m.shots.empty() ? screenimage{} : m.shots[0];
 }
 
-TEST(completion, screenofbothprogramswithoutsixblanklines) {
+TEST(Completion, ScreenOfBothProgramsWithoutSixBlankLines) {
     for (const program& p : programs) {
         SCOPED_TRACE(p.info->name);
         simpc m(*p.info);
@@ -263,7 +263,7 @@ TEST(completion, screenofbothprogramswithoutsixblanklines) {
     }
 }
 
-TEST(completion, oneentryhasitscommareplaced) {
+TEST(Completion, OneEntryHasItsCommaReplaced) {
     simpc m(stripnoinfo);
     m.s.run.outfile = "A:X.PNX";
     m.s.run.sixlist[1] = 5;
@@ -273,7 +273,7 @@ TEST(completion, oneentryhasitscommareplaced) {
     EXPECT_TRUE(samescreen(complete(m), e));
 }
 
-TEST(completion, eightentriesgoontothenextrowfromcolumn10) {
+TEST(Completion, EightEntriesGoOnToTheNextRowFromColumn10) {
     simpc m(parnoinfo);
     m.s.run.outfile = "A:X.PNX";
     for (int i = 1; i <= 8; ++i) m.s.run.sixlist[static_cast<std::size_t>(i)] = static_cast<int16>(10000 + i);
@@ -299,7 +299,7 @@ TEST(completion, eightentriesgoontothenextrowfromcolumn10) {
 
 // 1000 entries of seven characters each: 7 on row 20, then 9 to a row from column 10;
 // the line ends on row 24 scroll the screen's texts away, and the last comma stays.
-TEST(completion, athousandentriesarealllisted) {
+TEST(Completion, ThousandEntriesAreAllListed) {
     simpc m(parnoinfo);
     m.s.run.outfile = "A:X.PNX";
     for (int i = 1; i <= sixlistsize; ++i)
@@ -315,7 +315,7 @@ TEST(completion, athousandentriesarealllisted) {
     EXPECT_TRUE(samescreen(complete(m), e));
 }
 
-TEST(completion, tunealternates880and988hzonetickeach) {
+TEST(Completion, TuneAlternates880And988HzOneTickEach) {
     simpc m(stripnoinfo);
     m.s.run.outfile = "A:X.PNX";
     std::int64_t drawnat = 0;
@@ -340,7 +340,7 @@ TEST(completion, tunealternates880and988hzonetickeach) {
     EXPECT_GE(m.speaker.silenced, 1);
 }
 
-TEST(completion, akeytypedduringtheruntakesthekeywaitatonce) {
+TEST(Completion, KeyTypedDuringTheRunTakesTheKeyWaitAtOnce) {
     simpc m(parnoinfo);
     m.s.run.outfile = "A:X.PNX";
     m.s.run.sixlist[1] = 3;

@@ -177,13 +177,13 @@ const std::string agendaunnumbered =
     "     after a soft line end\r\n"
     "\x1a";
 
-TEST(programs, fixturesfitinonerecord) {
+TEST(TerminalRuns, FixturesFitInOneRecord) {
     ASSERT_LT(notes.size(), 255u - 18u);
     ASSERT_LT(agenda.size(), 255u - 18u);
 }
 
 // parno from the title to the end, with the drive asked for and a starting number.
-TEST(programs, parnofullrun) {
+TEST(TerminalRuns, ParnoFullRun) {
     vtermsession s(PARNO);
     writefile(fs::path(s.directory()) / "NOTES.DOC", notes);
     expectscreen(s, titlescreen(true), "title");
@@ -227,7 +227,7 @@ TEST(programs, parnofullrun) {
 
 // stripno with a name in lower case and a drive key in lower case: the copy's name in
 // upper case, the document's left as typed.
-TEST(programs, stripnofullrun) {
+TEST(TerminalRuns, StripnoFullRun) {
     vtermsession s(STRIPNO);
     writefile(fs::path(s.directory()) / "AGENDA.DOC", agenda);
     expectscreen(s, titlescreen(false), "title");
@@ -282,7 +282,7 @@ std::string runquick(const char* program, const std::string& dir, const std::str
 std::string totheend(const std::string& d) { return d.substr(0, d.find('\x1a') + 1); }
 
 // stripno gives back what parno numbered; parno over numbers from 1 changes nothing.
-TEST(programs, samplesthereandback) {
+TEST(TerminalRuns, SamplesThereAndBack) {
     char pattern[] = "/tmp/roundXXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     fs::path work(pattern);
@@ -318,7 +318,7 @@ std::string diskfull() { return screentextof(failurescreen(screenkind::diskfull,
 
 std::string mediaerror() { return screentextof(failurescreen(screenkind::mediaerror, true)); }
 
-TEST(programs, diskfailsunderthecopy) {
+TEST(TerminalRuns, DiskFailsUnderTheCopy) {
     const diskfault cases[] = {
         {PARNO, 1, ENOSPC, false, diskfull()},   {PARNO, 2, ENOSPC, false, diskfull()},
         {PARNO, 2, EIO, false, mediaerror()},    {PARNO, 1, EIO, true, mediaerror()},
@@ -358,7 +358,7 @@ TEST(programs, diskfailsunderthecopy) {
 }
 
 // Too small a terminal: the notice until it has grown, then the program as ever.
-TEST(programs, parnowaitsforalargerterminal) {
+TEST(TerminalRuns, ParnoWaitsForLargerTerminal) {
     vtermsession s(PARNO, {}, 24, 80);
     ASSERT_TRUE(s.waitfortext("at least 80 columns and 25 rows;\nthis one has 80 columns and 24 rows."))
         << s.screentext();
@@ -373,7 +373,7 @@ TEST(programs, parnowaitsforalargerterminal) {
 }
 
 // The line input's cursor: an underline while it overwrites, a block while it inserts.
-TEST(programs, cursorshapeoflineinput) {
+TEST(TerminalRuns, CursorShapeOfLineInput) {
     vtermsession s(PARNO);
     ASSERT_TRUE(s.waitforrow(25, std::string(23, ' ') + titlewait)) << s.screentext();
     EXPECT_FALSE(s.cursorvisible());
