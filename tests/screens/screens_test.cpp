@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "screens/completion.h"
 #include "screens/titlescreens.h"
@@ -254,47 +257,50 @@ screenimage complete(simpc& m) {
     return m.shots.empty() ? screenimage{} : m.shots[0];
 }
 
-TEST(Completion, ScreenOfBothProgramsWithoutSixBlankLines) {
-    for (const program& p : programs) {
-        SCOPED_TRACE(p.info->name);
-        simpc m(*p.info);
+// The entries 10001, 10002, ... count of them.
+std::vector<int16> numbered(int count) {
+    std::vector<int16> v;
+    for (int i = 1; i <= count; ++i) v.push_back(static_cast<int16>(10000 + i));
+    return v;
+}
+
+struct listcase {
+    const char* what;
+    const programinfo* program;
+    std::vector<int16> entries;
+    std::vector<std::pair<int, std::string>> list;  // rows from 20 on, from column 5
+    int cursorrow = 0;  // where the cursor stands at the key wait; 0 when not the point
+    int cursorcolumn = 0;
+};
+
+// The six-space list below the completion texts: none, one entry with its comma replaced,
+// a move to the next row from column 10 after seven entries.
+TEST(Completion, SixSpaceList) {
+    const std::string seven = "before paragraph(s):  10001, 10002, 10003, 10004, 10005, 10006, 10007,";
+    const listcase cases[] = {
+        {"parno without entries", &parnoinfo, {}, {}},
+        {"stripno without entries", &stripnoinfo, {}, {}},
+        {"one entry", &stripnoinfo, {5}, {{20, "before paragraph(s):  5 "}}},
+        {"eight entries", &parnoinfo, numbered(8), {{20, seven}, {21, "      10008 "}}},
+        // Seven entries end right after the move: the blank lands in column 9 of the new
+        // row and the comma at the end of the row above stays.
+        {"seven entries", &parnoinfo, numbered(7), {{20, seven}}, 21, 10},
+    };
+    for (const listcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        simpc m(*c.program);
         m.s.run.outfile = "B:LETTER.PNX";
-        EXPECT_TRUE(samescreen(complete(m), completionscreen(*p.info, "B:LETTER.PNX")));
+        for (std::size_t i = 0; i < c.entries.size(); ++i) m.s.run.sixlist[i + 1] = c.entries[i];
+        expectedscreen e = completionscreen(*c.program, "B:LETTER.PNX");
+        if (!c.entries.empty()) e.put(19, 5, "possible erroneous six space paragraph(s)");
+        for (const auto& [row, t] : c.list) e.put(row, 5, t);
+        screenimage shown = complete(m);
+        EXPECT_TRUE(samescreen(shown, e));
+        if (c.cursorrow > 0) {
+            EXPECT_EQ(shown.row, c.cursorrow);
+            EXPECT_EQ(shown.column, c.cursorcolumn);
+        }
     }
-}
-
-TEST(Completion, OneEntryHasItsCommaReplaced) {
-    simpc m(stripnoinfo);
-    m.s.run.outfile = "A:X.PNX";
-    m.s.run.sixlist[1] = 5;
-    expectedscreen e = completionscreen(stripnoinfo, "A:X.PNX");
-    e.put(19, 5, "possible erroneous six space paragraph(s)");
-    e.put(20, 5, "before paragraph(s):  5 ");
-    EXPECT_TRUE(samescreen(complete(m), e));
-}
-
-TEST(Completion, EightEntriesGoOnToTheNextRowFromColumn10) {
-    simpc m(parnoinfo);
-    m.s.run.outfile = "A:X.PNX";
-    for (int i = 1; i <= 8; ++i) m.s.run.sixlist[static_cast<std::size_t>(i)] = static_cast<int16>(10000 + i);
-    expectedscreen e = completionscreen(parnoinfo, "A:X.PNX");
-    e.put(19, 5, "possible erroneous six space paragraph(s)");
-    e.put(20, 5, "before paragraph(s):  10001, 10002, 10003, 10004, 10005, 10006, 10007,");
-    e.put(21, 1, "          10008 ");
-    EXPECT_TRUE(samescreen(complete(m), e));
-
-    // Seven entries end right after the move: the blank lands in column 9 of the new row
-    // and the comma at the end of the row above stays.
-    simpc seven(parnoinfo);
-    seven.s.run.outfile = "A:X.PNX";
-    for (int i = 1; i <= 7; ++i) seven.s.run.sixlist[static_cast<std::size_t>(i)] = static_cast<int16>(10000 + i);
-    expectedscreen e7 = completionscreen(parnoinfo, "A:X.PNX");
-    e7.put(19, 5, "possible erroneous six space paragraph(s)");
-    e7.put(20, 5, "before paragraph(s):  10001, 10002, 10003, 10004, 10005, 10006, 10007,");
-    screenimage shown = complete(seven);
-    EXPECT_TRUE(samescreen(shown, e7));
-    EXPECT_EQ(shown.row, 21);
-    EXPECT_EQ(shown.column, 10);  // after the blank written in column 9
 }
 
 // 1000 entries of seven characters each: 7 on row 20, then 9 to a row from column 10;
