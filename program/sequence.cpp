@@ -2,12 +2,13 @@
 
 #include <new>
 
+#include "base/docformat.h"
 #include "run/attempt.h"
 #include "screens/completion.h"
 #include "screens/defaultsdialog.h"
 #include "screens/inputdialog.h"
+#include "screens/startnumber.h"
 #include "console/lineinput.h"
-#include "console/placedtext.h"
 #include "screens/titlescreens.h"
 
 namespace {
@@ -18,32 +19,13 @@ void freshrun(session& s) {
 
 }  // namespace
 
-void askstartnumber(session& s) {
-    discardkeys(s.con);
-    clearscreen(s.con);
-    placecursor(s.con, 10, 27);
-    int16 n = inputinteger(s.con, "beginning paragraph number");
-    clearscreen(s.con);
-    s.run.parnum = n < 1 ? int16{1} : n;
-}
-
-void offerdefaults(session& s) {
-    attempt(s, s.info.sites.offer, [&] {
-        placecursor(s.con, 10, 13);
-        writepieces(s.con, "press \"Y\" if you want to change the program's defaults", true);
-    });
-    text k;
-    attempt(s, s.info.sites.opening, [&] { k = waitkey(s.con); });
-    if (k == "Y" || k == "y") askdefaults(s);
-}
-
 void openfiles(session& s) {
     int site = s.info.sites.opening;
     attempt(s, site, [&] { clearscreen(s.con); });
     attempt(s, site, [&] { openread(s.files, 1, s.run.infile); });
     attempt(s, site, [&] { closeall(s.files); });
-    attempt(s, site, [&] { openrecords(s.files, 1, s.run.infile, 255); });
-    attempt(s, site, [&] { openrecords(s.files, 2, s.run.outfile, 255); });
+    attempt(s, site, [&] { openrecords(s.files, 1, s.run.infile, doc::recordlength); });
+    attempt(s, site, [&] { openrecords(s.files, 2, s.run.outfile, doc::recordlength); });
     if (recordidentity(s.files, 1) == recordidentity(s.files, 2)) refusesamefile(s);
 }
 

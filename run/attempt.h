@@ -5,21 +5,7 @@
 #include <new>
 
 #include "base/failurecodes.h"
-#include "run/session.h"
-
-// Thrown by the handler to abandon the run and start again at the file name question.
-struct restartrun {};
-
-enum class failureoutcome { retry, repair };
-
-// Decides what a failure leads to. Returns only for a retry (do the failed operation again)
-// or, at the removal site of the paragraph rule, a repair; ends the program by throwing
-// programend and restarts the run by throwing restartrun.
-failureoutcome handlefailure(session& s, int code, int site);
-
-// The screen for a copy that would be the document itself: "E" ends the program, another key
-// restarts the run. Does not return.
-[[noreturn]] void refusesamefile(session& s);
+#include "run/handler.h"
 
 // Runs work; after a failure that the handler answers with a retry, runs it again. Running
 // out of memory for a text is the failure err::outofstringspace, at the step where it happened.

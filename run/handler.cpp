@@ -1,4 +1,4 @@
-#include "run/attempt.h"
+#include "run/handler.h"
 
 #include "run/failurescreens.h"
 

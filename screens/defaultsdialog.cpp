@@ -58,3 +58,13 @@ void askdefaults(session& s) {
         clearscreen(s.con);
     });
 }
+
+void offerdefaults(session& s) {
+    attempt(s, s.info.sites.offer, [&] {
+        placecursor(s.con, 10, 13);
+        writepieces(s.con, "press \"Y\" if you want to change the program's defaults", true);
+    });
+    text k;
+    attempt(s, s.info.sites.opening, [&] { k = waitkey(s.con); });
+    if (k == "Y" || k == "y") askdefaults(s);
+}
