@@ -99,19 +99,19 @@ void redraw(console& c, entryplace& e, const text& before, const text& after, st
     for (int oldcells = cellsbefore(before, before.size()); k < oldcells;) putcell(c, e, k++, ' ');
 }
 
-void cursorto(console& c, const entryplace& e, const text& line, std::size_t at) {
-    cellplace p = placeof(e, cellsbefore(line, at));
+void cursorto(console& c, const entryplace& e, const text& line, std::size_t editpos) {
+    cellplace p = placeof(e, cellsbefore(line, editpos));
     movecursor(c, p.row, p.column);
 }
 
 struct lineeditor {
     console& c;
-    entryplace e;
+    entryplace place;
     text line;
-    std::size_t at = 0;  // the editing position, 0-based: 0 to the length of the line
+    std::size_t editpos = 0;  // the editing position, 0-based: 0 to the length of the line
     bool insert = false;
 
-    bool grows() const { return insert || at == line.size(); }
+    bool grows() const { return insert || editpos == line.size(); }
 
     // A typed character: replaces the one at the editing position or goes in before it.
     void type(unsigned ch) {
@@ -121,26 +121,26 @@ struct lineeditor {
         }
         text before = line;
         if (grows())
-            line.insert(at, 1, static_cast<char>(ch));
+            line.insert(editpos, 1, static_cast<char>(ch));
         else
-            line[at] = static_cast<char>(ch);
-        redraw(c, e, before, line, at);
+            line[editpos] = static_cast<char>(ch);
+        redraw(c, place, before, line, editpos);
         if (ch == ctl::bell) beep(c);
-        ++at;
+        ++editpos;
     }
 
     void change(const text& after, std::size_t from) {
         text before = line;
         line = after;
-        redraw(c, e, before, line, from);
+        redraw(c, place, before, line, from);
     }
 
     // The blanks up to the next screen column that is a multiple of 8, all or none: the
     // whole Tab is refused with the warning sound when the line would reach 255.
     void tab() {
-        cursorto(c, e, line, at);
+        cursorto(c, place, line, editpos);
         std::size_t n = 8 - static_cast<std::size_t>((cursorcolumn(c) - 1) % 8);
-        std::size_t length = insert ? line.size() + n : std::max(line.size(), at + n);
+        std::size_t length = insert ? line.size() + n : std::max(line.size(), editpos + n);
         if (length >= longestline) {
             warningsound(c);
             return;
@@ -151,7 +151,7 @@ struct lineeditor {
     // The cursor goes behind the whole text, wherever the editing position stands, and
     // the line ends there.
     void leave() {
-        cursorto(c, e, line, line.size());
+        cursorto(c, place, line, line.size());
         lineend(c);
     }
 };
@@ -160,9 +160,9 @@ struct lineeditor {
 text editline(console& c, const text& prompt) {
     writeraw(c, prompt + "? ");
     lineeditor ed{c, {}, {}, 0, false};
-    ed.e.startcolumn = cursorcolumn(c);
-    ed.e.rows[0] = cursorrow(c);
-    ed.e.count = 1;
+    ed.place.startcolumn = cursorcolumn(c);
+    ed.place.rows[0] = cursorrow(c);
+    ed.place.count = 1;
     for (;;) {
         showcursor(c, true, ed.insert ? cursorshape::halfblock : cursorshape::underline);
         text key = waitkey(c);
@@ -181,29 +181,29 @@ text editline(console& c, const text& prompt) {
             refreshscreen(c, true);
             throw breakend{};
         case ctl::backspace:  // at the start of the line, Backspace and Del at its end do nothing
-            if (ed.at > 0) {
-                --ed.at;
-                ed.change(text(ed.line).erase(ed.at, 1), ed.at);
+            if (ed.editpos > 0) {
+                --ed.editpos;
+                ed.change(text(ed.line).erase(ed.editpos, 1), ed.editpos);
             }
             break;
         case ctl::del:
-            if (ed.at < ed.line.size()) ed.change(text(ed.line).erase(ed.at, 1), ed.at);
+            if (ed.editpos < ed.line.size()) ed.change(text(ed.line).erase(ed.editpos, 1), ed.editpos);
             break;
         case ctl::cursorleft:
             ed.insert = false;
-            if (ed.at > 0) --ed.at;
+            if (ed.editpos > 0) --ed.editpos;
             break;
         case ctl::cursorright:
             ed.insert = false;
-            if (ed.at < ed.line.size()) ++ed.at;
+            if (ed.editpos < ed.line.size()) ++ed.editpos;
             break;
         case ctl::ctrln:
             ed.insert = false;
-            ed.at = ed.line.size();
+            ed.editpos = ed.line.size();
             break;
         case ctl::ctrle:
             ed.insert = false;
-            ed.change(ed.line.substr(0, ed.at), ed.at);
+            ed.change(ed.line.substr(0, ed.editpos), ed.editpos);
             break;
         case ctl::ctrlr:
             ed.insert = !ed.insert;
@@ -211,7 +211,7 @@ text editline(console& c, const text& prompt) {
         case ctl::escape:
             ed.insert = false;
             ed.change(text(), 0);
-            ed.at = 0;
+            ed.editpos = 0;
             break;
         case ctl::tab:
             ed.tab();
@@ -230,7 +230,7 @@ text editline(console& c, const text& prompt) {
             ed.type(k);
             break;
         }
-        cursorto(c, ed.e, ed.line, ed.at);
+        cursorto(c, ed.place, ed.line, ed.editpos);
         refreshscreen(c, false);
     }
 }
