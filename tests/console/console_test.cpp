@@ -5,17 +5,15 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/sim/simmachine.h"
+#include "parno/description.h"
+#include "tests/support/simpc.h"
 
 namespace {
 
-struct machine {
-    simdisplay d;
-    simclock t;
-    simkeyboard k{t};
-    simspeaker s;
-    console c{d, k, t, s};
-    machine() { setupconsole(c); }
+// The console of the simulated PC, set up.
+struct machine : simpc {
+    machine() : simpc(parnoinfo) {}
+    console& c = s.con;
     std::string row(int r) { return rowtext(c.image, r); }
 };
 
@@ -224,28 +222,28 @@ TEST(Console, TonesFollowEachOtherAndTheScreenGoesOn) {
     playtone(m.c, 880, 1);
     playtone(m.c, 988, 1);
     // The second call waited for the first tone only; the second still sounds now.
-    ASSERT_EQ(m.s.tones.size(), 2u);
-    EXPECT_EQ(m.s.tones[1].start, m.s.tones[0].start + m.s.tones[0].duration);
-    EXPECT_LT(m.t.now(), m.s.tones[1].start + m.s.tones[1].duration);
+    ASSERT_EQ(m.speaker.tones.size(), 2u);
+    EXPECT_EQ(m.speaker.tones[1].start, m.speaker.tones[0].start + m.speaker.tones[0].duration);
+    EXPECT_LT(m.clock.now(), m.speaker.tones[1].start + m.speaker.tones[1].duration);
     writetext(m.c, "drawn", false);
-    EXPECT_EQ(m.d.shown.cells[0][0].ch, 'd');
+    EXPECT_EQ(m.display.shown.cells[0][0].ch, 'd');
 
     // One tick is 65536 / 1193180 s; a silent tone holds back the next beep.
-    EXPECT_EQ(m.s.tones[0].duration, 65536LL * 1000000000LL / 1193180LL);
+    EXPECT_EQ(m.speaker.tones[0].duration, 65536LL * 1000000000LL / 1193180LL);
     playtone(m.c, 32767, 25);
-    auto silentend = m.s.tones.back().start + m.s.tones.back().duration;
+    auto silentend = m.speaker.tones.back().start + m.speaker.tones.back().duration;
     beep(m.c);
-    EXPECT_EQ(m.s.tones.back().hz, 800);
-    EXPECT_EQ(m.s.tones.back().start, silentend);
-    EXPECT_EQ(m.s.tones.back().duration, 4 * 65536LL * 1000000000LL / 1193180LL);
+    EXPECT_EQ(m.speaker.tones.back().hz, 800);
+    EXPECT_EQ(m.speaker.tones.back().start, silentend);
+    EXPECT_EQ(m.speaker.tones.back().duration, 4 * 65536LL * 1000000000LL / 1193180LL);
 }
 
 TEST(Console, ReadKeyGivesSpecialKeysAndBreak) {
     machine m;
     EXPECT_EQ(readkey(m.c), "");
-    m.k.special(59);
-    m.k.type("ab");
-    m.k.ctrlbreak();
+    m.keyboard.special(scan::f1);
+    m.keyboard.type("ab");
+    m.keyboard.ctrlbreak();
     EXPECT_EQ(readkey(m.c), std::string("\0;", 2));
     EXPECT_EQ(readkey(m.c), "a");
     EXPECT_EQ(readkey(m.c), "b");

@@ -7,7 +7,8 @@
 
 #include "base/keycodes.h"
 #include "console/lineinput.h"
-#include "platform/sim/simmachine.h"
+#include "parno/description.h"
+#include "tests/support/simpc.h"
 
 namespace {
 
@@ -29,22 +30,16 @@ keys operator+(keys a, const keys& b) {
     return a;
 }
 
-struct machine {
-    simdisplay d;
-    simclock t;
-    simkeyboard k{t};
-    simspeaker s;
-    console c{d, k, t, s};
-    machine() {
-        setupconsole(c);
-        k.describe = [this] { return screentext(c.image); };
-    }
+// The console of the simulated PC, set up, and the keys of a test typed on it.
+struct machine : simpc {
+    machine() : simpc(parnoinfo) {}
+    console& c = s.con;
     void press(const keys& ks) {
         for (const auto& one : ks) {
             if (one.scancode >= 0)
-                k.special(static_cast<std::uint8_t>(one.scancode));
+                keyboard.special(static_cast<std::uint8_t>(one.scancode));
             else
-                k.type(one.typed);
+                keyboard.type(one.typed);
         }
     }
     std::string row(int r) { return rowtext(c.image, r); }
@@ -168,9 +163,9 @@ TEST(LineInput, CursorWhileWaiting) {
         placecursor(m.c, 5, 1);
         m.press(e.typed);
         screenimage seen;
-        m.k.script.push_back([&] {
-            seen = m.d.shown;
-            m.k.type("\r");
+        m.keyboard.script.push_back([&] {
+            seen = m.display.shown;
+            m.keyboard.type("\r");
         });
         inputtext(m.c, "name");
         EXPECT_TRUE(seen.cursorshown) << i;
@@ -178,7 +173,7 @@ TEST(LineInput, CursorWhileWaiting) {
         EXPECT_EQ(seen.row, 5) << i;
         EXPECT_EQ(seen.column, e.column) << i;
         EXPECT_FALSE(m.c.image.cursorshown) << i;
-        EXPECT_FALSE(m.d.shown.cursorshown) << i;
+        EXPECT_FALSE(m.display.shown.cursorshown) << i;
     }
 }
 
@@ -199,7 +194,7 @@ TEST(LineInput, TextAnswers) {
     for (const auto& e : cases) {
         machine m;
         placecursor(m.c, 3, 1);
-        m.k.type(e.typed + "\r" + (e.redo ? "next\r" : ""));
+        m.keyboard.type(e.typed + "\r" + (e.redo ? "next\r" : ""));
         EXPECT_EQ(inputtext(m.c, "name"), e.value) << e.typed;
         std::string want = e.redo ? screen({{3, "name? " + e.typed}, {4, "?Redo from start"}, {5, "name? next"}})
                                   : screen({{3, "name? " + e.typed}});
@@ -226,7 +221,7 @@ TEST(LineInput, NumberAnswers) {
     for (const auto& e : cases) {
         machine m;
         placecursor(m.c, 3, 1);
-        m.k.type(e.typed + "\r" + (e.message != none ? "7\r" : ""));
+        m.keyboard.type(e.typed + "\r" + (e.message != none ? "7\r" : ""));
         EXPECT_EQ(inputinteger(m.c, "number"), e.value) << e.typed;
         std::string want;
         if (e.message == none)
@@ -239,7 +234,7 @@ TEST(LineInput, NumberAnswers) {
                            {5, "?Redo from start"},
                            {6, "number? 7"}});
         EXPECT_EQ(screentext(m.c.image), want) << e.typed;
-        EXPECT_TRUE(m.s.tones.empty()) << e.typed;
+        EXPECT_TRUE(m.speaker.tones.empty()) << e.typed;
     }
 }
 
@@ -248,7 +243,7 @@ TEST(LineInput, NumberAnswers) {
 TEST(LineInput, RedoFromTheCursor) {
     machine m;
     placecursor(m.c, 10, 27);
-    m.k.type("40000\rten\r12\r");
+    m.keyboard.type("40000\rten\r12\r");
     EXPECT_EQ(inputinteger(m.c, "beginning paragraph number"), 12);
     EXPECT_EQ(screentext(m.c.image),
               screen({{10, std::string(26, ' ') + "beginning paragraph number? 40000"},
@@ -270,7 +265,7 @@ TEST(LineInput, RedoFromTheCursor) {
 TEST(LineInput, PromptWrapsAtTheCursor) {
     machine m;
     placecursor(m.c, 7, 75);
-    m.k.type("x\r");
+    m.keyboard.type("x\r");
     EXPECT_EQ(inputtext(m.c, "prompt"), "x");
     EXPECT_EQ(m.row(7), pad(std::string(74, ' ') + "prompt"));
     EXPECT_EQ(m.row(8), pad("? x"));
@@ -309,8 +304,8 @@ TEST(LineInput, WarningSound) {
         placecursor(m.c, 1, 1);
         m.press(e.typed + keys{"\r"});
         EXPECT_EQ(inputtext(m.c, "name"), e.value) << e.what;
-        ASSERT_EQ(m.s.tones.size(), static_cast<std::size_t>(2 * e.warnings)) << e.what;
-        if (e.warnings > 0) expectwarning(m.s.tones, 0, e.what);
+        ASSERT_EQ(m.speaker.tones.size(), static_cast<std::size_t>(2 * e.warnings)) << e.what;
+        if (e.warnings > 0) expectwarning(m.speaker.tones, 0, e.what);
     }
 }
 
@@ -318,11 +313,11 @@ TEST(LineInput, WarningSound) {
 TEST(LineInput, BellBeeps) {
     machine m;
     placecursor(m.c, 1, 1);
-    m.k.type("a\x07\r");
+    m.keyboard.type("a\x07\r");
     EXPECT_EQ(inputtext(m.c, "name"), "a\x07");
-    ASSERT_EQ(m.s.tones.size(), 1u);
-    EXPECT_EQ(m.s.tones[0].hz, 800);
-    EXPECT_EQ(m.s.tones[0].duration, nanosecondspertick32(4 * 32));
+    ASSERT_EQ(m.speaker.tones.size(), 1u);
+    EXPECT_EQ(m.speaker.tones[0].hz, 800);
+    EXPECT_EQ(m.speaker.tones[0].duration, nanosecondspertick32(4 * 32));
 }
 
 TEST(LineInput, BreakEnds) {
@@ -331,10 +326,10 @@ TEST(LineInput, BreakEnds) {
         placecursor(m.c, 5, 1);
         m.press({"abc", scan::left, scan::left});
         if (ctrlbreak)
-            m.k.ctrlbreak();
+            m.keyboard.ctrlbreak();
         else
-            m.k.type("\x03");
-        m.k.type("z");  // typed after the break: it waits for whoever reads next
+            m.keyboard.type("\x03");
+        m.keyboard.type("z");  // typed after the break: it waits for whoever reads next
         EXPECT_THROW(inputtext(m.c, "name"), breakend) << ctrlbreak;
         EXPECT_EQ(screentext(m.c.image), screen({{5, "name? abc"}, {6, "*Break"}})) << ctrlbreak;
         EXPECT_EQ(m.c.image.row, 6);
@@ -344,7 +339,7 @@ TEST(LineInput, BreakEnds) {
     }
     machine m;
     placecursor(m.c, 5, 1);
-    m.k.ctrlbreak();
+    m.keyboard.ctrlbreak();
     EXPECT_THROW(inputinteger(m.c, "number"), breakend);
     EXPECT_EQ(m.row(6), pad("*Break"));
 }
@@ -362,7 +357,7 @@ TEST(LineInput, LongEntryScrollsFromRow24) {
     markrows(m);
     placecursor(m.c, 24, 1);
     const std::string p = pattern(100);
-    m.k.type(p + "\r");
+    m.keyboard.type(p + "\r");
     EXPECT_EQ(inputtext(m.c, "p"), p);
     // One scroll when the entry ran over the end of row 24, one for the line end.
     EXPECT_EQ(screentext(m.c.image), screen({{21, "row twentythree"},
@@ -382,9 +377,9 @@ TEST(LineInput, LongEntryFromRow25) {
     const std::string p = pattern(100);
     m.press(keys{p} + times(100, scan::left) + keys{scan::ins, "Z"});
     screenimage seen;
-    m.k.script.push_back([&] {
-        seen = m.d.shown;
-        m.k.type("\r");
+    m.keyboard.script.push_back([&] {
+        seen = m.display.shown;
+        m.keyboard.type("\r");
     });
     EXPECT_EQ(inputtext(m.c, "p"), "Z" + p);
     std::string before = screen({{1, "row two"},
@@ -411,8 +406,8 @@ TEST(LineInput, InsertionScrolls) {
     const std::string p = pattern(76);
     m.press(keys{p} + times(76, scan::left) + keys{scan::ins, "Z"});
     screenimage seen;
-    m.k.script.push_back([&] {
-        seen = m.d.shown;
+    m.keyboard.script.push_back([&] {
+        seen = m.display.shown;
         m.press({scan::end, "y", "\r"});
     });
     EXPECT_EQ(inputtext(m.c, "p"), "Z" + p + "y");
@@ -457,7 +452,7 @@ TEST(LineInput, DeletionsAcrossRows) {
     // next row empty, as writing it by the rules with a line end does.
     machine m;
     placecursor(m.c, 5, 1);
-    m.k.type(p.substr(0, 77) + "\r");
+    m.keyboard.type(p.substr(0, 77) + "\r");
     inputtext(m.c, "p");
     EXPECT_EQ(m.c.image.row, 7);
 }

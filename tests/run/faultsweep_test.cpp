@@ -140,7 +140,7 @@ TEST(FaultSweep, EveryOperationFailedWithEveryCode) {
                     // that is there (the document, an old copy) fails with 67.
                     screenkind want = screenforcode(code);
                     bool shown = !(call.call == diskcall::close && nth > lastwork);
-                    if (call.call == diskcall::openexisting && call.forwriting && code == 53 &&
+                    if (call.call == diskcall::openexisting && call.forwriting && code == err::filenotfound &&
                         !fromthereon) {
                         want = screenkind::toomanyfiles;
                         shown = nth != copyopen || w.copyexists;

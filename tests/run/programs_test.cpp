@@ -169,7 +169,7 @@ TEST(Programs, MissingDocumentThenAnotherNameOrExit) {
         scripttodefaults(m, "A:NOSUCH.DOC", "3");
         m.answer("if you want to change the program's defaults", "n", 10);
         m.looks(notfound);
-        m.type(specialkey(59));  // F1 is any other key
+        m.type(specialkey(scan::f1));  // F1 is any other key
         expectedscreen question;
         question.put(10, 10, "Enter the name of the WORDSTAR file whose");
         question.put(12, 10, parno ? "paragraphs you want numbered? " : "paragraphs you want unnumbered? ");
@@ -227,7 +227,7 @@ TEST(Programs, RestartAfterNotReadyBeginsFreshRun) {
         // question comes again, then (parno) the starting number.
         simpc m(*p);
         m.disks.put("B:DOC.DOC", doc);
-        m.faults.failat(2, 71, false, diskcall::writeblocks);
+        m.faults.failat(2, err::notready, false, diskcall::writeblocks);
         scripttodefaults(m, "B:DOC.DOC", "1");
         m.answer("if you want to change the program's defaults", "n", 10);
         m.answer("DISK NOT READY", "x", parno ? 8 : 7);

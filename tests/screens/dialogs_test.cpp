@@ -152,7 +152,7 @@ TEST(InputDialog, DriveKeysAToDAndRefusedKeys) {
         }
         simpc m(*p);
         m.atwait("x\r");
-        m.atwait(std::string("1 \r\x1b\b@") + specialkey(59) + specialkey(75) + "\x03" "c");
+        m.atwait(std::string("1 \r\x1b\b@") + specialkey(scan::f1) + specialkey(scan::left) + "\x03" "c");
         askinputfile(m.s);
         EXPECT_EQ(beeps(m), 9);
         EXPECT_EQ(m.s.run.drive, isparno(*p) ? "C" : "c");
@@ -173,7 +173,7 @@ TEST(InputDialog, OtherDriveIsConfirmedOrRefused) {
     simpc p(parnoinfo);
     p.atwait("letter\r");
     p.atwait("e");
-    p.atwait(std::string("x") + specialkey(59) + "N");
+    p.atwait(std::string("x") + specialkey(scan::f1) + "N");
     p.atwait("e");
     p.atwait("y");
     askinputfile(p.s);
@@ -333,7 +333,7 @@ const defaultscase defaultscases[] = {
     {{"B"}, "a.b.c\r", "B:LETTER.b.c", "B:LETTER.b.c", 0},
     {{"z"}, "\r", "Z:LETTER.PNX", "z:LETTER.PNX", 0},
     {{"\r", "d"}, "\r", "D:LETTER.PNX", "B:LETTER.PNX", 1},
-    {{specialkey(80), "d"}, "\r", "D:LETTER.PNX", "B:LETTER.PNX", 1},
+    {{specialkey(scan::down), "d"}, "\r", "D:LETTER.PNX", "B:LETTER.PNX", 1},
 };
 
 TEST(DefaultsDialog, DrivesAndExtensions) {

@@ -149,7 +149,7 @@ TEST(TitleScreens, TitleAndHelpPagesOfBothPrograms) {
         simpc m(*p.info);
         m.atwait("?");
         m.atwait("a");
-        m.atwait(specialkey(59));  // F1 turns the last page
+        m.atwait(specialkey(scan::f1));  // F1 turns the last page
         showtitle(m.s);
         ASSERT_EQ(m.shots.size(), 3u);
         EXPECT_TRUE(samescreen(m.shots[0], titlescreen(*p.info)));
@@ -179,7 +179,7 @@ TEST(TitleScreens, HelpTextsStayWithinTheirRows) {
 TEST(TitleScreens, OnlyTheQuestionMarkOpensHelp) {
     for (const program& p : programs) {
         for (const std::string& key : {std::string("/"), std::string("x"), std::string("\r"),
-                                       std::string("\x1b"), specialkey(59), specialkey(72)}) {
+                                       std::string("\x1b"), specialkey(scan::f1), specialkey(scan::up)}) {
             SCOPED_TRACE(p.info->name);
             simpc m(*p.info);
             m.atwait(key);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/keycodes.h"
 #include "run/session.h"
 #include "platform/sim/faultydrives.h"
 #include "platform/sim/simdrives.h"
@@ -71,4 +72,4 @@ struct simpc {
 void typekeys(simkeyboard& k, const std::string& keys);
 
 // A special key: code 0 and the scan code, for typekeys and the script steps.
-inline std::string specialkey(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+inline std::string specialkey(int code) { return std::string{'\0', static_cast<char>(code)}; }
