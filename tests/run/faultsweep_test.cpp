@@ -9,12 +9,11 @@
 
 #include "parno/description.h"
 #include "stripno/description.h"
-#include "tests/support/failurescreens.h"
+#include "tests/support/expectedscreens.h"
 #include "tests/support/responder.h"
 
 namespace {
 
-bool isparno(const programinfo& p) { return &p == &parnoinfo; }
 
 // Three paragraphs with old numbers over four records; parno renumbers, stripno removes.
 std::string sweepdocument() {
@@ -152,7 +151,7 @@ TEST(FaultSweep, EveryOperationFailedWithEveryCode) {
                         shown = false;
                     if (shown) {
                         ASSERT_FALSE(r.answers.errors.empty());
-                        EXPECT_TRUE(samescreen(r.answers.errors.front(), failurescreen(want, isparno(*w.program), "A:SWEEP.DOC")));
+                        EXPECT_TRUE(samescreen(r.answers.errors.front(), failurescreen(want, *w.program, "A:SWEEP.DOC")));
                     } else {
                         EXPECT_TRUE(r.answers.errors.empty());
                     }

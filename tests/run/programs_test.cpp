@@ -9,12 +9,11 @@
 #include "parno/description.h"
 #include "stripno/description.h"
 #include "tests/support/transform.h"
-#include "tests/support/failurescreens.h"
+#include "tests/support/expectedscreens.h"
 #include "tests/support/responder.h"
 
 namespace {
 
-bool isparno(const programinfo& p) { return &p == &parnoinfo; }
 
 // The copy's file as the drives hold it: the records and the rest of their last block.
 std::string copyfile(const transformresult& t) { return t.copy + t.tail; }
@@ -64,15 +63,6 @@ void scriptwholerun(simpc& m, const std::string& name, const std::string& start 
     scripttodefaults(m, name, start);
     m.answer("if you want to change the program's defaults", "n", 10);
     scriptcompletion(m);
-}
-
-expectedscreen completionscreen(const programinfo& p, const std::string& outfile) {
-    expectedscreen e;
-    const bool parno = isparno(p);
-    e.put(10, parno ? 31 : 30, parno ? "numbering completed" : "unnumbering completed");
-    e.put(15, 10, std::string(parno ? "the numbered file is " : "the unnumbered file is ") + outfile);
-    e.put(24, 25, "press any key to return to system");
-    return e;
 }
 
 // Ended through endprogram: every file closed, the document as it was.
@@ -161,7 +151,7 @@ TEST(Programs, MissingDocumentThenAnotherNameOrExit) {
     for (const programinfo* p : programs) {
         SCOPED_TRACE(p->name);
         const bool parno = isparno(*p);
-        expectedscreen notfound = failurescreen(screenkind::notfound, parno, "A:NOSUCH.DOC");
+        expectedscreen notfound = failurescreen(screenkind::notfound, *p, "A:NOSUCH.DOC");
 
         // Another key: the file name question on a cleared screen, then the whole run.
         simpc m(*p);
@@ -334,7 +324,7 @@ TEST(Programs, CopyThatWouldBeTheDocumentIsRefused) {
             } else {
                 m.answer("if you want to change the program's defaults", "n", 10);
             }
-            m.looks(failurescreen(screenkind::samefile, isparno(*c.program)));
+            m.looks(failurescreen(screenkind::samefile, *c.program));
             m.type(key);
             if (*key == 'x') {
                 // Back at the file name question; *Break ends the program there.

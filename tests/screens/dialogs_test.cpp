@@ -6,12 +6,12 @@
 #include "screens/inputdialog.h"
 #include "parno/description.h"
 #include "stripno/description.h"
+#include "tests/support/expectedscreens.h"
 #include "tests/support/simpc.h"
 #include "tests/support/screensnapshot.h"
 
 namespace {
 
-bool isparno(const programinfo& p) { return &p == &parnoinfo; }
 
 const double tick = 65536e9 / 1193180.0;  // one clock tick in nanoseconds
 
@@ -20,16 +20,6 @@ int beeps(const simpc& m) {
     for (const tonerecord& t : m.tones())
         if (t.hz == 800) ++n;
     return n;
-}
-
-// The name question with the answer typed so far (as echoed, before any upcase).
-expectedscreen namequestion(const programinfo& p, const std::string& typed) {
-    expectedscreen e;
-    e.put(10, 10, "Enter the name of the WORDSTAR file whose");
-    e.put(12, 10, std::string(isparno(p) ? "paragraphs you want numbered? "
-                                         : "paragraphs you want unnumbered? ") +
-                      typed);
-    return e;
 }
 
 // The drive question of parno for a name that fits on row 18.

@@ -11,6 +11,7 @@
 #include "screens/titlescreens.h"
 #include "parno/description.h"
 #include "stripno/description.h"
+#include "tests/support/expectedscreens.h"
 #include "tests/support/simpc.h"
 #include "tests/support/screensnapshot.h"
 
@@ -26,20 +27,6 @@ expectedscreen screenof(std::initializer_list<placed> texts) {
     expectedscreen e;
     for (const placed& p : texts) e.put(p.row, p.column, p.text);
     return e;
-}
-
-expectedscreen titlescreen(const programinfo& p) {
-    bool parno = &p == &parnoinfo;
-    return screenof({
-        parno ? placed{6, 37, " PARNO "} : placed{6, 36, " STRIPNO "},
-        parno ? placed{10, 16, "a program to number paragraphs in WORDSTAR files"}
-              : placed{10, 15, "a program to unnumber paragraphs in WORDSTAR files"},
-        {14, 20, "free software: copy it, share it and change it"},
-        {15, 39, "no payment is asked"},
-        {19, 34, "version 2.00"},
-        {24, 26, "press \"?\" for documentation"},
-        {25, 24, "press any other key to continue"},
-    });
 }
 
 const placed presskey{25, 27, "press any key to continue"};
@@ -236,17 +223,6 @@ TEST(TitleScreens, KeysTypedDuringHelpPageDoNotTurnIt) {
 }
 
 // ---- the completion screen ----
-
-expectedscreen completionscreen(const programinfo& p, const std::string& outfile) {
-    bool parno = &p == &parnoinfo;
-    expectedscreen e;
-    if (parno)
-        e.put(10, 31, "numbering completed").put(15, 10, "the numbered file is " + outfile);
-    else
-        e.put(10, 30, "unnumbering completed").put(15, 10, "the unnumbered file is " + outfile);
-    e.put(24, 25, "press any key to return to system");
-    return e;
-}
 
 // Runs the completion screen to its end; returns the screen at its key wait.
 screenimage complete(simpc& m) {

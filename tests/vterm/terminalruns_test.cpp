@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/failurescreens.h"
+#include "tests/support/expectedscreens.h"
 #include "tests/vterm/vtermsession.h"
 
 namespace {
@@ -93,39 +93,18 @@ std::string firstrecords(const std::string& copy, std::size_t n) {
 
 const std::string titlewait = "press any other key to continue";
 
-std::string titlescreen(bool parno) {
-    return screenof({
-        {6, parno ? 37 : 36, parno ? " PARNO " : " STRIPNO "},
-        {10, parno ? 16 : 15,
-         parno ? "a program to number paragraphs in WORDSTAR files"
-               : "a program to unnumber paragraphs in WORDSTAR files"},
-        {14, 20, "free software: copy it, share it and change it"},
-        {15, 39, "no payment is asked"},
-        {19, 34, "version 2.00"},
-        {24, 26, "press \"?\" for documentation"},
-        {25, 24, titlewait},
-    });
-}
+const programinfo& program(bool parno) { return parno ? parnoinfo : stripnoinfo; }
+
+std::string titlescreen(bool parno) { return screentextof(::titlescreen(program(parno))); }
 
 std::string namequestion(bool parno, const std::string& typed) {
-    return screenof({
-        {10, 10, "Enter the name of the WORDSTAR file whose"},
-        {12, 10,
-         std::string(parno ? "paragraphs you want numbered? " : "paragraphs you want unnumbered? ") +
-             typed},
-    });
+    return screentextof(::namequestion(program(parno), typed));
 }
 
 const std::string offer = "press \"Y\" if you want to change the program's defaults";
 
 std::string completionscreen(bool parno, const std::string& outfile, const std::string& six) {
-    return screenof({
-        {10, parno ? 31 : 30, parno ? "numbering completed" : "unnumbering completed"},
-        {15, 10, std::string(parno ? "the numbered file is " : "the unnumbered file is ") + outfile},
-        {19, 5, six.empty() ? "" : "possible erroneous six space paragraph(s)"},
-        {20, 5, six.empty() ? "" : "before paragraph(s): " + six},
-        {24, 25, "press any key to return to system"},
-    });
+    return screentextof(::completionscreen(program(parno), outfile, six));
 }
 
 // A document of our own with every kind of line the rules tell apart, and its copies
@@ -314,9 +293,9 @@ struct diskfault {
     std::string screen;
 };
 
-std::string diskfull() { return screentextof(failurescreen(screenkind::diskfull, true)); }
+std::string diskfull() { return screentextof(failurescreen(screenkind::diskfull, parnoinfo)); }
 
-std::string mediaerror() { return screentextof(failurescreen(screenkind::mediaerror, true)); }
+std::string mediaerror() { return screentextof(failurescreen(screenkind::mediaerror, parnoinfo)); }
 
 TEST(TerminalRuns, DiskFailsUnderTheCopy) {
     const diskfault cases[] = {

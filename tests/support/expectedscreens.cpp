@@ -1,6 +1,46 @@
-#include "tests/support/failurescreens.h"
+#include "tests/support/expectedscreens.h"
 
-expectedscreen failurescreen(screenkind k, bool parno, const std::string& infile) {
+bool isparno(const programinfo& p) { return &p == &parnoinfo; }
+
+expectedscreen titlescreen(const programinfo& p) {
+    const bool parno = isparno(p);
+    expectedscreen e;
+    e.put(6, parno ? 37 : 36, parno ? " PARNO " : " STRIPNO ");
+    e.put(10, parno ? 16 : 15,
+          parno ? "a program to number paragraphs in WORDSTAR files"
+                : "a program to unnumber paragraphs in WORDSTAR files");
+    e.put(14, 20, "free software: copy it, share it and change it");
+    e.put(15, 39, "no payment is asked");
+    e.put(19, 34, "version 2.00");
+    e.put(24, 26, "press \"?\" for documentation");
+    e.put(25, 24, "press any other key to continue");
+    return e;
+}
+
+expectedscreen namequestion(const programinfo& p, const std::string& typed) {
+    expectedscreen e;
+    e.put(10, 10, "Enter the name of the WORDSTAR file whose");
+    e.put(12, 10,
+          std::string(isparno(p) ? "paragraphs you want numbered? " : "paragraphs you want unnumbered? ") +
+              typed);
+    return e;
+}
+
+expectedscreen completionscreen(const programinfo& p, const std::string& outfile, const std::string& six) {
+    const bool parno = isparno(p);
+    expectedscreen e;
+    e.put(10, parno ? 31 : 30, parno ? "numbering completed" : "unnumbering completed");
+    e.put(15, 10, std::string(parno ? "the numbered file is " : "the unnumbered file is ") + outfile);
+    if (!six.empty()) {
+        e.put(19, 5, "possible erroneous six space paragraph(s)");
+        e.put(20, 5, "before paragraph(s): " + six);
+    }
+    e.put(24, 25, "press any key to return to system");
+    return e;
+}
+
+expectedscreen failurescreen(screenkind k, const programinfo& p, const std::string& infile) {
+    const bool parno = isparno(p);
     expectedscreen e;
     auto cannotcontinue = [&e](int column, const char* heading) {
         // The line end on row 25 has scrolled rows 1 to 24 up by one.
