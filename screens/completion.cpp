@@ -24,19 +24,19 @@ void tune(console& c) {
 
 }  // namespace
 
-void sixreport(session& s) {
-    const auto& list = s.run.sixlist;
-    writeat(s.con, 19, 5, "possible erroneous six space paragraph(s)", true);
-    writeat(s.con, 20, 5, "before paragraph(s): ", false);
-    writeentry(s.con, list[1]);
+void sixreport(console& c, const runstate& run) {
+    const auto& list = run.sixlist;
+    writeat(c, 19, 5, "possible erroneous six space paragraph(s)", true);
+    writeat(c, 20, 5, "before paragraph(s): ", false);
+    writeentry(c, list[1]);
     for (int i = 2; i <= sixlistsize; ++i) {
-        if (cursorcolumn(s.con) > 70) tabto(s.con, 10);
+        if (cursorcolumn(c) > 70) tabto(c, 10);
         if (list[static_cast<std::size_t>(i)] == 0) {
-            writetext(s.con, back, false);
-            writetext(s.con, " ", false);
+            writetext(c, back, false);
+            writetext(c, " ", false);
             return;
         }
-        writeentry(s.con, list[static_cast<std::size_t>(i)]);
+        writeentry(c, list[static_cast<std::size_t>(i)]);
     }
 }
 
@@ -51,7 +51,7 @@ void showcompletion(session& s) {
         writeat(s.con, 24, 25, "press any key to return to system", false);
         // Entries are never 0 while the numbers stay between 1 and 32767: two zeros
         // mean the list is empty.
-        if (s.run.sixlist[1] != 0 || s.run.sixlist[2] != 0) sixreport(s);
+        if (s.run.sixlist[1] != 0 || s.run.sixlist[2] != 0) sixreport(s.con, s.run);
     });
     attempt(s, s.info.sites.finalkey, [&] {
         waitkey(s.con);
