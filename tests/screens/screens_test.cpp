@@ -17,18 +17,6 @@
 
 namespace {
 
-struct placed {
-    int row;
-    int column;
-    const char* text;
-};
-
-expectedscreen screenof(std::initializer_list<placed> texts) {
-    expectedscreen e;
-    for (const placed& p : texts) e.put(p.row, p.column, p.text);
-    return e;
-}
-
 const placed presskey{25, 27, "press any key to continue"};
 
 expectedscreen parnopage1() {

@@ -2,6 +2,12 @@
 
 bool isparno(const programinfo& p) { return &p == &parnoinfo; }
 
+expectedscreen screenof(std::initializer_list<placed> texts) {
+    expectedscreen e;
+    for (const placed& p : texts) e.put(p.row, p.column, p.text);
+    return e;
+}
+
 expectedscreen titlescreen(const programinfo& p) {
     const bool parno = isparno(p);
     expectedscreen e;

@@ -2,6 +2,7 @@
 // tests, the fault sweep and the terminal tests alike.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "parno/description.h"
@@ -10,6 +11,16 @@
 #include "tests/support/screensnapshot.h"
 
 bool isparno(const programinfo& p);
+
+// A text at its row and column (1-based) in normal video.
+struct placed {
+    int row;
+    int column;
+    std::string text;
+};
+
+// A screen of the texts placed, blank elsewhere.
+expectedscreen screenof(std::initializer_list<placed> texts);
 
 // The title screen.
 expectedscreen titlescreen(const programinfo& p);

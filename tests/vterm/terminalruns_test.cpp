@@ -32,28 +32,7 @@ std::string sample(const std::string& name) { return readfile(fs::path(SAMPLES) 
 
 // A whole screen as screentext gives it: 25 rows, each the texts placed at their columns,
 // blanks elsewhere, trailing blanks dropped.
-struct placed {
-    int row;
-    int column;
-    std::string text;  // ASCII
-};
-
-std::string screenof(std::initializer_list<placed> texts) {
-    std::vector<std::string> rows(25);
-    for (const placed& p : texts) {
-        std::string& r = rows[static_cast<std::size_t>(p.row - 1)];
-        std::size_t at = static_cast<std::size_t>(p.column - 1);
-        if (r.size() < at + p.text.size()) r.resize(at + p.text.size(), ' ');
-        r.replace(at, p.text.size(), p.text);
-    }
-    std::string s;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        while (!rows[i].empty() && rows[i].back() == ' ') rows[i].pop_back();
-        if (i > 0) s += '\n';
-        s += rows[i];
-    }
-    return s;
-}
+std::string screenof(std::initializer_list<placed> texts) { return screentextof(::screenof(texts)); }
 
 // Waits for the whole screen; every cell in normal video.
 void expectscreen(vtermsession& s, const std::string& want, const char* what) {
