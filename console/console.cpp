@@ -194,7 +194,8 @@ void clearscreen(console& c) {
 }
 
 void setcolors(console& c, int foreground, int background) {
-    if (foreground < 0 || foreground > 31 || background < 0 || background > 15) throw failure{err::illegalcall};
+    if (foreground < 0 || foreground > 31 || background < 0 || background > 15)
+        throw failure{err::illegalcall};
     int a = (foreground % 16) + 16 * (background % 8);
     if (foreground >= 16) a += 128;
     c.attr = static_cast<std::uint8_t>(a);

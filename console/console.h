@@ -43,7 +43,8 @@ constexpr std::int64_t nanosecondspertick32(std::int64_t thirtyseconds) {
 void setupconsole(console& c);
 // Fails with 5 out of range.
 inline void placecursor(console& c, int row, int column) {
-    if (row < 1 || row > screenrows || column < 1 || column > screencolumns) throw failure{err::illegalcall};
+    if (row < 1 || row > screenrows || column < 1 || column > screencolumns)
+        throw failure{err::illegalcall};
     c.image.row = row;
     c.image.column = column;
 }

@@ -151,7 +151,8 @@ TEST(FaultSweep, EveryOperationFailedWithEveryCode) {
                         shown = false;
                     if (shown) {
                         ASSERT_FALSE(r.answers.errors.empty());
-                        EXPECT_TRUE(samescreen(r.answers.errors.front(), failurescreen(want, *w.program, "A:SWEEP.DOC")));
+                        EXPECT_TRUE(samescreen(r.answers.errors.front(),
+                                               failurescreen(want, *w.program, "A:SWEEP.DOC")));
                     } else {
                         EXPECT_TRUE(r.answers.errors.empty());
                     }
