@@ -34,7 +34,6 @@ text join(const text& a, const text& b) {
     return a + b;
 }
 
-text numbertext(int16 n) { return text(numberchars(n, {}).view()); }
 
 text upcase(const text& t) {
     text r = t;

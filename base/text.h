@@ -37,10 +37,8 @@ inline int16 wrapadd(int16 a, int b) {
     return static_cast<int16>(static_cast<std::uint16_t>(a + b));
 }
 
-// A minus sign or a blank, then the digits without leading zeros.
-text numbertext(int16 n);
-
-// The characters of numbertext and a short text after them, made without the heap: for the
+// A number's characters, a minus sign or a blank and then the digits without leading zeros,
+// and a short text after them, made without the heap: for the
 // numbers that the progress line and the paragraph numbers show many thousand times.
 // n runs from -32768 to 32768 (one past the last paragraph number); after is at most 8 long.
 // "00" to "99", two characters a number: numberchars takes the digits off two at a time.

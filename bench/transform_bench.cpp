@@ -8,6 +8,7 @@
 #include <string>
 
 #include "run/session.h"
+#include "copy/scanner.h"
 #include "parno/description.h"
 #include "platform/posix/drives.h"
 #include "platform/sim/simmachine.h"

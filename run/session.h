@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "records/recordfiles.h"
-#include "copy/scanner.h"
+#include "copy/scanstate.h"
 #include "screens/screentexts.h"
 #include "run/sites.h"
 #include "base/text.h"
@@ -39,7 +39,6 @@ struct programinfo {
     } handler;
     paragraphrule rule;  // numberparagraph or unnumberparagraph
     const screentexts* screens;  // title, help pages, dialogs and completion screen
-    // Texts and flags are added by the parts that use them.
 };
 
 struct platformset {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "run/attempt.h"
+#include "copy/scanner.h"
 #include "tests/support/simpc.h"
 #include "tests/support/transform.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "run/attempt.h"
+#include "copy/scanner.h"
 #include "tests/fuzz/checks.h"
 #include "tests/support/simpc.h"
 #include "tests/support/transform.h"

@@ -21,7 +21,7 @@
 #include "platform/sim/simmachine.h"
 #include "stripno/description.h"
 #include "tests/support/documents.h"
-#include "tests/support/screensession.h"
+#include "tests/support/simpc.h"
 #include "tests/support/screensnapshot.h"
 
 namespace fs = std::filesystem;

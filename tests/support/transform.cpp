@@ -1,5 +1,6 @@
 #include "tests/support/transform.h"
 
+#include "copy/scanner.h"
 #include "parno/description.h"
 #include "stripno/description.h"
 #include "tests/support/simpc.h"
