@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -14,19 +15,21 @@
 
 namespace {
 
-const char* runningprogram = "";
-
 // Reached when not even the failure that memory has run out can be thrown (with almost no
 // memory at all the exception itself cannot be made), or a failure escapes where none may:
 // one line and status 1, with the terminal given back. Nothing here allocates.
 [[noreturn]] void endonterminate() {
     givebackterminal();
     const char* why = std::current_exception() ? ": stopped by an unexpected error\n" : ": out of memory\n";
-    ssize_t ignored = ::write(2, runningprogram, std::strlen(runningprogram));
+    const char* name = program_invocation_short_name;
+    ssize_t ignored = ::write(2, name, std::strlen(name));
     ignored = ::write(2, why, std::strlen(why));
     (void)ignored;
     _exit(1);
 }
+
+// Before any other static object is made, since making one may be what finds no memory.
+[[gnu::constructor(101)]] void armterminate() { std::set_terminate(endonterminate); }
 
 int runinteractive(const programinfo& info) {
     return runonterminal(info.name, [&info](terminalmachine& m) {
@@ -47,8 +50,6 @@ int runinteractive(const programinfo& info) {
 }  // namespace
 
 int programmain(const programinfo& info, int argc, char** argv) {
-    runningprogram = info.name;
-    std::set_terminate(endonterminate);
     commandline c = parsecommandline(info, argc, argv);
     switch (c.what) {
     case commandline::action::usageerror:

@@ -17,7 +17,7 @@
 #include "records/dosname.h"
 #include "stripno/description.h"
 #include "tests/support/transform.h"
-#include "tests/support/wholeprogram.h"
+#include "tests/support/simpc.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST(RefusedKeys, KeepNoKeyWaitingBehindTheirSounds) {
     };
     for (const burstcase& c : cases) {
         SCOPED_TRACE(c.where);
-        wholeprogram m(parnoinfo);
+        simpc m(parnoinfo);
         std::int64_t typed = 0;
         m.answer("version 2.00", "x");
         m.shows("Enter the name of the WORDSTAR file whose");
@@ -76,10 +76,10 @@ TEST(CompletedRun, ShortensAnOlderLongerCopy) {
             SCOPED_TRACE(std::string(p->name) + (protectedfirst ? ", write-protected at first" : ""));
             const std::string records = transform(*p, letter).copy;
             const std::size_t end = (records.size() + 127) / 128 * 128;
-            wholeprogram m(*p);
+            simpc m(*p);
             m.disks.put("LETTER.DOC", letter);
             m.disks.put("LETTER.PNX", std::string(300000, 'o'));
-            if (protectedfirst) m.faulty.failat(1, 70, false, diskcall::shorten);
+            if (protectedfirst) m.faults.failat(1, 70, false, diskcall::shorten);
             m.answer("version 2.00", "x");
             m.answer("Enter the name of the WORDSTAR file whose", "A:LETTER.DOC\r");
             if (p == &parnoinfo) m.answer("beginning paragraph number? ", "1\r", 10);
@@ -111,7 +111,7 @@ TEST(CopyInUse, IsRefusedBeforeAnythingIsWritten) {
     for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
         for (const char* key : {"E", "x"}) {
             SCOPED_TRACE(std::string(p->name) + ", key " + key);
-            wholeprogram m(*p);
+            simpc m(*p);
             m.disks.put("LETTER.DOC", letter);
             m.disks.put("LETTER.PNX", "another run's copy");
             dosname copy = splitname("A:LETTER.PNX");
@@ -187,9 +187,10 @@ TEST(FullDisk, NoInodeLeftOnARealDisk) {
     // One entry freed: the copy is made, and writing it fills the disk.
     fs::remove(dir + "/f0");
     ASSERT_EQ(disks.create(splitname("A:COPY.PNX"), handle), 0);
-    std::uint8_t block[blocksize * 8] = {};
-    int code = 0;
-    for (std::uint32_t at = 0; code == 0 && at < 10000; at += 8) code = disks.writeblocks(handle, at, 8, block);
+    std::uint8_t blocks[doc::blocksize * 8] = {};
+    int code = err::none;
+    for (std::uint32_t at = 0; code == err::none && at < 10000; at += 8)
+        code = disks.writeblocks(handle, at, 8, blocks);
     EXPECT_EQ(code, 61);
     EXPECT_EQ(disks.close(handle), 0);
 }
