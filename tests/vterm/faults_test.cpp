@@ -133,6 +133,13 @@ TEST(FileSizeLimit, ShowsTheDiskFullScreen) {
 TEST(CopyLink, IsNeverWrittenThrough) {
     char outside[] = "/tmp/outsideXXXXXX";
     ASSERT_NE(mkdtemp(outside), nullptr);
+    struct removed {
+        fs::path dir;
+        ~removed() {
+            std::error_code ignored;
+            fs::remove_all(dir, ignored);
+        }
+    } cleanup{outside};
     const fs::path target = fs::path(outside) / "TARGET";
     writefile(target, "a file outside the working directory");
     {
@@ -145,7 +152,6 @@ TEST(CopyLink, IsNeverWrittenThrough) {
         endedwith(s, 1);
     }
     EXPECT_EQ(readfile(target), "a file outside the working directory");
-    fs::remove_all(outside);
 }
 
 // The screen of a copy that another run holds, in the manner of the same-file refusal.
