@@ -14,10 +14,10 @@
 
 namespace {
 
-// Drive 0 is the current drive; A to D are all the working directory.
-bool namesdrive(char drive) {
-    char d = dosupper(drive);
-    return d == 0 || (d >= 'A' && d <= 'D');
+// Drive 0 is the current drive, A; -1 for what is no letter.
+int driveslot(char drive) {
+    char d = drive == 0 ? 'A' : dosupper(drive);
+    return d >= 'A' && d <= 'Z' ? d - 'A' : -1;
 }
 
 int openin(int folder, const std::string& name, int flags, mode_t mode = 0) {
@@ -35,19 +35,51 @@ std::uint64_t blockoffset(std::uint32_t first) {
 }  // namespace
 
 posixdrives::posixdrives(const std::string& directory) {
-    folder = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) foldercode = errorcode(errno);
+    folder.fill(-1);
+    foldercode.fill(53);
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int code = fd < 0 ? errorcode(errno) : 0;
+    if (fd >= 0) opened.push_back(fd);
+    for (int d = 0; d < 4; ++d) {
+        folder[static_cast<std::size_t>(d)] = fd;
+        foldercode[static_cast<std::size_t>(d)] = code;
+    }
 }
 
 posixdrives::~posixdrives() {
     for (auto& f : files)
         if (f.fd >= 0) ::close(f.fd);
-    if (folder >= 0) ::close(folder);
+    for (int fd : opened) ::close(fd);
 }
 
-int posixdrives::lookup(const dosname& name, std::string& found) {
-    if (folder < 0) return foldercode;
-    int fd = openin(folder, ".", O_RDONLY | O_DIRECTORY);
+int posixdrives::givefolder(char letter, const std::string& path) {
+    int d = driveslot(letter);
+    if (letter == 0 || d < 0) return 53;
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errorcode(errno);
+    try {
+        opened.push_back(fd);
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return 7;
+    }
+    folder[static_cast<std::size_t>(d)] = fd;
+    foldercode[static_cast<std::size_t>(d)] = 0;
+    return 0;
+}
+
+posixdrives::heldfolder::~heldfolder() {
+    if (owned) ::close(fd);
+}
+
+void posixdrives::heldfolder::hold(int fresh) {
+    if (owned) ::close(fd);
+    fd = fresh;
+    owned = true;
+}
+
+int posixdrives::lookup(int at, const std::string& wanted, std::string& found) {
+    int fd = openin(at, ".", O_RDONLY | O_DIRECTORY);
     if (fd < 0) return errorcode(errno);
     DIR* dir = ::fdopendir(fd);
     if (dir == nullptr) {
@@ -55,10 +87,7 @@ int posixdrives::lookup(const dosname& name, std::string& found) {
         ::close(fd);
         return errorcode(e);
     }
-    // The name as given wins; among entries that differ from it only in case the first in
-    // byte order wins, so that the choice never depends on the directory's order.
-    std::string exact = hostname(name);
-    bool any = false;
+    entrychoice choice(wanted);
     int code = 0;
     for (;;) {
         errno = 0;
@@ -68,18 +97,31 @@ int posixdrives::lookup(const dosname& name, std::string& found) {
             break;
         }
         std::string entry = e->d_name;
-        if (!entrymatches(entry, name)) continue;
-        if (entry == exact) {
-            found = entry;
-            any = true;
-            break;
-        }
-        if (!any || entry < found) found = entry;
-        any = true;
+        if (entry == "." || entry == "..") continue;
+        if (choice.offer(entry)) break;
     }
     ::closedir(dir);
     if (code != 0) return code;
-    return any ? 0 : 53;
+    if (!choice.any) return 53;
+    found = choice.found;
+    return 0;
+}
+
+int posixdrives::walk(const dosname& name, heldfolder& into) {
+    int d = driveslot(name.drive);
+    if (d < 0) return 53;
+    into.fd = folder[static_cast<std::size_t>(d)];
+    if (into.fd < 0) return foldercode[static_cast<std::size_t>(d)];
+    if (!hostfolders(name)) return 53;
+    for (const std::string& part : name.folders) {
+        std::string entry;
+        if (int code = lookup(into.fd, hostutf8(part), entry)) return code;
+        // A link is not followed, so no folder a name reaches lies outside the drive's.
+        int fd = openin(into.fd, entry, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+        if (fd < 0) return errno == EACCES || errno == EPERM ? 53 : errorcode(errno);
+        into.hold(fd);
+    }
+    return 0;
 }
 
 int posixdrives::keep(int fd, bool writable, int& handle) {
@@ -107,22 +149,23 @@ posixdrives::openfile* posixdrives::file(int handle) {
 }
 
 int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle) {
-    if (!namesdrive(name.drive)) return 53;
+    heldfolder in;
+    if (int code = walk(name, in)) return code;
     std::string entry;
-    if (int code = lookup(name, entry)) return code;
+    if (int code = lookup(in.fd, ownpart(name), entry)) return code;
 
     // Only a regular file is a document. A FIFO or a device must never be opened in a way
     // that waits, hence O_NONBLOCK, and the type is checked again on the open file. A
     // symbolic link is followed: it opens the file itself, whose identity then tells it.
     struct stat st {};
-    if (::fstatat(folder, entry.c_str(), &st, 0) != 0) return errorcode(errno);
+    if (::fstatat(in.fd, entry.c_str(), &st, 0) != 0) return errorcode(errno);
     if (!S_ISREG(st.st_mode)) return 53;
     bool writable = forwriting;
-    int fd = openin(folder, entry, (forwriting ? O_RDWR : O_RDONLY) | O_NONBLOCK);
+    int fd = openin(in.fd, entry, (forwriting ? O_RDWR : O_RDONLY) | O_NONBLOCK);
     if (fd < 0 && forwriting && (errno == EACCES || errno == EROFS)) {
         // A write-protected document still opens; a write to it then fails with 70.
         writable = false;
-        fd = openin(folder, entry, O_RDONLY | O_NONBLOCK);
+        fd = openin(in.fd, entry, O_RDONLY | O_NONBLOCK);
     }
     // A file that cannot even be read is no document of this user: it is not there for
     // the program, as a folder is not, rather than a write-protected disk to try again.
@@ -137,15 +180,17 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
 }
 
 int posixdrives::create(const dosname& name, int& handle) {
-    if (!namesdrive(name.drive) || !creatable(name)) return 67;
-    if (folder < 0) return foldercode == 53 ? 67 : foldercode;
+    if (driveslot(name.drive) < 0 || !creatablepath(name)) return 67;
+    heldfolder in;
+    int code = walk(name, in);
+    if (code != 0) return code == 53 ? 67 : code;
     // An entry that stands for the name under any case, of any kind, is in the way: a DOS
     // directory cannot hold the name twice.
     std::string entry;
-    int code = lookup(name, entry);
+    code = lookup(in.fd, ownpart(name), entry);
     if (code == 0) return 67;
     if (code != 53) return code;
-    int fd = openin(folder, hostname(name), O_RDWR | O_CREAT | O_EXCL, 0666);
+    int fd = openin(in.fd, ownpart(name), O_RDWR | O_CREAT | O_EXCL, 0666);
     if (fd < 0) {
         code = errorcode(errno);
         return code == 53 ? 67 : code;
