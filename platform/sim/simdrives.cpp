@@ -113,9 +113,10 @@ int simdrives::openfiles() const {
     return n;
 }
 
-std::uint64_t simdrives::folder::used() const {
+std::uint64_t simdrives::used(int folderat) const {
     std::uint64_t n = 0;
-    for (const auto& e : entries) n += e.second->bytes.size();
+    for (const auto& e : folders[static_cast<std::size_t>(folderat)].entries)
+        n += e.second->subfolder >= 0 ? used(e.second->subfolder) : e.second->bytes.size();
     return n;
 }
 
@@ -223,8 +224,9 @@ int simdrives::writeblocks(int handle, std::uint32_t first, int count,
     std::size_t at = static_cast<std::size_t>(first) * blocksize;
     auto& bytes = o->file->bytes;
     std::size_t grown = at + want > bytes.size() ? at + want - bytes.size() : 0;
-    const folder& fo = folders[static_cast<std::size_t>(o->folder)];
-    if (grown > 0 && fo.used() + grown > drive[static_cast<std::size_t>(o->drive)].capacity)
+    // The disk holds the files of every folder on it.
+    int top = folderof[static_cast<std::size_t>(o->drive)];
+    if (grown > 0 && used(top) + grown > drive[static_cast<std::size_t>(o->drive)].capacity)
         return 61;
     if (at + want > bytes.size()) bytes.resize(at + want, 0);
     std::memcpy(bytes.data() + at, buffer, want);
