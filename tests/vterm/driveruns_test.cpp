@@ -85,6 +85,29 @@ TEST(DriveRuns, DocumentOnACopyOnB) {
     EXPECT_EQ(readfile(fs::path(s.directory()) / "notes.2024.ws"), document);
 }
 
+// stripno with a name typed on the terminal in UTF-8, in a folder of drive B: the PC's
+// characters of the name find the host's, and the copy lies beside the document.
+TEST(DriveRuns, NameWithPcCharactersInAFolderOfB) {
+    ownfolder floppy;
+    ASSERT_FALSE(floppy.path.empty());
+    fs::create_directory(floppy.path / "Lettres");
+    writefile(floppy.path / "Lettres" / "caf\u00e9 cr\u00e8me.doc", document);
+    vtermsession s(STRIPNO, {"--drive", "B=" + floppy.path.string()});
+    waitandtype(s, "press any other key to continue", "x");
+    waitandtype(s, "paragraphs you want unnumbered?", "lettres\\caf\u00e9 cr\u00e8me.doc\r");
+    waitandtype(s, "On which drive will the program find this WORDSTAR file?", "b");
+    waitandtype(s, "if you want to change the program's defaults", "n");
+    waitandtype(s, "the unnumbered file is B:LETTRES\\CAF\u00e9 CR\u00e8ME.PNX", "q");
+    ASSERT_TRUE(s.waitforexit()) << s.screentext();
+    EXPECT_EQ(s.exitcode(), 0);
+    // No number to remove: the record read, then the last record of blanks, in four blocks.
+    EXPECT_EQ(readfile(floppy.path / "Lettres" / "CAF\u00e9 CR\u00e8ME.PNX"),
+              document + std::string(255 - document.size(), '\0') + std::string(255, ' ') +
+                  std::string(2, '\0'));
+    EXPECT_EQ(entries(floppy.path / "Lettres"),
+              (std::vector<std::string>{"CAF\u00e9 CR\u00e8ME.PNX", "caf\u00e9 cr\u00e8me.doc"}));
+}
+
 // Two letters for one folder: the copy chosen on the other letter under the document's own
 // extension would be the document itself.
 TEST(DriveRuns, SameFileAcrossTwoDrivesOfOneFolder) {
