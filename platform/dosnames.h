@@ -52,17 +52,6 @@ inline bool creatable(const dosname& n) {
            std::memcmp(back.ext, n.ext, 3) == 0;
 }
 
-// Whether a host entry stands for the wanted name: a DOS directory does not tell case.
-inline bool entrymatches(const std::string& entry, const dosname& wanted) {
-    dosname n;
-    if (!splithostname(entry, n)) return false;
-    for (int i = 0; i < 8; ++i)
-        if (dosupper(n.base[i]) != dosupper(wanted.base[i])) return false;
-    for (int i = 0; i < 3; ++i)
-        if (dosupper(n.ext[i]) != dosupper(wanted.ext[i])) return false;
-    return true;
-}
-
 // ---- names on today's hosts: long names, folders inside a drive ----
 
 // A typed name's part as the host holds it: codes below 128 as they are, the PC's letters
