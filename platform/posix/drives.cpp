@@ -35,13 +35,13 @@ std::uint64_t blockoffset(std::uint32_t first) {
 }  // namespace
 
 posixdrives::posixdrives(const std::string& directory) {
-    folder.fill(-1);
+    drivefolder.fill(-1);
     foldercode.fill(53);
     int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     int code = fd < 0 ? errorcode(errno) : 0;
     if (fd >= 0) opened.push_back(fd);
     for (int d = 0; d < 4; ++d) {
-        folder[static_cast<std::size_t>(d)] = fd;
+        drivefolder[static_cast<std::size_t>(d)] = fd;
         foldercode[static_cast<std::size_t>(d)] = code;
     }
 }
@@ -63,7 +63,7 @@ int posixdrives::givefolder(char letter, const std::string& path) {
         ::close(fd);
         return 7;
     }
-    folder[static_cast<std::size_t>(d)] = fd;
+    drivefolder[static_cast<std::size_t>(d)] = fd;
     foldercode[static_cast<std::size_t>(d)] = 0;
     return 0;
 }
@@ -110,7 +110,7 @@ int posixdrives::lookup(int at, const std::string& wanted, std::string& found) {
 int posixdrives::walk(const dosname& name, heldfolder& into) {
     int d = driveslot(name.drive);
     if (d < 0) return 53;
-    into.fd = folder[static_cast<std::size_t>(d)];
+    into.fd = drivefolder[static_cast<std::size_t>(d)];
     if (into.fd < 0) return foldercode[static_cast<std::size_t>(d)];
     if (!hostfolders(name)) return 53;
     for (const std::string& part : name.folders) {
@@ -151,21 +151,22 @@ posixdrives::openfile* posixdrives::file(int handle) {
 int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle) {
     heldfolder in;
     if (int code = walk(name, in)) return code;
+    int folder = in.fd;  // the folder the file lies in
     std::string entry;
-    if (int code = lookup(in.fd, ownpart(name), entry)) return code;
+    if (int code = lookup(folder, ownpart(name), entry)) return code;
 
     // Only a regular file is a document. A FIFO or a device must never be opened in a way
     // that waits, hence O_NONBLOCK, and the type is checked again on the open file. A
     // symbolic link is followed: it opens the file itself, whose identity then tells it.
     struct stat st {};
-    if (::fstatat(in.fd, entry.c_str(), &st, 0) != 0) return errorcode(errno);
+    if (::fstatat(folder, entry.c_str(), &st, 0) != 0) return errorcode(errno);
     if (!S_ISREG(st.st_mode)) return 53;
     bool writable = forwriting;
-    int fd = openin(in.fd, entry, (forwriting ? O_RDWR : O_RDONLY) | O_NONBLOCK);
+    int fd = openin(folder, entry, (forwriting ? O_RDWR : O_RDONLY) | O_NONBLOCK);
     if (fd < 0 && forwriting && (errno == EACCES || errno == EROFS)) {
         // A write-protected document still opens; a write to it then fails with 70.
         writable = false;
-        fd = openin(in.fd, entry, O_RDONLY | O_NONBLOCK);
+        fd = openin(folder, entry, O_RDONLY | O_NONBLOCK);
     }
     // A file that cannot even be read is no document of this user: it is not there for
     // the program, as a folder is not, rather than a write-protected disk to try again.
@@ -184,13 +185,14 @@ int posixdrives::create(const dosname& name, int& handle) {
     heldfolder in;
     int code = walk(name, in);
     if (code != 0) return code == 53 ? 67 : code;
+    int folder = in.fd;  // the folder the file is made in
     // An entry that stands for the name under any case, of any kind, is in the way: a DOS
     // directory cannot hold the name twice.
     std::string entry;
-    code = lookup(in.fd, ownpart(name), entry);
+    code = lookup(folder, ownpart(name), entry);
     if (code == 0) return 67;
     if (code != 53) return code;
-    int fd = openin(in.fd, ownpart(name), O_RDWR | O_CREAT | O_EXCL, 0666);
+    int fd = openin(folder, ownpart(name), O_RDWR | O_CREAT | O_EXCL, 0666);
     if (fd < 0) {
         code = errorcode(errno);
         return code == 53 ? 67 : code;

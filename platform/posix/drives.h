@@ -58,7 +58,7 @@ private:
 
     // Each drive's folder, opened once; every name is taken relative to it. -1 with the
     // code of why there is none (53 for a letter that names no drive).
-    std::array<int, 26> folder{};
+    std::array<int, 26> drivefolder{};
     std::array<int, 26> foldercode{};
     std::vector<int> opened;      // every folder descriptor, closed at the end
     std::vector<openfile> files;  // [handle]
