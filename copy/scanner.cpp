@@ -5,6 +5,7 @@
 #include "run/attempt.h"
 #include "copy/charsearch.h"
 #include "copy/rulesteps.h"
+#include "copy/writeout.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ void fillliner(session& s) {
             readnext(s.files, 1);
             r = recordview(s.files, 1);
         });
-        sc.liner.append(r.data(), static_cast<int>(r.size()));
+        sc.liner().append(r.data(), static_cast<int>(r.size()));
         if (holdsendcharacter(r.data(), r.size())) {
             sc.atend = true;
             return;
@@ -27,24 +28,6 @@ void fillliner(session& s) {
 
 }  // namespace
 
-void flushrecords(session& s) {
-    scanstate& sc = s.run.scan;
-    while (sc.writestring.length() >= recordlength) {
-        attempt(s, s.info.sites.flushwrite, [&] {
-            writerecord(s.files, 2, sc.writestring.data());
-        });
-        sc.writestring.dropfront(recordlength);
-    }
-}
-
-void writelastrecord(session& s) {
-    scanstate& sc = s.run.scan;
-    attempt(s, s.info.sites.lastrecord, [&] {
-        setrecord(s.files, 2, sc.writestring.str());
-        writenext(s.files, 2);
-    });
-}
-
 void scandocument(session& s, paragraphrule rule) {
     scanstate& sc = s.run.scan;
     for (;;) {
@@ -52,21 +35,21 @@ void scandocument(session& s, paragraphrule rule) {
         for (;;) {
             // The lines whose line ends are plain go on to writestring together; the search
             // stops at the first line end that the rule is to see.
-            const char* p = sc.liner.data();
-            const char* end = p + sc.liner.length();
-            const std::ptrdiff_t room = maxtextlength - sc.writestring.length();
+            const char* p = sc.liner().data();
+            const char* end = p + sc.liner().length();
+            const std::ptrdiff_t room = maxtextlength - sc.writestring().length();
             lineturn turn = findlineturn(p, end, p + room, lookaheadlength);
             const char* from = turn.linestart;
             const char* at = turn.at;
-            bool soft = at != nullptr && static_cast<unsigned char>(*at) == softlinefeed;
+            bool soft = at != nullptr && static_cast<unsigned char>(*at) == doc::softlinefeed;
             int check = at == nullptr ? 0 : static_cast<int>(at - from) + 1;
             if (from != p) {
-                sc.liner.movefront(static_cast<int>(from - p), sc.writestring);
-                if (sc.writestring.length() >= recordlength) flushrecords(s);
+                sc.liner().movefront(static_cast<int>(from - p));
+                if (sc.writestring().length() >= doc::recordlength) flushrecords(s);
             }
             if (at == nullptr) {
                 attempt(s, s.info.sites.linesearch, [&] {
-                    sc.liner.movefront(sc.liner.length(), sc.writestring);
+                    sc.liner().movefront(sc.liner().length());
                     flushrecords(s);
                 });
                 if (!sc.atend) break;

@@ -38,12 +38,12 @@ void split83(std::string_view rest, dosname& n) {
         if (extension < 0) {
             if (stored == 11) break;  // the rest is ignored
             if (c == '.') {
-                if (stored == 0 || stored > 8) throw failure{52};
+                if (stored == 0 || stored > 8) throw failure{err::badfilenumber};
                 std::memset(n.ext, ' ', sizeof n.ext);
                 extension = 0;
                 continue;
             }
-            if (!dosnamecharacter(u)) throw failure{52};
+            if (!dosnamecharacter(u)) throw failure{err::badfilenumber};
             if (stored < 8)
                 n.base[stored] = c;
             else
@@ -51,7 +51,7 @@ void split83(std::string_view rest, dosname& n) {
             ++stored;
         } else {
             if (extension == 3) break;  // the rest is ignored
-            if (c == '.' || !dosnamecharacter(u)) throw failure{52};
+            if (c == '.' || !dosnamecharacter(u)) throw failure{err::badfilenumber};
             n.ext[extension++] = c;
         }
     }
@@ -64,9 +64,9 @@ dosname splitname(const text& name) {
     std::string_view rest(name);
     auto colon = rest.find(':');
     if (colon != std::string_view::npos) {
-        if (colon != 1) throw failure{52};  // no drive part, or more than one character
+        if (colon != 1) throw failure{err::badfilenumber};  // no drive part, or more than one character
         char d = dosupper(name[0]);
-        if (d < 'A' || d > 'Z') throw failure{52};
+        if (d < 'A' || d > 'Z') throw failure{err::badfilenumber};
         n.drive = d;
         rest.remove_prefix(2);
     }
@@ -80,18 +80,18 @@ dosname splitname(const text& name) {
         for (;;) {
             auto cut = path.find('\\');
             std::string_view part = path.substr(0, cut);
-            if (!typedpart(part)) throw failure{52};
+            if (!typedpart(part)) throw failure{err::badfilenumber};
             n.folders.emplace_back(part);
             if (cut == std::string_view::npos) break;
             path.remove_prefix(cut + 1);
         }
-        if (!typedpart(rest)) throw failure{52};
+        if (!typedpart(rest)) throw failure{err::badfilenumber};
     }
     if (rest.empty() || only83(rest)) {
         split83(rest, n);
         return n;
     }
-    if (!typedpart(rest)) throw failure{52};
+    if (!typedpart(rest)) throw failure{err::badfilenumber};
     n.longname = rest;
     return n;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/failurecodes.h"
 #include "platform/dosnames.h"
 #include "platform/posix/errors.h"
 
@@ -29,16 +30,16 @@ int openin(int folder, const std::string& name, int flags, mode_t mode = 0) {
 }
 
 std::uint64_t blockoffset(std::uint32_t first) {
-    return static_cast<std::uint64_t>(first) * blocksize;
+    return static_cast<std::uint64_t>(first) * doc::blocksize;
 }
 
 }  // namespace
 
 posixdrives::posixdrives(const std::string& directory) {
     drivefolder.fill(-1);
-    foldercode.fill(53);
+    foldercode.fill(err::filenotfound);
     int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int code = fd < 0 ? errorcode(errno) : 0;
+    int code = fd < 0 ? errorcode(errno) : err::none;
     if (fd >= 0) opened.push_back(fd);
     for (int d = 0; d < 4; ++d) {
         drivefolder[static_cast<std::size_t>(d)] = fd;
@@ -54,18 +55,18 @@ posixdrives::~posixdrives() {
 
 int posixdrives::givefolder(char letter, const std::string& path) {
     int d = driveslot(letter);
-    if (letter == 0 || d < 0) return 53;
+    if (letter == 0 || d < 0) return err::filenotfound;
     int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errorcode(errno);
     try {
         opened.push_back(fd);
     } catch (const std::bad_alloc&) {
         ::close(fd);
-        return 7;
+        return err::outofmemory;
     }
     drivefolder[static_cast<std::size_t>(d)] = fd;
-    foldercode[static_cast<std::size_t>(d)] = 0;
-    return 0;
+    foldercode[static_cast<std::size_t>(d)] = err::none;
+    return err::none;
 }
 
 posixdrives::heldfolder::~heldfolder() {
@@ -101,27 +102,27 @@ int posixdrives::lookup(int at, const std::string& wanted, std::string& found) {
         if (choice.offer(entry)) break;
     }
     ::closedir(dir);
-    if (code != 0) return code;
-    if (!choice.any) return 53;
+    if (code != err::none) return code;
+    if (!choice.any) return err::filenotfound;
     found = choice.found;
-    return 0;
+    return err::none;
 }
 
 int posixdrives::walk(const dosname& name, heldfolder& into) {
     int d = driveslot(name.drive);
-    if (d < 0) return 53;
+    if (d < 0) return err::filenotfound;
     into.fd = drivefolder[static_cast<std::size_t>(d)];
     if (into.fd < 0) return foldercode[static_cast<std::size_t>(d)];
-    if (!hostfolders(name)) return 53;
+    if (!hostfolders(name)) return err::filenotfound;
     for (const std::string& part : name.folders) {
         std::string entry;
         if (int code = lookup(into.fd, hostutf8(part), entry)) return code;
         // A link is not followed, so no folder a name reaches lies outside the drive's.
         int fd = openin(into.fd, entry, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-        if (fd < 0) return errno == EACCES || errno == EPERM ? 53 : errorcode(errno);
+        if (fd < 0) return errno == EACCES || errno == EPERM ? err::filenotfound : errorcode(errno);
         into.hold(fd);
     }
-    return 0;
+    return err::none;
 }
 
 int posixdrives::keep(int fd, bool writable, int& handle) {
@@ -129,17 +130,17 @@ int posixdrives::keep(int fd, bool writable, int& handle) {
         if (files[i].fd < 0) {
             files[i] = {fd, writable};
             handle = static_cast<int>(i);
-            return 0;
+            return err::none;
         }
     }
     try {
         files.push_back({fd, writable});
     } catch (const std::bad_alloc&) {
         ::close(fd);
-        return 7;
+        return err::outofmemory;
     }
     handle = static_cast<int>(files.size() - 1);
-    return 0;
+    return err::none;
 }
 
 posixdrives::openfile* posixdrives::file(int handle) {
@@ -160,7 +161,7 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
     // symbolic link is followed: it opens the file itself, whose identity then tells it.
     struct stat st {};
     if (::fstatat(folder, entry.c_str(), &st, 0) != 0) return errorcode(errno);
-    if (!S_ISREG(st.st_mode)) return 53;
+    if (!S_ISREG(st.st_mode)) return err::filenotfound;
     bool writable = forwriting;
     int fd = openin(folder, entry, (forwriting ? O_RDWR : O_RDONLY) | O_NONBLOCK);
     if (fd < 0 && forwriting && (errno == EACCES || errno == EROFS)) {
@@ -170,10 +171,10 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
     }
     // A file that cannot even be read is no document of this user: it is not there for
     // the program, as a folder is not, rather than a write-protected disk to try again.
-    if (fd < 0) return errno == EACCES || errno == EPERM ? 53 : errorcode(errno);
+    if (fd < 0) return errno == EACCES || errno == EPERM ? err::filenotfound : errorcode(errno);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return 53;
+        return err::filenotfound;
     }
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -181,39 +182,39 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
 }
 
 int posixdrives::create(const dosname& name, int& handle) {
-    if (driveslot(name.drive) < 0 || !creatablepath(name)) return 67;
+    if (driveslot(name.drive) < 0 || !creatablepath(name)) return err::toomanyfiles;
     heldfolder in;
     int code = walk(name, in);
-    if (code != 0) return code == 53 ? 67 : code;
+    if (code != err::none) return code == err::filenotfound ? err::toomanyfiles : code;
     int folder = in.fd;  // the folder the file is made in
     // An entry that stands for the name under any case, of any kind, is in the way: a DOS
     // directory cannot hold the name twice.
     std::string entry;
     code = lookup(folder, ownpart(name), entry);
-    if (code == 0) return 67;
-    if (code != 53) return code;
+    if (code == err::none) return err::toomanyfiles;
+    if (code != err::filenotfound) return code;
     int fd = openin(folder, ownpart(name), O_RDWR | O_CREAT | O_EXCL, 0666);
     if (fd < 0) {
         code = errorcode(errno);
-        return code == 53 ? 67 : code;
+        return code == err::filenotfound ? err::toomanyfiles : code;
     }
     return keep(fd, true, handle);
 }
 
 int posixdrives::length(int handle, std::uint64_t& bytes) {
     openfile* f = file(handle);
-    if (f == nullptr) return 72;
+    if (f == nullptr) return err::mediaerror;
     struct stat st {};
     if (::fstat(f->fd, &st) != 0) return errorcode(errno);
     bytes = static_cast<std::uint64_t>(st.st_size);
-    return 0;
+    return err::none;
 }
 
 int posixdrives::readblocks(int handle, std::uint32_t first, int count, std::uint8_t* buffer) {
     openfile* f = file(handle);
-    if (f == nullptr) return 72;
-    if (count <= 0) return 0;
-    std::size_t want = static_cast<std::size_t>(count) * blocksize;
+    if (f == nullptr) return err::mediaerror;
+    if (count <= 0) return err::none;
+    std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
     std::uint64_t at = blockoffset(first);
     std::size_t done = 0;
     while (done < want) {
@@ -226,16 +227,16 @@ int posixdrives::readblocks(int handle, std::uint32_t first, int count, std::uin
         done += static_cast<std::size_t>(k);
     }
     std::memset(buffer + done, 0, want - done);
-    return 0;
+    return err::none;
 }
 
 int posixdrives::writeblocks(int handle, std::uint32_t first, int count,
                              const std::uint8_t* buffer) {
     openfile* f = file(handle);
-    if (f == nullptr) return 72;
-    if (!f->writable) return 70;
-    if (count <= 0) return 0;
-    std::size_t want = static_cast<std::size_t>(count) * blocksize;
+    if (f == nullptr) return err::mediaerror;
+    if (!f->writable) return err::writeprotect;
+    if (count <= 0) return err::none;
+    std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
     std::uint64_t at = blockoffset(first);
     std::size_t done = 0;
     while (done < want) {
@@ -244,20 +245,20 @@ int posixdrives::writeblocks(int handle, std::uint32_t first, int count,
             if (errno == EINTR) continue;
             return errorcode(errno);
         }
-        if (k == 0) return 61;  // nothing more goes onto the disk
+        if (k == 0) return err::diskfull;  // nothing more goes onto the disk
         done += static_cast<std::size_t>(k);
     }
-    return 0;
+    return err::none;
 }
 
 int posixdrives::close(int handle) {
     openfile* f = file(handle);
-    if (f == nullptr) return 72;
+    if (f == nullptr) return err::mediaerror;
     int fd = f->fd;
     f->fd = -1;
     // On Linux the descriptor is gone even when close reports EINTR.
     if (::close(fd) != 0 && errno != EINTR) return errorcode(errno);
-    return 0;
+    return err::none;
 }
 
 fileidentity posixdrives::identity(int handle) {

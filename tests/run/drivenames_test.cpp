@@ -18,8 +18,8 @@
 #include "platform/sim/simmachine.h"
 #include "program/sequence.h"
 #include "stripno/description.h"
-#include "tests/support/screensession.h"
-#include "tests/support/screensnapshot.h"
+#include "tests/support/expectedscreens.h"
+#include "tests/support/simpc.h"
 #include "tests/support/transform.h"
 
 namespace fs = std::filesystem;
@@ -99,8 +99,6 @@ std::vector<std::string> steps(bool parno, const std::string& name, const std::s
     return s;
 }
 
-const std::string dq = "\"";
-
 // Row 15 of the completion screen as it reads, without the blanks after it.
 std::string copyrow(const screenimage& image) {
     std::string r = rowtext(image, 15);
@@ -108,23 +106,7 @@ std::string copyrow(const screenimage& image) {
 }
 
 expectedscreen notfoundscreen(bool parno, const std::string& infile) {
-    expectedscreen e;
-    e.put(8, 33, parno ? dq + infile + dq + " NOT FOUND" : "FILE NOT FOUND")
-        .put(12, 10, "possible problems are:")
-        .put(15, 13, "you simply mistyped the filename")
-        .put(17, 13, "you did not specify the correct disk drive")
-        .put(21, 10, "press \"E\" to EXIT")
-        .put(25, 24, "press any other key to continue");
-    return e;
-}
-
-expectedscreen toomanyfilesscreen() {
-    expectedscreen e;
-    e.put(7, 23, "TOO MANY FILES ON THIS DISK")
-        .put(13, 6, "the program cannot continue and must be restarted with another disk")
-        .put(15, 3, "DON'T WORRY!!!!!  the original WORDSTAR file is still intact")
-        .put(25, 23, "press any key to return to system");
-    return e;
+    return failurescreen(screenkind::notfound, program(parno), infile);
 }
 
 // Drive A (and C, D) is the folder work, drive B the folder floppy beside it; elsewhere
@@ -218,7 +200,7 @@ TEST_F(DriveFolders, EachAnswerFindsItsFileAndPlacesTheCopy) {
         if (c.document == nullptr) {
             EXPECT_TRUE(samescreen(shown, notfoundscreen(c.parno, c.parno ? c.outfile : "")));
         } else if (c.copy == nullptr) {
-            EXPECT_TRUE(samescreen(shown, toomanyfilesscreen()));
+            EXPECT_TRUE(samescreen(shown, failurescreen(screenkind::toomanyfiles, parnoinfo)));
         } else {
             EXPECT_EQ(copyrow(shown),
                       std::string(c.parno ? "         the numbered file is "
