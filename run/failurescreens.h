@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "copy/scanner.h"
+#include "copy/scanstate.h"
 #include "base/text.h"
 
 // "... NOT FOUND" with its possible problems; parno names the document, stripno writes
