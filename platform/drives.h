@@ -1,5 +1,5 @@
 // The disk drives of the PC, as the record file layer needs them: files named by a drive
-// letter and an 8.3 name, read and written in 128-byte blocks at block positions.
+// letter, folders and a name, read and written in 128-byte blocks at block positions.
 #pragma once
 
 #include <cstdint>
@@ -40,9 +40,9 @@ public:
     virtual ~drives() = default;
 
     // Opens an existing regular file. Each folder and then the file is looked up in the
-    // folder before it: the name as given first, else without regard to case. With forwriting, a file on a write-protected disk still opens (writes to it
-    // then fail with 70). Sets handle (>= 0). Fails with 53 when no such file or no such
-    // drive, 71, 72, 7.
+    // folder before it: the name as given first, else without regard to case. With
+    // forwriting, a file on a write-protected disk still opens (writes to it then fail with
+    // 70). Sets handle (>= 0). Fails with 53 when no such file, folder or drive, 71, 72, 7.
     virtual int openexisting(const dosname& name, bool forwriting, int& handle) = 0;
 
     // Creates a new empty file under the name as given (padding blanks dropped) in its

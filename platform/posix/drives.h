@@ -41,7 +41,7 @@ private:
         heldfolder(const heldfolder&) = delete;
         heldfolder& operator=(const heldfolder&) = delete;
         ~heldfolder();
-        void hold(int opened);
+        void hold(int fresh);
         int fd = -1;
         bool owned = false;
     };
