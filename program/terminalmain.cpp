@@ -1,6 +1,11 @@
 #include "program/terminalmain.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/posix/drives.h"
 #include "platform/terminal/machine.h"
@@ -9,14 +14,28 @@
 
 namespace {
 
-int runinteractive(const programinfo& info) {
-    return runonterminal(info.name, [&info](terminalmachine& m) {
-        posixdrives disks(".");
+int runinteractive(const programinfo& info, posixdrives& disks) {
+    return runonterminal(info.name, [&info, &disks](terminalmachine& m) {
         session s(info, {m.screen, m.keys, m.clock, m.sound, disks});
         int status = runprogram(s);
         m.keeppicture = s.endedbybreak;
         return status;
     });
+}
+
+// Gives each drive of the command line its folder; the one line that says why one cannot
+// be used, or an empty text.
+std::string givefolders(const commandline& c, posixdrives& disks) {
+    for (const drivefolder& d : c.drives) {
+        std::string option = std::string("--drive ") + d.letter + "=" + d.folder + ": ";
+        struct stat st {};
+        if (::stat(d.folder.c_str(), &st) != 0)
+            return option + (errno == ENOENT ? "no such folder" : std::strerror(errno));
+        if (!S_ISDIR(st.st_mode)) return option + "not a folder";
+        if (disks.givefolder(d.letter, d.folder) != 0)
+            return option + "the folder cannot be opened";
+    }
+    return {};
 }
 
 }  // namespace
@@ -30,5 +49,10 @@ int programmain(const programinfo& info, int argc, char** argv) {
     case commandline::action::interactive:
         break;
     }
-    return runinteractive(info);
+    posixdrives disks(".");
+    if (std::string why = givefolders(c, disks); !why.empty()) {
+        std::fprintf(stderr, "%s: %s\n", info.name, why.c_str());
+        return 2;
+    }
+    return runinteractive(info, disks);
 }
