@@ -1,11 +1,13 @@
 #include "program/terminalmain.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "platform/posix/drives.h"
 #include "platform/terminal/crashrestore.h"
@@ -20,7 +22,8 @@ namespace {
 // one line and status 1, with the terminal given back. Nothing here allocates.
 [[noreturn]] void endonterminate() {
     givebackterminal();
-    const char* why = std::current_exception() ? ": stopped by an unexpected error\n" : ": out of memory\n";
+    const char* why =
+        std::current_exception() ? ": stopped by an unexpected error\n" : ": out of memory\n";
     const char* name = program_invocation_short_name;
     ssize_t ignored = ::write(2, name, std::strlen(name));
     ignored = ::write(2, why, std::strlen(why));
@@ -31,9 +34,8 @@ namespace {
 // Before any other static object is made, since making one may be what finds no memory.
 [[gnu::constructor(101)]] void armterminate() { std::set_terminate(endonterminate); }
 
-int runinteractive(const programinfo& info) {
-    return runonterminal(info.name, [&info](terminalmachine& m) {
-        posixdrives disks(".");
+int runinteractive(const programinfo& info, posixdrives& disks) {
+    return runonterminal(info.name, [&info, &disks](terminalmachine& m) {
         session s(info, {m.screen, m.keys, m.clock, m.sound, disks});
         int status = runprogram(s);
         m.keeppicture = s.endedbybreak;
@@ -47,6 +49,21 @@ int runinteractive(const programinfo& info) {
     });
 }
 
+// Gives each drive of the command line its folder; the one line that says why one cannot
+// be used, or an empty text.
+std::string givefolders(const commandline& c, posixdrives& disks) {
+    for (const drivefolder& d : c.drives) {
+        std::string option = std::string("--drive ") + d.letter + "=" + d.folder + ": ";
+        struct stat st {};
+        if (::stat(d.folder.c_str(), &st) != 0)
+            return option + (errno == ENOENT ? "no such folder" : std::strerror(errno));
+        if (!S_ISDIR(st.st_mode)) return option + "not a folder";
+        if (disks.givefolder(d.letter, d.folder) != 0)
+            return option + "the folder cannot be opened";
+    }
+    return {};
+}
+
 }  // namespace
 
 int programmain(const programinfo& info, int argc, char** argv) {
@@ -58,5 +75,10 @@ int programmain(const programinfo& info, int argc, char** argv) {
     case commandline::action::interactive:
         break;
     }
-    return runinteractive(info);
+    posixdrives disks(".");
+    if (std::string why = givefolders(c, disks); !why.empty()) {
+        std::fprintf(stderr, "%s: %s\n", info.name, why.c_str());
+        return 2;
+    }
+    return runinteractive(info, disks);
 }

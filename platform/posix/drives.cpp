@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -16,10 +17,10 @@
 
 namespace {
 
-// Drive 0 is the current drive; A to D are all the working directory.
-bool namesdrive(char drive) {
-    char d = dosupper(drive);
-    return d == 0 || (d >= 'A' && d <= 'D');
+// Drive 0 is the current drive, A; -1 for what is no letter.
+int driveslot(char drive) {
+    char d = drive == 0 ? 'A' : dosupper(drive);
+    return d >= 'A' && d <= 'Z' ? d - 'A' : -1;
 }
 
 int openin(int folder, const std::string& name, int flags, mode_t mode = 0) {
@@ -37,19 +38,51 @@ std::uint64_t blockoffset(std::uint32_t first) {
 }  // namespace
 
 posixdrives::posixdrives(const std::string& directory) {
-    folder = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) foldercode = errorcode(errno);
+    drivefolder.fill(-1);
+    foldercode.fill(err::filenotfound);
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int code = fd < 0 ? errorcode(errno) : err::none;
+    if (fd >= 0) opened.push_back(fd);
+    for (int d = 0; d < 4; ++d) {
+        drivefolder[static_cast<std::size_t>(d)] = fd;
+        foldercode[static_cast<std::size_t>(d)] = code;
+    }
 }
 
 posixdrives::~posixdrives() {
     for (auto& f : files)
         if (f.fd >= 0) ::close(f.fd);
-    if (folder >= 0) ::close(folder);
+    for (int fd : opened) ::close(fd);
 }
 
-int posixdrives::lookup(const dosname& name, std::string& found) {
-    if (folder < 0) return foldercode;
-    int fd = openin(folder, ".", O_RDONLY | O_DIRECTORY);
+int posixdrives::givefolder(char letter, const std::string& path) {
+    int d = driveslot(letter);
+    if (letter == 0 || d < 0) return err::filenotfound;
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errorcode(errno);
+    try {
+        opened.push_back(fd);
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return err::outofmemory;
+    }
+    drivefolder[static_cast<std::size_t>(d)] = fd;
+    foldercode[static_cast<std::size_t>(d)] = err::none;
+    return err::none;
+}
+
+posixdrives::heldfolder::~heldfolder() {
+    if (owned) ::close(fd);
+}
+
+void posixdrives::heldfolder::hold(int fresh) {
+    if (owned) ::close(fd);
+    fd = fresh;
+    owned = true;
+}
+
+int posixdrives::lookup(int at, const std::string& wanted, std::string& found) {
+    int fd = openin(at, ".", O_RDONLY | O_DIRECTORY);
     if (fd < 0) return errorcode(errno);
     DIR* dir = ::fdopendir(fd);
     if (dir == nullptr) {
@@ -57,11 +90,8 @@ int posixdrives::lookup(const dosname& name, std::string& found) {
         ::close(fd);
         return errorcode(e);
     }
-    // The name as given wins; among entries that differ from it only in case the first in
-    // byte order wins, so that the choice never depends on the directory's order.
-    std::string exact = hostname(name);
-    bool any = false;
-    int code = err::none;
+    entrychoice choice(wanted);
+    int code = 0;
     for (;;) {
         errno = 0;
         dirent* e = ::readdir(dir);
@@ -70,30 +100,43 @@ int posixdrives::lookup(const dosname& name, std::string& found) {
             break;
         }
         std::string entry = e->d_name;
-        if (!entrymatches(entry, name)) continue;
-        if (entry == exact) {
-            found = entry;
-            any = true;
-            break;
-        }
-        if (!any || entry < found) found = entry;
-        any = true;
+        if (entry == "." || entry == "..") continue;
+        if (choice.offer(entry)) break;
     }
     ::closedir(dir);
     if (code != err::none) return code;
-    return any ? err::none : err::filenotfound;
+    if (!choice.any) return err::filenotfound;
+    found = choice.found;
+    return err::none;
 }
 
-int posixdrives::keep(int fd, bool writable, const std::string& entry, int& handle) {
-    try {
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            if (files[i].fd < 0) {
-                files[i] = {fd, writable, false, entry};
-                handle = static_cast<int>(i);
-                return err::none;
-            }
+int posixdrives::walk(const dosname& name, heldfolder& into) {
+    int d = driveslot(name.drive);
+    if (d < 0) return err::filenotfound;
+    into.fd = drivefolder[static_cast<std::size_t>(d)];
+    if (into.fd < 0) return foldercode[static_cast<std::size_t>(d)];
+    if (!hostfolders(name)) return err::filenotfound;
+    for (const std::string& part : name.folders) {
+        std::string entry;
+        if (int code = lookup(into.fd, hostutf8(part), entry)) return code;
+        // A link is not followed, so no folder a name reaches lies outside the drive's.
+        int fd = openin(into.fd, entry, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+        if (fd < 0) return errno == EACCES || errno == EPERM ? err::filenotfound : errorcode(errno);
+        into.hold(fd);
+    }
+    return err::none;
+}
+
+int posixdrives::keep(int fd, bool writable, int& handle) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i].fd < 0) {
+            files[i] = {fd, writable};
+            handle = static_cast<int>(i);
+            return err::none;
         }
-        files.push_back({fd, writable, false, entry});
+    }
+    try {
+        files.push_back({fd, writable});
     } catch (const std::bad_alloc&) {
         ::close(fd);
         return err::outofmemory;
@@ -109,9 +152,11 @@ posixdrives::openfile* posixdrives::file(int handle) {
 }
 
 int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle) {
-    if (!namesdrive(name.drive)) return err::filenotfound;
+    heldfolder in;
+    if (int code = walk(name, in)) return code;
+    int folder = in.fd;  // the folder the file lies in
     std::string entry;
-    if (int code = lookup(name, entry)) return code;
+    if (int code = lookup(folder, ownpart(name), entry)) return code;
 
     // Only a regular file is a document. A FIFO or a device must never be opened in a way
     // that waits, hence O_NONBLOCK, and the type is checked again on the open file. For
@@ -142,17 +187,19 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
     }
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return keep(fd, writable, entry, handle);
+    return keep(fd, writable, handle);
 }
 
 int posixdrives::reopenforwriting(openfile& f) {
-    int fd = openin(folder, f.entry, O_RDWR | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0) return errno == ELOOP ? err::toomanyfiles : errorcode(errno);
-    // Only the file opened before takes the write, not another put in its place since.
+    // The open file itself, by its descriptor: whatever has become of its name since, only
+    // the file opened before takes the write.
+    char self[40];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", f.fd);
+    int fd = openin(AT_FDCWD, self, O_RDWR | O_NONBLOCK);
+    if (fd < 0) return errno == EACCES || errno == EROFS || errno == EPERM ? err::writeprotect
+                                                                            : errorcode(errno);
     struct stat now {};
-    struct stat before {};
-    if (::fstat(fd, &now) != 0 || ::fstat(f.fd, &before) != 0 || now.st_dev != before.st_dev ||
-        now.st_ino != before.st_ino) {
+    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
         ::close(fd);
         return err::writeprotect;
     }
@@ -164,22 +211,24 @@ int posixdrives::reopenforwriting(openfile& f) {
     f.fd = fd;
     f.writable = true;
     if (f.held) ::flock(fd, LOCK_EX | LOCK_NB);
-    return 0;
+    return err::none;
 }
 
 int posixdrives::create(const dosname& name, int& handle) {
-    if (!namesdrive(name.drive) || !creatable(name)) return err::toomanyfiles;
-    if (folder < 0) return foldercode == err::filenotfound ? err::toomanyfiles : foldercode;
+    if (driveslot(name.drive) < 0 || !creatablepath(name)) return err::toomanyfiles;
+    heldfolder in;
+    int code = walk(name, in);
+    if (code != err::none) return code == err::filenotfound ? err::toomanyfiles : code;
+    int folder = in.fd;  // the folder the file is made in
     // An entry that stands for the name under any case, of any kind, is in the way: a DOS
     // directory cannot hold the name twice.
     std::string entry;
-    int code = lookup(name, entry);
+    code = lookup(folder, ownpart(name), entry);
     if (code == err::none) return err::toomanyfiles;
     if (code != err::filenotfound) return code;
-    std::string host = hostname(name);
-    int fd = openin(folder, host, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    int fd = openin(folder, ownpart(name), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
     if (fd < 0) return createcode(errno);
-    return keep(fd, true, host, handle);
+    return keep(fd, true, handle);
 }
 
 int posixdrives::length(int handle, std::uint64_t& bytes) {
@@ -253,7 +302,7 @@ fileidentity posixdrives::identity(int handle) {
 
 int posixdrives::shorten(int handle, std::uint64_t bytes) {
     openfile* f = file(handle);
-    if (f == nullptr) return 72;
+    if (f == nullptr) return err::mediaerror;
     if (!f->writable) {
         if (int code = reopenforwriting(*f)) return code;
     }
@@ -261,7 +310,7 @@ int posixdrives::shorten(int handle, std::uint64_t bytes) {
     do {
         r = ::ftruncate(f->fd, static_cast<off_t>(bytes));
     } while (r != 0 && errno == EINTR);
-    return r == 0 ? 0 : errorcode(errno);
+    return r == 0 ? err::none : errorcode(errno);
 }
 
 bool posixdrives::holdalone(int handle) {
