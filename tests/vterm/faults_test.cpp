@@ -358,7 +358,7 @@ TEST(OutOfMemory, AtStartEndsWithOneLine) {
     GTEST_SKIP() << "the address sanitizer's shadow memory needs more than any limit here";
 #endif
     int outofmemory = 0;
-    for (int kilobytes = 3500; kilobytes <= 7000; kilobytes += 250) {
+    for (int kilobytes = 3500; kilobytes <= 7000; kilobytes += 50) {
         SCOPED_TRACE(kilobytes);
         vtermsession s("/bin/sh", {"-c", "ulimit -v " + std::to_string(kilobytes) + " && exec " + PARNO});
         ASSERT_TRUE(s.waitfor([&] {
@@ -371,10 +371,8 @@ TEST(OutOfMemory, AtStartEndsWithOneLine) {
         }
         endedwith(s, s.exitcode() == 127 ? 127 : 1);  // 127: the loader itself had no room
         if (s.exitcode() != 1) continue;
-        // Where curses itself finds no room the terminal cannot be used either.
-        std::string line = s.row(1);
-        if (line == "parno: out of memory") ++outofmemory;
-        EXPECT_EQ(line.rfind("parno: ", 0), 0u) << line;
+        ++outofmemory;
+        EXPECT_EQ(s.row(1), "parno: out of memory");
         EXPECT_EQ(s.row(2), "");
     }
     EXPECT_GT(outofmemory, 0);
