@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <linux/fs.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -232,6 +234,48 @@ TEST(Document, IsNeverOpenedForWriting) {
     EXPECT_EQ(readfile(fs::path(s.directory()) / "LETTER.PNX"), numberedletter());
 }
 
+// A file flag (immutable, append-only) set for one test and cleared however it ends.
+struct fileflag {
+    fileflag(const fs::path& p, int flag) : path(p) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= flag;
+            set = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+    }
+    ~fileflag() {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        int flags = 0;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        ::close(fd);
+    }
+    fs::path path;
+    bool set = false;
+};
+
+// An immutable or append-only document, which cannot be opened for writing, is copied
+// like any other.
+TEST(Document, ImmutableOrAppendOnlyIsCopied) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to set the immutable and append-only flags";
+    for (int flag : {FS_IMMUTABLE_FL, FS_APPEND_FL}) {
+        SCOPED_TRACE(flag == FS_IMMUTABLE_FL ? "immutable" : "append-only");
+        vtermsession s(PARNO);
+        const fs::path document = fs::path(s.directory()) / "LETTER.DOC";
+        writefile(document, letter);
+        fileflag guard(document, flag);
+        if (!guard.set) GTEST_SKIP() << "the file system of " << s.directory() << " keeps no such flag";
+        ASSERT_TRUE(toopening(s, "LETTER.DOC"));
+        ASSERT_TRUE(s.waitfortext("numbering completed")) << s.screentext();
+        s.type("x");
+        endedwith(s, 0);
+        EXPECT_EQ(readfile(fs::path(s.directory()) / "LETTER.PNX"), numberedletter());
+    }
+}
+
 // A tmpfs mounted for one test, unmounted however the test ends.
 struct tmpfsmount {
     tmpfsmount() {
@@ -281,6 +325,40 @@ TEST(WriteProtectedCopy, RetryWritesOnceTheDiskTakesIt) {
     ASSERT_EQ(numbered.size(), 512u);
     EXPECT_EQ(readfile(fs::path(disk.dir) / "LETTER.PNX"), numbered.substr(0, 510) + "oo");
     EXPECT_EQ(readfile(fs::path(disk.dir) / "LETTER.DOC"), letter);
+}
+
+// The same for an ordinary user whose copy, another user's, may not be written until its
+// owner changes its mode while the screen shows.
+TEST(WriteProtectedCopy, RetryWritesOnceTheModeAllowsIt) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+    char pattern[] = "/tmp/otheruserXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    struct removed {
+        fs::path dir;
+        ~removed() {
+            std::error_code ignored;
+            fs::remove_all(dir, ignored);
+        }
+    } cleanup{pattern};
+    const fs::path dir = pattern;
+    fs::permissions(dir, fs::perms::all);
+    writefile(dir / "LETTER.DOC", letter);
+    writefile(dir / "LETTER.PNX", std::string(3000, 'o'));
+    fs::permissions(dir / "LETTER.PNX", fs::perms::owner_read | fs::perms::group_read |
+                                            fs::perms::others_read);
+    {
+        vtermsession s("/bin/sh", {"-c", "cd " + dir.string() +
+                                             " && exec setpriv --reuid=65534 --regid=65534"
+                                             " --clear-groups " + PARNO});
+        ASSERT_TRUE(toopening(s, "LETTER.DOC"));
+        ASSERT_TRUE(s.waitfortext("YOU ARE USING A WRITE-PROTECTED DISK")) << s.screentext();
+        fs::permissions(dir / "LETTER.PNX", fs::perms::all);
+        s.type("x");
+        ASSERT_TRUE(s.waitfortext("numbering completed")) << s.screentext();
+        s.type("x");
+        endedwith(s, 0);
+    }
+    EXPECT_EQ(readfile(dir / "LETTER.PNX"), numberedletter().substr(0, 510) + "oo");
 }
 
 // A terminal that cannot place its cursor is refused as an unknown type is.
