@@ -72,6 +72,7 @@ void notesixblanks(session& s, int16 value) {
 }
 
 void showprogress(session& s, std::string_view label, int number) {
+    if (s.unattended) return;  // no screen to show it on
     placecursor(s.con, 10, 29);
     // From the second paragraph on the label stands there already: the cursor passes it.
     if (showsahead(s.con, label)) {

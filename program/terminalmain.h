@@ -1,5 +1,6 @@
 // The main of both programs: the command line read, then the program run interactively on
-// the real terminal with the working directory as drives A to D.
+// the real terminal with the working directory as drives A to D, or the documents of the
+// command line copied from the shell.
 #pragma once
 
 #include "run/session.h"

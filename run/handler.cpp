@@ -149,9 +149,14 @@ void writeprotected(session& s) {
     clearandend(s);
 }
 
+// A number cut short by the end of the text is mended, not shown: part of every copy.
+bool repairable(const session& s, int code, int site) {
+    return code == 5 && site == s.info.sites.ruleremoval;
+}
+
 failureoutcome dispatch(session& s, int code, int site) {
     if (code == 52 || code == 53) notfound(s);
-    if (code == 5 && site == s.info.sites.ruleremoval) return failureoutcome::repair;
+    if (repairable(s, code, site)) return failureoutcome::repair;
     if (code == 61 || code == 67 || code == 70 || code == 71 || code == 72) {
         beep(s.con);
         clearscreen(s.con);
@@ -173,6 +178,10 @@ failureoutcome dispatch(session& s, int code, int site) {
 }  // namespace
 
 failureoutcome handlefailure(session& s, int code, int site) {
+    if (s.unattended) {
+        if (repairable(s, code, site)) return failureoutcome::repair;
+        throw copyfailed{code, site};
+    }
     try {
         return dispatch(s, code, site);
     } catch (const failure&) {
