@@ -65,11 +65,11 @@ bool readextension(const char* value, std::string& extension, std::string& error
     return true;
 }
 
+// The option as written: "--output" for a long one, "-o" for a short one.
 std::string optionname(int argc, char** argv, int shortname) {
-    if (shortname != 0 && shortname < 256) return std::string("-") + static_cast<char>(shortname);
-    const char* given = optind > 0 && optind <= argc ? argv[optind - 1] : "";
-    std::string name = given;
-    return name.substr(0, name.find('='));
+    std::string given = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+    if (given.rfind("--", 0) == 0) return given.substr(0, given.find('='));
+    return std::string("-") + static_cast<char>(shortname);
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ commandline parsecommandline(const programinfo& info, int argc, char** argv) {
             return usage("option '" + optionname(argc, argv, optopt) + "' requires an argument");
         default:
             if (optopt != 0) return usage("invalid option -- '" + std::string(1, static_cast<char>(optopt)) + "'");
-            return usage("unrecognized option '" + optionname(argc, argv, 0) + "'");
+            return usage("unrecognized option '" + optionname(argc, argv, '?') + "'");
         }
     }
     for (int i = optind; i < argc; ++i) c.documents.emplace_back(argv[i]);
