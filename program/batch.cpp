@@ -284,6 +284,7 @@ bool batchrun::scan(opened& in, int out, copyresult& r) {
     try {
         openrecords(s.files, 1, "A:DOC", 255);
         openrecords(s.files, 2, "A:COPY", 255);
+        gatherwrites(s.files, 2);
         scandocument(s, info.rule);
         closeall(s.files);
         // The counts are 16-bit, as the program's own.

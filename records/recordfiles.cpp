@@ -397,21 +397,82 @@ void writefrom(recordfiles& f, recordfile& r, const std::uint8_t* data) {
 
 }  // namespace
 
+namespace {
+
+// Blocks gathered before they are handed to the drives.
+constexpr std::size_t gatherblocks = 512;
+
+// Hands the whole blocks gathered to the drives, and with last the block the records end in
+// too, filled up with zero bytes as a block past the end of the file reads.
+int handover(recordfiles& f, recordfile& r, bool last) {
+    std::size_t bytes = r.gatheredbytes;
+    std::size_t blocks = last ? (bytes + blocksize - 1) / blocksize : bytes / blocksize;
+    if (blocks == 0) return 0;
+    std::size_t whole = blocks * blocksize;
+    if (whole > bytes) std::memset(r.gathered.data() + bytes, 0, whole - bytes);
+    int code = f.disks.writeblocks(r.handle, r.gatheredfrom, static_cast<int>(blocks), r.gathered.data());
+    if (code != 0) return code;
+    r.filelength = std::max<std::uint64_t>(r.filelength, (r.gatheredfrom + blocks) * blocksize);
+    std::size_t rest = bytes > whole ? bytes - whole : 0;
+    std::memmove(r.gathered.data(), r.gathered.data() + whole, rest);
+    r.gatheredbytes = rest;
+    r.gatheredfrom += static_cast<std::uint32_t>(blocks);
+    return 0;
+}
+
+void gather(recordfiles& f, recordfile& r, const std::uint8_t* data) {
+    recordspan s = nextrecord(r);
+    // The buffer holds less than gatherblocks blocks before a record, and room for one more.
+    std::memcpy(r.gathered.data() + r.gatheredbytes, data, static_cast<std::size_t>(r.length));
+    r.gatheredbytes += static_cast<std::size_t>(r.length);
+    r.current = static_cast<std::uint16_t>(s.number);
+    if (r.gatheredbytes >= gatherblocks * blocksize) {
+        int code = handover(f, r, false);
+        if (code == 61) {
+            f.disks.close(r.handle);
+            r = recordfile{};
+        }
+        if (code != 0) throw failure{code};
+    }
+}
+
+}  // namespace
+
 void writenext(recordfiles& f, int number) {
     recordfile& r = recordaccess(f, number);
     ownahead(r);
-    writefrom(f, r, r.record.data());
+    if (r.gathering)
+        gather(f, r, r.record.data());
+    else
+        writefrom(f, r, r.record.data());
 }
 
 void writerecord(recordfiles& f, int number, const char* data) {
     recordfile& r = recordaccess(f, number);
-    writefrom(f, r, reinterpret_cast<const std::uint8_t*>(data));
+    if (r.gathering)
+        gather(f, r, reinterpret_cast<const std::uint8_t*>(data));
+    else
+        writefrom(f, r, reinterpret_cast<const std::uint8_t*>(data));
+}
+
+void gatherwrites(recordfiles& f, int number) {
+    recordfile& r = recordaccess(f, number);
+    if (r.current != 0 || r.filelength != 0) throw failure{54};
+    try {
+        r.gathered.assign((gatherblocks + 2) * blocksize + static_cast<std::size_t>(r.length), 0);
+    } catch (const std::bad_alloc&) {
+        throw failure{7};
+    }
+    r.gathering = true;
+    r.gatheredfrom = 0;
+    r.gatheredbytes = 0;
 }
 
 void closeall(recordfiles& f) {
     int first = 0;
     for (auto& r : f.files) {
         if (r.state == recordfile::mode::closed) continue;
+        if (r.gathering) first = first != 0 ? first : handover(f, r, true);
         int code = f.disks.close(r.handle);
         if (code != 0 && first == 0) first = code;
         r = recordfile{};

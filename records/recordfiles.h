@@ -44,6 +44,12 @@ struct recordfile {
     bool blockfirst = false;
     bool shared = false;  // another open number holds the same file
     fileidentity identity;
+    // Records gathered into large blocks (see gatherwrites): gatheredbytes bytes from block
+    // gatheredfrom on, not yet handed to the drives.
+    bool gathering = false;
+    std::vector<std::uint8_t> gathered;
+    std::size_t gatheredbytes = 0;
+    std::uint32_t gatheredfrom = 0;
 };
 
 // Blocks one read ahead asks for at most: 64 KB, about 257 records of 255 bytes.
@@ -81,8 +87,17 @@ void writenext(recordfiles& f, int number);
 // would but without the copy into the record buffer, which keeps what it held; fails as
 // writenext does.
 void writerecord(recordfiles& f, int number, const char* data);
-// Closes every open file; each number is free afterwards even when a close fails.
+// Closes every open file; each number is free afterwards even when a close fails. The
+// records still gathered are written first.
 void closeall(recordfiles& f);
+
+// Gathers the records written to number, a new empty file, from now on: each is kept with
+// the ones before it and the drives are handed whole blocks of about 64 KB at a time, the
+// rest when the file is closed. The file then holds the bytes the records written one by
+// one would have left. For a copy made where nobody waits to see each record on the disk:
+// a failure to write blocks is reported by the record write or the close that hands them
+// over, and nothing of the file can be read back before it is closed. Fails with 54.
+void gatherwrites(recordfiles& f, int number);
 
 // The identity of an open file, to tell whether two numbers hold one file: 52, 54.
 fileidentity recordidentity(recordfiles& f, int number);

@@ -1,11 +1,10 @@
 // The drives of a run from the shell: descriptors opened by the caller from host paths,
-// each placed under the 8.3 name the record layer will ask for; the copy is written in
-// large blocks, in order, so that it may also go to a pipe or a terminal.
+// each placed under the 8.3 name the record layer will ask for. The copy is written in
+// order from its start, so that it may also go to a pipe or a terminal.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/drives.h"
 
@@ -16,8 +15,7 @@ public:
 
     // Places fd under the base name base (as in "A:BASE"): the document when copy is false,
     // found by openexisting; the copy when true, given by create. The descriptor stays the
-    // caller's: close() flushes the copy but never closes fd. Forgets what was placed before
-    // under that role.
+    // caller's: close() never closes it. Forgets what was placed before in that role.
     void place(const char* base, int fd, bool copy);
     // The errno of the host call that failed last, 0 when none has.
     int lasterror() const { return error; }
@@ -25,7 +23,9 @@ public:
     int openexisting(const dosname& name, bool forwriting, int& handle) override;
     int create(const dosname& name, int& handle) override;
     int length(int handle, std::uint64_t& bytes) override;
+    // The copy cannot be read back: 72.
     int readblocks(int handle, std::uint32_t first, int count, std::uint8_t* buffer) override;
+    // Only the copy is written, each block once and in order (72 otherwise).
     int writeblocks(int handle, std::uint32_t first, int count,
                     const std::uint8_t* buffer) override;
     int close(int handle) override;
@@ -41,16 +41,9 @@ private:
     placed* at(int handle);
     bool named(const placed& p, const dosname& name) const;
     int failed(int e);
-    int flush(std::size_t keep);
 
     placed document;  // handle 0
     placed output;    // handle 1
+    std::uint32_t written = 0;  // blocks of the copy written
     int error = 0;
-
-    // The copy's blocks from pendingfrom on, not yet handed to the host. The record layer
-    // writes each record over the last block of the one before, so everything before the
-    // last block held is final and may go out; written counts the blocks that have.
-    std::vector<std::uint8_t> pending;
-    std::uint32_t pendingfrom = 0;
-    std::uint32_t written = 0;
 };
