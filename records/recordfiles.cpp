@@ -293,6 +293,54 @@ void readnext(recordfiles& f, int number) {
     if (!servedahead(r, s, held)) readfromdisk(f, r, s, held);
 }
 
+namespace {
+
+// Whether the blocks read ahead hold the record of span s whole, within the file.
+bool wholeahead(const recordfile& r, const recordspan& s) {
+    std::uint64_t aheadend = r.aheadfrom + static_cast<std::uint64_t>(r.aheadcount);
+    return s.first >= r.aheadfrom && s.last < aheadend && s.last < blocksheld(r);
+}
+
+// The span of record number, or false when no record of that number can be read.
+bool spanof(const recordfile& r, std::uint32_t number, recordspan& s) {
+    if (number > 0xFFFF) return false;
+    s.number = number;
+    s.start = static_cast<std::uint64_t>(number - 1) * static_cast<std::uint64_t>(r.length);
+    if (s.start >= recordlimit) return false;
+    s.first = static_cast<std::uint32_t>(s.start / blocksize);
+    s.last = static_cast<std::uint32_t>((s.start + static_cast<std::uint64_t>(r.length) - 1) / blocksize);
+    return true;
+}
+
+}  // namespace
+
+std::string_view heldahead(const recordfiles& f, int number, int most) {
+    if (!innumbers(number)) return {};
+    const recordfile& r = f.files[static_cast<std::size_t>(number)];
+    if (r.state != recordfile::mode::records || r.aheadcount == 0) return {};
+    recordspan first{};
+    if (!spanof(r, r.current + 1u, first) || !wholeahead(r, first)) return {};
+    int n = 1;
+    recordspan s{};
+    while (n < most && spanof(r, r.current + 1u + static_cast<std::uint32_t>(n), s) && wholeahead(r, s))
+        ++n;
+    const std::uint8_t* at = r.ahead.data() + (first.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize);
+    return {reinterpret_cast<const char*>(at), static_cast<std::size_t>(n) * static_cast<std::size_t>(r.length)};
+}
+
+void takeahead(recordfiles& f, int number, int n) {
+    if (!innumbers(number) || n <= 0) return;
+    recordfile& r = f.files[static_cast<std::size_t>(number)];
+    recordspan s{};
+    if (!spanof(r, r.current + static_cast<std::uint32_t>(n), s)) return;
+    // As readnext leaves a record served from the blocks read ahead.
+    r.blockfirst = false;
+    r.recordahead = static_cast<std::int64_t>(s.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize);
+    r.blockahead = static_cast<std::int64_t>(s.last - r.aheadfrom) * blocksize;
+    r.blockat = s.last;
+    r.current = static_cast<std::uint16_t>(s.number);
+}
+
 std::string_view recordview(const recordfiles& f, int number) {
     if (!innumbers(number)) return {};
     const recordfile& r = f.files[static_cast<std::size_t>(number)];

@@ -74,6 +74,14 @@ void openrecords(recordfiles& f, int number, const text& name, int length);
 // read of them is never reported as such: the record's own blocks are then read alone, and
 // only their failure fails the record.
 void readnext(recordfiles& f, int number);
+// The records after the current one, up to most of them, that the blocks read ahead hold
+// whole: one view of record length bytes for each, in order; empty when the next record is
+// not held so. Reads nothing and changes nothing; the view is valid until the next operation
+// on the number. Never fails.
+std::string_view heldahead(const recordfiles& f, int number, int most);
+// Takes the first n records of those heldahead gave, as n calls of readnext would: the last
+// of them is then the current record and the record buffer's. Never fails.
+void takeahead(recordfiles& f, int number, int n);
 // The record buffer as a text of record length characters; never fails.
 text recordtext(const recordfiles& f, int number);
 // The record buffer itself, valid until the next operation on the number; never fails.
