@@ -261,8 +261,10 @@ awk -F'\t' -v peerlist="${peers[*]}" '
 
 # --- many documents ------------------------------------------------------------------------
 # One parno call over MANY documents of 4 to 40 KB against a shell loop of one sed call for
-# each and against one sed over their concatenation: wall and CPU milliseconds (median of
-# RUNS), and the peak memory of the parno call beside that of a call over one of them.
+# each and against one sed over their concatenation: wall milliseconds, median of RUNS, with
+# the copies made anew (those of the run before removed first, untimed) and made over the
+# copies of the run before (which the file system then frees); and the peak memory of the
+# parno call beside that of a call over one of the documents.
 echo "measuring $many documents" >&2
 mkdir -p "$work/many"
 for ((i = 0; i < many; i++)); do
@@ -273,36 +275,44 @@ sedit=(sed -E 's/^(     )[0-9]+[.]../\1/')
 manyparno() { (cd "$work/many" && "$parno" D*.DOC >/dev/null); }
 manyloop() { (cd "$work/many" && for f in D*.DOC; do LC_ALL=C "${sedit[@]}" "$f" >"${f%.DOC}.SED"; done); }
 manyone() { LC_ALL=C "${sedit[@]}" "$work/ALL.CAT" >"$work/ALL.SED"; }
-timed() {  # timed name function: wall and CPU milliseconds of each run, then their medians
-    local name=$1 fn=$2 i
+nocopies() { rm -f "$work"/many/*.PNX "$work"/many/*.SED "$work/ALL.SED"; sync; }
+keepcopies() { :; }
+timed() {  # timed name function before: the median wall milliseconds of RUNS runs
+    local name=$1 fn=$2 before=$3 i t0 t1
     : >"$work/log/$name.wall"
-    : >"$work/log/$name.cpu"
     for ((i = 0; i < runs; i++)); do
-        local t0 t1
+        "$before"
         t0=$(date +%s%N)
         "$fn"
         t1=$(date +%s%N)
         echo $(((t1 - t0) / 1000000)) >>"$work/log/$name.wall"
     done
-    echo "$(median <"$work/log/$name.wall")"
+    median <"$work/log/$name.wall"
 }
-parnowall=$(timed parno manyparno)
+declare -A wall
+for how in nocopies keepcopies; do
+    wall[parno.$how]=$(timed parno manyparno $how)
+    wall[loop.$how]=$(timed loop manyloop $how)
+    wall[one.$how]=$(timed one manyone $how)
+done
 # The copies of the one call are those of the interactive run.
 for ((i = 0; i < many; i += 97)); do
     "$benchdoc" parno "$work/many/D$i.DOC" "$work/ref/D$i.parno"
     checkcopy "$work/many/D$i.PNX" "$work/ref/D$i.parno" "parno D$i.DOC"
 done
-loopwall=$(timed loop manyloop)
-onewall=$(timed one manyone)
 /usr/bin/time -f %M -o "$work/log/many.rss" "$parno" "$work/many/D1.DOC" >/dev/null
 onerss=$(cat "$work/log/many.rss")
 (cd "$work/many" && /usr/bin/time -f %M -o "$work/log/many.rss" "$parno" D*.DOC >/dev/null)
 manyrss=$(cat "$work/log/many.rss")
 echo
 echo "$many documents of 4 to 40 KB ($(stat -c %s "$work/ALL.CAT") bytes): wall ms, median of $runs"
-printf '%-34s %8s\n' "one parno call over all" "$parnowall" "a shell loop of sed calls" "$loopwall" \
-    "one sed over their concatenation" "$onewall"
-awk -v p="$parnowall" -v l="$loopwall" -v o="$onewall" 'BEGIN {
-    printf "the sed loop / parno: %.1f (at least 10)   parno / one sed: %.2f (at most 2)\n",
-           (p > 0 ? l / p : 0), (o > 0 ? p / o : 0) }'
+printf '%-34s %12s %16s\n' "" "new copies" "over old copies"
+printf '%-34s %12s %16s\n' "one parno call over all" "${wall[parno.nocopies]}" "${wall[parno.keepcopies]}" \
+    "a shell loop of sed calls" "${wall[loop.nocopies]}" "${wall[loop.keepcopies]}" \
+    "one sed over their concatenation" "${wall[one.nocopies]}" "${wall[one.keepcopies]}"
+for how in nocopies keepcopies; do
+    awk -v p="${wall[parno.$how]}" -v l="${wall[loop.$how]}" -v o="${wall[one.$how]}" -v how="$how" 'BEGIN {
+        printf "%-16s the sed loop / parno: %5.1f (at least 10)   parno / one sed: %5.2f (at most 2)\n",
+               (how == "nocopies" ? "new copies" : "over old copies"), (p > 0 ? l / p : 0), (o > 0 ? p / o : 0) }'
+done
 echo "peak memory of parno: ${onerss} KB over one document, ${manyrss} KB over all $many"

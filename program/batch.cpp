@@ -56,15 +56,34 @@ private:
     sigset_t before{};
 };
 
-void holdtemporary(const std::string& path) {
+// Creates the copy's temporary file beside it (".NAME.1a2b3c"), made as any new file is,
+// and holds its name for the signal handler: the descriptor, or -1 with errno.
+int createtemporary(const std::string& folder, const std::string& name, std::string& path) {
+    static unsigned serial = 0;
     signalsheld held;
-    std::snprintf(temporarypath, sizeof temporarypath, "%s", path.c_str());
-    temporaryheld = 1;
+    for (int tries = 0; tries < 100; ++tries) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%x%x", static_cast<unsigned>(::getpid()), serial++);
+        path = folder + "." + name + suffix;
+        if (path.size() >= sizeof temporarypath) {
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno == EEXIST || errno == EINTR)) continue;
+        if (fd >= 0) {
+            std::memcpy(temporarypath, path.c_str(), path.size() + 1);
+            temporaryheld = 1;
+        }
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
+// After the temporary name is gone (renamed or removed): a signal that comes between would
+// only remove a name that no longer stands for a file.
 void releasetemporary() { temporaryheld = 0; }
-
-mode_t filemask = 022;
 
 // --- a PC without a screen, keyboard or speaker ----------------------------------------------
 
@@ -123,6 +142,7 @@ struct opened {
     int fd = -1;
     bool ours = false;  // closed when the copy is done
     fileidentity identity;
+    std::uint64_t size = 0;
 };
 
 fileidentity identityof(const struct stat& st) {
@@ -221,6 +241,7 @@ bool batchrun::spoolstdin(opened& in, std::string& cause) {
         }
         have += static_cast<std::uint64_t>(k);
     }
+    in.size = have;
     return true;
 }
 
@@ -238,6 +259,7 @@ bool batchrun::opendocument(const std::string& document, opened& in, std::string
         }
         if (S_ISREG(st.st_mode) && ::lseek(0, 0, SEEK_CUR) == 0) {
             in.fd = 0;
+            in.size = static_cast<std::uint64_t>(st.st_size);
             return true;
         }
         return spoolstdin(in, cause);
@@ -265,17 +287,18 @@ bool batchrun::opendocument(const std::string& document, opened& in, std::string
         cause = "is not a regular file";
         return false;
     }
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // O_NONBLOCK stays: it changes nothing for a regular file.
     in.identity = identityof(st);
+    in.size = static_cast<std::uint64_t>(st.st_size);
     return true;
 }
 
 // The copy through the program's rule, as the interactive run makes it: the document as
 // record file 1, the copy as record file 2, both of 255-byte records.
 bool batchrun::scan(opened& in, int out, copyresult& r) {
-    disks.place("DOC", in.fd, false);
-    disks.place("COPY", out, true);
+    disks.place("DOC", in.fd, false, in.identity, in.size);
+    // A copy made under a temporary name is no file that the document could be.
+    disks.place("COPY", out, true, {}, 0);
     session s(info, {screen, keys, clock, sound, disks});
     s.unattended = true;
     s.run.parnum = line.start;
@@ -382,18 +405,12 @@ bool batchrun::copyone(const std::string& document) {
             return fail(document, "cannot write its copy " + copy + ": " + std::strerror(e));
         }
     } else {
-        temporary = folderof(copy) + "." + ownname(copy) + ".XXXXXX";
-        {
-            signalsheld held;
-            out = ::mkstemp(temporary.data());
-            if (out >= 0) holdtemporary(temporary);
-        }
+        out = createtemporary(folderof(copy), ownname(copy), temporary);
         if (out < 0) {
             int e = errno;
             closeopened(in);
             return fail(document, "cannot write its copy " + copy + ": " + std::strerror(e));
         }
-        ::fchmod(out, 0666 & ~filemask);
     }
 
     copyresult r;
@@ -405,7 +422,6 @@ bool batchrun::copyone(const std::string& document) {
         whole = false;
     }
     if (!temporary.empty()) {
-        signalsheld held;
         if (whole && ::rename(temporary.c_str(), copy.c_str()) != 0) {
             int e = errno;
             ::unlink(temporary.c_str());
@@ -427,9 +443,6 @@ bool batchrun::copyone(const std::string& document) {
 }  // namespace
 
 int runbatch(const programinfo& info, const commandline& c) {
-    // Copies get the permissions a new file gets, as the interactive run's do.
-    filemask = ::umask(0);
-    ::umask(filemask);
     catchtermination();
     batchrun b(info, c);
     return b.run();

@@ -1,6 +1,5 @@
 #include "platform/posix/hostfiles.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,9 +14,10 @@ constexpr int copyhandle = 1;
 
 }  // namespace
 
-void hostfiles::place(const char* base, int fd, bool copy) {
+void hostfiles::place(const char* base, int fd, bool copy, fileidentity identity,
+                      std::uint64_t size) {
     placed& p = copy ? output : document;
-    p = placed{base, fd, false};
+    p = placed{base, fd, false, identity, copy ? 0 : size};
     if (copy) written = 0;
     error = 0;
 }
@@ -56,11 +56,7 @@ int hostfiles::create(const dosname& name, int& handle) {
 int hostfiles::length(int handle, std::uint64_t& bytes) {
     placed* p = at(handle);
     if (p == nullptr) return 72;
-    bytes = 0;
-    if (handle == copyhandle) return 0;  // a copy always begins empty
-    struct stat st {};
-    if (::fstat(p->fd, &st) != 0) return failed(errno);
-    bytes = static_cast<std::uint64_t>(st.st_size);
+    bytes = p->size;
     return 0;
 }
 
@@ -71,7 +67,8 @@ int hostfiles::readblocks(int handle, std::uint32_t first, int count, std::uint8
     std::size_t want = static_cast<std::size_t>(count) * blocksize;
     std::uint64_t at = static_cast<std::uint64_t>(first) * blocksize;
     std::size_t done = 0;
-    while (done < want) {
+    // Past the length found at the start nothing is asked for: it reads as zero bytes.
+    while (done < want && at + done < p->size) {
         ssize_t k = ::pread(p->fd, buffer + done, want - done, static_cast<off_t>(at + done));
         if (k < 0) {
             if (errno == EINTR) continue;
@@ -116,7 +113,5 @@ int hostfiles::close(int handle) {
 
 fileidentity hostfiles::identity(int handle) {
     placed* p = at(handle);
-    struct stat st {};
-    if (p == nullptr || ::fstat(p->fd, &st) != 0) return {};
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return p == nullptr ? fileidentity{} : p->identity;
 }

@@ -14,9 +14,11 @@ public:
     ~hostfiles() override = default;
 
     // Places fd under the base name base (as in "A:BASE"): the document when copy is false,
-    // found by openexisting; the copy when true, given by create. The descriptor stays the
-    // caller's: close() never closes it. Forgets what was placed before in that role.
-    void place(const char* base, int fd, bool copy);
+    // found by openexisting; the copy when true, given by create. The caller has looked at
+    // the file already: identity and size are what it found (a copy always begins empty).
+    // The descriptor stays the caller's: close() never closes it. Forgets what was placed
+    // before in that role.
+    void place(const char* base, int fd, bool copy, fileidentity identity, std::uint64_t size);
     // The errno of the host call that failed last, 0 when none has.
     int lasterror() const { return error; }
 
@@ -36,6 +38,8 @@ private:
         std::string base;
         int fd = -1;
         bool open = false;
+        fileidentity identity;
+        std::uint64_t size = 0;
     };
 
     placed* at(int handle);
