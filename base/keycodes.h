@@ -37,6 +37,7 @@ namespace ctl {
 
 enum code : unsigned char {
     special = 0,  // the first of the two codes of a special key
+    ctrla = 1,
     ctrlb = 2,
     ctrlbreak = 3,  // Ctrl-C
     ctrle = 5,
@@ -57,6 +58,10 @@ enum code : unsigned char {
     ctrlcaret = 30,
     ctrlunderscore = 31,
     del = 127,
+    // What the screen's writing makes of some of them.
+    formfeed = ctrll,             // clears the screen
+    cursorright = ctrlbackslash,  // moves the cursor on one column
+    cursorleft = ctrlrightbracket,  // moves the cursor back one column
 };
 
 }  // namespace ctl

@@ -1,19 +1,13 @@
 #include "base/text.h"
 
 text lefttext(const text& t, int n) {
-    if (n < 0) throw failure{5};
+    if (n < 0) throw failure{err::illegalcall};
     if (static_cast<std::size_t>(n) >= t.size()) return t;
     return t.substr(0, static_cast<std::size_t>(n));
 }
 
-text righttext(const text& t, int n) {
-    if (n < 0) throw failure{5};
-    if (static_cast<std::size_t>(n) >= t.size()) return t;
-    return t.substr(t.size() - static_cast<std::size_t>(n));
-}
-
 text midtext(const text& t, int start, int count) {
-    if (start < 1 || count < 0) throw failure{5};
+    if (start < 1 || count < 0) throw failure{err::illegalcall};
     auto from = static_cast<std::size_t>(start - 1);
     if (from >= t.size()) return text();
     return t.substr(from, static_cast<std::size_t>(count));
@@ -26,32 +20,20 @@ int position(const text& s, const text& t) {
 }
 
 int code(const text& t) {
-    if (t.empty()) throw failure{5};
+    if (t.empty()) throw failure{err::illegalcall};
     return static_cast<unsigned char>(t[0]);
 }
 
 text character(int n) {
-    if (n < 0 || n > 255) throw failure{5};
+    if (n < 0 || n > 255) throw failure{err::illegalcall};
     return text(1, static_cast<char>(n));
 }
 
 text join(const text& a, const text& b) {
-    if (a.size() + b.size() > static_cast<std::size_t>(maxtextlength)) throw failure{5};
+    if (a.size() + b.size() > static_cast<std::size_t>(maxtextlength)) throw failure{err::illegalcall};
     return a + b;
 }
 
-int comparetext(const text& a, const text& b) {
-    std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        auto x = static_cast<unsigned char>(a[i]);
-        auto y = static_cast<unsigned char>(b[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
-
-text numbertext(int16 n) { return text(numberchars(n, {}).view()); }
 
 text upcase(const text& t) {
     text r = t;

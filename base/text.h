@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/failurecodes.h"
+
 // A text holds any of the 256 codes; positions are counted from 1, lengths are 0 to 32767.
 using text = std::string;
 using int16 = std::int16_t;
@@ -24,23 +26,19 @@ inline unsigned codeat(const text& t, int pos) {
 }
 
 text lefttext(const text& t, int n);                // n < 0 fails with 5
-text righttext(const text& t, int n);               // n < 0 fails with 5
 text midtext(const text& t, int start, int count);  // start < 1 or count < 0 fails with 5
 int position(const text& s, const text& t);         // first position of s in t, 0 when absent
 int code(const text& t);                            // code of the first character; empty fails with 5
 text character(int n);                              // n outside 0..255 fails with 5
 text join(const text& a, const text& b);            // longer than 32767 fails with 5
-int comparetext(const text& a, const text& b);      // <0, 0, >0 by unsigned codes
 
 // The programs' own additions wrap silently from 32767 to -32768.
 inline int16 wrapadd(int16 a, int b) {
     return static_cast<int16>(static_cast<std::uint16_t>(a + b));
 }
 
-// A minus sign or a blank, then the digits without leading zeros.
-text numbertext(int16 n);
-
-// The characters of numbertext and a short text after them, made without the heap: for the
+// A number's characters, a minus sign or a blank and then the digits without leading zeros,
+// and a short text after them, made without the heap: for the
 // numbers that the progress line and the paragraph numbers show many thousand times.
 // n runs from -32768 to 32768 (one past the last paragraph number); after is at most 8 long.
 // "00" to "99", two characters a number: numberchars takes the digits off two at a time.

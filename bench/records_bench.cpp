@@ -19,9 +19,9 @@ int main() {
         posixdrives host(dir);
         faultydrives counted(host);
         recordfiles f(counted);
-        text r(255, 'x');
+        text r(doc::recordlength, 'x');
         auto t0 = std::chrono::steady_clock::now();
-        openrecords(f, 2, "A:BENCH.PNX", 255);
+        openrecords(f, 2, "A:BENCH.PNX", doc::recordlength);
         for (int n = 0; n < records; ++n) {
             setrecord(f, 2, r);
             writenext(f, 2);
@@ -29,12 +29,12 @@ int main() {
         closeall(f);
         auto t1 = std::chrono::steady_clock::now();
         int writes = counted.operations();
-        openrecords(f, 1, "A:BENCH.PNX", 255);
+        openrecords(f, 1, "A:BENCH.PNX", doc::recordlength);
         for (int n = 0; n < records; ++n) readnext(f, 1);
         closeall(f);
         auto t2 = std::chrono::steady_clock::now();
         auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
-        double mb = records * 255.0 / 1e6;
+        double mb = records * double(doc::recordlength) / 1e6;
         std::printf("write %d records: %.1f ms (%.0f MB/s), %.3f disk calls per record\n", records,
                     ms(t1 - t0), mb / (ms(t1 - t0) / 1000), double(writes) / records);
         std::printf("read  %d records: %.1f ms (%.0f MB/s), %.3f disk calls per record\n", records,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "run/session.h"
+#include "copy/scanner.h"
 #include "parno/description.h"
 #include "platform/posix/drives.h"
 #include "platform/sim/simmachine.h"
@@ -23,13 +24,8 @@ public:
 };
 
 int make(const char* file, long bytes, std::uint32_t seed) {
-    documentshape shape;
-    shape.bytes = bytes;
-    shape.oddities = false;
-    shape.numberedpercent = 50;
-    shape.zerosafterend = 0;
     std::ofstream out(file, std::ios::binary);
-    out << wordstardocument(seed, shape);
+    out << wordstardocument(seed, benchmarkshape(bytes));
     return out ? 0 : 1;
 }
 
@@ -41,8 +37,8 @@ int copy(const programinfo& p, const char* dir, const char* in, const char* out)
     posixdrives disks(dir);
     session s(p, platformset{screen, keys, clock, sound, disks});
     try {
-        openrecords(s.files, 1, text("A:") + in, 255);
-        openrecords(s.files, 2, text("A:") + out, 255);
+        openrecords(s.files, 1, text("A:") + in, doc::recordlength);
+        openrecords(s.files, 2, text("A:") + out, doc::recordlength);
         scandocument(s, p.rule);
         closeall(s.files);
     } catch (const failure& f) {

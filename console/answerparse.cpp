@@ -1,10 +1,12 @@
 #include "console/answerparse.h"
 
+#include "base/keycodes.h"
+
 #include <string>
 
 namespace {
 
-bool isgap(unsigned ch) { return ch == 32 || ch == 9 || ch == 10; }
+bool isgap(unsigned ch) { return ch == ' ' || ch == ctl::tab || ch == ctl::linefeed; }
 
 // Reads an answer past the gaps (blanks, 9 and 10), which count nowhere in a number.
 struct numberreader {

@@ -25,23 +25,23 @@ void scrollup(console& c) {
 
 void putcharacter(console& c, unsigned ch) {
     switch (ch) {
-    case 7:
+    case ctl::bell:
         beep(c);
         return;
-    case 10:
-    case 13:
+    case ctl::linefeed:
+    case ctl::enter:
         lineend(c);
         return;
-    case 12:
+    case ctl::formfeed:
         clearscreen(c);
         return;
-    case 28:
+    case ctl::cursorright:
         if (c.image.column >= screencolumns)
             lineend(c);
         else
             ++c.image.column;
         return;
-    case 29:
+    case ctl::cursorleft:
         if (c.image.column > 1) {
             --c.image.column;
         } else if (c.image.row > 1) {
@@ -49,7 +49,7 @@ void putcharacter(console& c, unsigned ch) {
             c.image.column = screencolumns;
         }
         return;
-    case 9:
+    case ctl::tab:
         // Tab stops stand at columns 9, 17, ... 73; from the last one on no stop is left on
         // the row, so the tab blanks the rest of it and ends the line.
         if (c.image.column >= 73) {
@@ -76,9 +76,10 @@ void putcharacter(console& c, unsigned ch) {
     }
 }
 
-// The characters that putcharacter acts on rather than shows: 7, 9, 10, 12, 13, 28, 29.
-constexpr std::uint32_t actingcharacters =
-    1u << 7 | 1u << 9 | 1u << 10 | 1u << 12 | 1u << 13 | 1u << 28 | 1u << 29;
+// The characters that putcharacter acts on rather than shows.
+constexpr std::uint32_t actingcharacters = 1u << ctl::bell | 1u << ctl::tab | 1u << ctl::linefeed |
+                                           1u << ctl::formfeed | 1u << ctl::enter |
+                                           1u << ctl::cursorright | 1u << ctl::cursorleft;
 
 bool acts(unsigned ch) { return ch < 32 && ((actingcharacters >> ch) & 1u) != 0; }
 
@@ -193,7 +194,8 @@ void clearscreen(console& c) {
 }
 
 void setcolors(console& c, int foreground, int background) {
-    if (foreground < 0 || foreground > 31 || background < 0 || background > 15) throw failure{5};
+    if (foreground < 0 || foreground > 31 || background < 0 || background > 15)
+        throw failure{err::illegalcall};
     int a = (foreground % 16) + 16 * (background % 8);
     if (foreground >= 16) a += 128;
     c.attr = static_cast<std::uint8_t>(a);
@@ -280,8 +282,17 @@ void tabto(console& c, int column) {
 
 int cursorcolumn(const console& c) { return c.image.column; }
 
+int cursorrow(const console& c) { return c.image.row; }
+
+void movecursor(console& c, int row, int column) {
+    c.image.row = row;
+    c.image.column = column;
+}
+
+void putcell(console& c, int row, int column, unsigned char ch) { cellat(c, row, column) = cell{ch, c.attr}; }
+
 void playtone(console& c, int hz, double ticks) {
-    if (hz < 37 || hz > 32767 || !(ticks < 65536.0) || ticks < 0) throw failure{5};
+    if (hz < 37 || hz > 32767 || !(ticks < 65536.0) || ticks < 0) throw failure{err::illegalcall};
     auto thirtyseconds = static_cast<std::int64_t>(std::llround(ticks * 32.0));
     waitfortone(c);
     std::int64_t start = c.time.now();
@@ -318,7 +329,7 @@ text readkey(console& c) {
     if (c.breaktail) {
         c.breaktail = false;
         c.emptypolls = 0;
-        return text(2, '\0');
+        return text(2, static_cast<char>(ctl::special));
     }
     pckey k;
     bool got = c.keys.poll(k);
@@ -338,13 +349,15 @@ text readkey(console& c) {
     c.emptypolls = 0;
     if (k.ctrlbreak) {
         c.breaktail = true;
-        return text(1, '\3');
+        return text(1, static_cast<char>(ctl::ctrlbreak));
     }
     if (k.ch != 0) return text(1, static_cast<char>(k.ch));
-    text two(1, '\0');
+    text two(1, static_cast<char>(ctl::special));
     two += static_cast<char>(k.scan);
     return two;
 }
+
+void dropbreaktail(console& c) { c.breaktail = false; }
 
 void discardkeys(console& c) {
     while (!readkey(c).empty()) {
@@ -357,4 +370,13 @@ text waitkey(console& c) {
         k = readkey(c);
     } while (k.empty());
     return k;
+}
+
+void writeunlessshown(console& c, std::string_view t) {
+    if (!showsahead(c, t)) {
+        writetext(c, t, false);
+        return;
+    }
+    c.emptypolls = 0;  // as any output
+    placecursor(c, c.image.row, c.image.column + static_cast<int>(t.size()));
 }

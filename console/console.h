@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/failurecodes.h"
+#include "base/keycodes.h"
 #include "base/text.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -31,6 +33,7 @@ struct console {
     std::int64_t toneend = 0;  // when the tone that sounds runs out (clock time)
     int emptypolls = 0;        // polls in a row that found no key
     bool breaktail = false;    // Ctrl-Break gave code 3; the next readkey gives 0 and 0
+    bool unseen = false;       // nobody sees the screen: a copy from the shell keeps no progress line
 };
 
 // Clock ticks of the PC timer, in nanoseconds: 65536 / 1,193,180 s.
@@ -41,7 +44,8 @@ constexpr std::int64_t nanosecondspertick32(std::int64_t thirtyseconds) {
 void setupconsole(console& c);
 // Fails with 5 out of range.
 inline void placecursor(console& c, int row, int column) {
-    if (row < 1 || row > screenrows || column < 1 || column > screencolumns) throw failure{5};
+    if (row < 1 || row > screenrows || column < 1 || column > screencolumns)
+        throw failure{err::illegalcall};
     c.image.row = row;
     c.image.column = column;
 }
@@ -55,6 +59,12 @@ void writenumber(console& c, int16 n, bool lineend);
 void writeraw(console& c, const text& t);  // character by character, without the fit rule
 void tabto(console& c, int column);
 int cursorcolumn(const console& c);
+int cursorrow(const console& c);
+// Moves the cursor without the range check of placecursor: the line input keeps it on the
+// cell of its editing position, on a row it has remembered.
+void movecursor(console& c, int row, int column);
+// Shows ch in the cell at row, column in the attribute written now; the cursor stays.
+void putcell(console& c, int row, int column, unsigned char ch);
 void lineend(console& c);
 void beep(console& c);
 void playtone(console& c, int hz, double ticks);  // fails with 5 out of range
@@ -72,8 +82,17 @@ void refreshscreen(console& c, bool now);
 // keyboard block until a key or the next deadline. Throws stoprequest when asked to stop.
 text readkey(console& c);
 
+// Forgets the 0 and 0 that Ctrl-Break's code 3 is followed by, for a reader that ends on
+// the code 3 itself.
+void dropbreaktail(console& c);
+
 // Reads keys until none is waiting.
 void discardkeys(console& c);
 
 // Reads keys until one comes, and returns it.
 text waitkey(console& c);
+
+// Writes t, which holds no character that acts and ends before the last column; where the
+// screen shows it already from the cursor on, only moves the cursor past it, as the writing
+// would. Output either way, as far as the polling of keys goes.
+void writeunlessshown(console& c, std::string_view t);

@@ -13,26 +13,26 @@ constexpr unsigned refusedkey = 256;
 
 // Special keys become the single codes that the editing table knows; the same codes come
 // from the Ctrl letters (Ctrl-N is End, Ctrl-E Ctrl-End, Ctrl-R Ins, ...). Home and
-// Ctrl-Home become 11 and 12, which the line refuses like the arrows up and down: the
-// editing position moves only by Left, Right and End. The 0 0 that follows a Ctrl-Break
-// read by an earlier key loop is a special key like any other and is refused too.
+// Ctrl-Home become Ctrl-K and Ctrl-L, which the line refuses like the arrows up and down:
+// the editing position moves only by Left, Right and End. The 0 0 that follows a
+// Ctrl-Break read by an earlier key loop is a special key like any other and is refused too.
 unsigned keycode(const text& key) {
     auto first = static_cast<unsigned char>(key[0]);
-    if (first != 0 || key.size() < 2) return first;
+    if (first != ctl::special || key.size() < 2) return first;
     switch (static_cast<unsigned char>(key[1])) {
-    case 75: return 29;   // Left
-    case 77: return 28;   // Right
-    case 79: return 14;   // End
-    case 117: return 5;   // Ctrl-End
-    case 82: return 18;   // Ins
-    case 83: return 127;  // Del
-    case 71: return 11;   // Home
-    case 119: return 12;  // Ctrl-Home
-    case 72: return 30;   // Up
-    case 80: return 31;   // Down
-    case 115: return 2;   // Ctrl-Left
-    case 116: return 6;   // Ctrl-Right
-    case 118: return 1;   // Ctrl-PgDn
+    case scan::left: return ctl::cursorleft;
+    case scan::right: return ctl::cursorright;
+    case scan::end: return ctl::ctrln;
+    case scan::ctrlend: return ctl::ctrle;
+    case scan::ins: return ctl::ctrlr;
+    case scan::del: return ctl::del;
+    case scan::home: return ctl::ctrlk;
+    case scan::ctrlhome: return ctl::ctrll;
+    case scan::up: return ctl::ctrlcaret;
+    case scan::down: return ctl::ctrlunderscore;
+    case scan::ctrlleft: return ctl::ctrlb;
+    case scan::ctrlright: return ctl::ctrlf;
+    case scan::ctrlpgdn: return ctl::ctrla;  // typed into the line as it stands
     default: return refusedkey;  // the 0 0 after Ctrl-Break too
     }
 }
@@ -57,12 +57,12 @@ cellplace placeof(const entryplace& e, int offset) {
     return {e.rows[k / screencolumns], k % screencolumns + 1};
 }
 
-// Code 7 is echoed as a beep and takes no cell, so a text's cells and characters part
+// The bell character is echoed as a beep and takes no cell, so a text's cells and characters part
 // ways there.
 int cellsbefore(const text& line, std::size_t n) {
     int cells = 0;
     for (std::size_t i = 0; i < n; ++i)
-        if (line[i] != '\7') ++cells;
+        if (line[i] != ctl::bell) ++cells;
     return cells;
 }
 
@@ -72,14 +72,13 @@ void reach(console& c, entryplace& e, int offset) {
     int needed = (e.startcolumn - 1 + offset) / screencolumns + 1;
     while (e.count < needed) {
         int last = e.rows[e.count - 1];
-        c.image.row = last;
-        c.image.column = screencolumns;
+        movecursor(c, last, screencolumns);
         lineend(c);
         if (last >= 24) {
             for (int i = 0; i < e.count; ++i)
                 if (e.rows[i] >= 1 && e.rows[i] <= 24) --e.rows[i];
         }
-        e.rows[e.count++] = c.image.row;
+        e.rows[e.count++] = cursorrow(c);
     }
 }
 
@@ -88,8 +87,7 @@ void reach(console& c, entryplace& e, int offset) {
 void putcell(console& c, entryplace& e, int offset, unsigned ch) {
     reach(c, e, offset + 1);
     cellplace p = placeof(e, offset);
-    if (p.row > 0)
-        c.image.cells[p.row - 1][p.column - 1] = cell{static_cast<std::uint8_t>(ch), c.attr};
+    if (p.row > 0) putcell(c, p.row, p.column, static_cast<unsigned char>(ch));
 }
 
 // Writes the text anew from character from on, blanking the cells that the old text held
@@ -97,24 +95,23 @@ void putcell(console& c, entryplace& e, int offset, unsigned ch) {
 void redraw(console& c, entryplace& e, const text& before, const text& after, std::size_t from) {
     int k = cellsbefore(after, from);
     for (std::size_t i = from; i < after.size(); ++i)
-        if (after[i] != '\7') putcell(c, e, k++, static_cast<unsigned char>(after[i]));
+        if (after[i] != ctl::bell) putcell(c, e, k++, static_cast<unsigned char>(after[i]));
     for (int oldcells = cellsbefore(before, before.size()); k < oldcells;) putcell(c, e, k++, ' ');
 }
 
-void cursorto(console& c, const entryplace& e, const text& line, std::size_t at) {
-    cellplace p = placeof(e, cellsbefore(line, at));
-    c.image.row = p.row;
-    c.image.column = p.column;
+void cursorto(console& c, const entryplace& e, const text& line, std::size_t editpos) {
+    cellplace p = placeof(e, cellsbefore(line, editpos));
+    movecursor(c, p.row, p.column);
 }
 
 struct lineeditor {
     console& c;
-    entryplace e;
+    entryplace place;
     text line;
-    std::size_t at = 0;  // the editing position, 0-based: 0 to the length of the line
+    std::size_t editpos = 0;  // the editing position, 0-based: 0 to the length of the line
     bool insert = false;
 
-    bool grows() const { return insert || at == line.size(); }
+    bool grows() const { return insert || editpos == line.size(); }
 
     // A typed character: replaces the one at the editing position or goes in before it.
     void type(unsigned ch) {
@@ -124,26 +121,26 @@ struct lineeditor {
         }
         text before = line;
         if (grows())
-            line.insert(at, 1, static_cast<char>(ch));
+            line.insert(editpos, 1, static_cast<char>(ch));
         else
-            line[at] = static_cast<char>(ch);
-        redraw(c, e, before, line, at);
-        if (ch == 7) beep(c);
-        ++at;
+            line[editpos] = static_cast<char>(ch);
+        redraw(c, place, before, line, editpos);
+        if (ch == ctl::bell) beep(c);
+        ++editpos;
     }
 
     void change(const text& after, std::size_t from) {
         text before = line;
         line = after;
-        redraw(c, e, before, line, from);
+        redraw(c, place, before, line, from);
     }
 
     // The blanks up to the next screen column that is a multiple of 8, all or none: the
     // whole Tab is refused with the warning sound when the line would reach 255.
     void tab() {
-        cursorto(c, e, line, at);
-        std::size_t n = 8 - static_cast<std::size_t>((c.image.column - 1) % 8);
-        std::size_t length = insert ? line.size() + n : std::max(line.size(), at + n);
+        cursorto(c, place, line, editpos);
+        std::size_t n = 8 - static_cast<std::size_t>((cursorcolumn(c) - 1) % 8);
+        std::size_t length = insert ? line.size() + n : std::max(line.size(), editpos + n);
         if (length >= longestline) {
             warningsound(c);
             return;
@@ -154,7 +151,7 @@ struct lineeditor {
     // The cursor goes behind the whole text, wherever the editing position stands, and
     // the line ends there.
     void leave() {
-        cursorto(c, e, line, line.size());
+        cursorto(c, place, line, line.size());
         lineend(c);
     }
 };
@@ -163,69 +160,69 @@ struct lineeditor {
 text editline(console& c, const text& prompt) {
     writeraw(c, prompt + "? ");
     lineeditor ed{c, {}, {}, 0, false};
-    ed.e.startcolumn = c.image.column;
-    ed.e.rows[0] = c.image.row;
-    ed.e.count = 1;
+    ed.place.startcolumn = cursorcolumn(c);
+    ed.place.rows[0] = cursorrow(c);
+    ed.place.count = 1;
     for (;;) {
         showcursor(c, true, ed.insert ? cursorshape::halfblock : cursorshape::underline);
         text key = waitkey(c);
         showcursor(c, false);
         unsigned k = keycode(key);
         switch (k) {
-        case 13:
+        case ctl::enter:
             ed.leave();
             refreshscreen(c, false);
             return ed.line;
-        case 3:
+        case ctl::ctrlbreak:
             // Ctrl-Break's 0 0 would come next; the input ends here, so it is dropped.
-            c.breaktail = false;
+            dropbreaktail(c);
             ed.leave();
             writeraw(c, "*Break");
             refreshscreen(c, true);
             throw breakend{};
-        case 8:  // at the start of the line, Backspace and Del at its end do nothing
-            if (ed.at > 0) {
-                --ed.at;
-                ed.change(text(ed.line).erase(ed.at, 1), ed.at);
+        case ctl::backspace:  // at the start of the line, Backspace and Del at its end do nothing
+            if (ed.editpos > 0) {
+                --ed.editpos;
+                ed.change(text(ed.line).erase(ed.editpos, 1), ed.editpos);
             }
             break;
-        case 127:
-            if (ed.at < ed.line.size()) ed.change(text(ed.line).erase(ed.at, 1), ed.at);
+        case ctl::del:
+            if (ed.editpos < ed.line.size()) ed.change(text(ed.line).erase(ed.editpos, 1), ed.editpos);
             break;
-        case 29:
+        case ctl::cursorleft:
             ed.insert = false;
-            if (ed.at > 0) --ed.at;
+            if (ed.editpos > 0) --ed.editpos;
             break;
-        case 28:
+        case ctl::cursorright:
             ed.insert = false;
-            if (ed.at < ed.line.size()) ++ed.at;
+            if (ed.editpos < ed.line.size()) ++ed.editpos;
             break;
-        case 14:
+        case ctl::ctrln:
             ed.insert = false;
-            ed.at = ed.line.size();
+            ed.editpos = ed.line.size();
             break;
-        case 5:
+        case ctl::ctrle:
             ed.insert = false;
-            ed.change(ed.line.substr(0, ed.at), ed.at);
+            ed.change(ed.line.substr(0, ed.editpos), ed.editpos);
             break;
-        case 18:
+        case ctl::ctrlr:
             ed.insert = !ed.insert;
             break;
-        case 27:
+        case ctl::escape:
             ed.insert = false;
             ed.change(text(), 0);
-            ed.at = 0;
+            ed.editpos = 0;
             break;
-        case 9:
+        case ctl::tab:
             ed.tab();
             break;
-        case 2:
-        case 6:
-        case 10:
-        case 11:
-        case 12:
-        case 30:
-        case 31:
+        case ctl::ctrlb:
+        case ctl::ctrlf:
+        case ctl::linefeed:
+        case ctl::ctrlk:
+        case ctl::ctrll:
+        case ctl::ctrlcaret:
+        case ctl::ctrlunderscore:
         case refusedkey:
             warningsound(c);
             break;
@@ -233,7 +230,7 @@ text editline(console& c, const text& prompt) {
             ed.type(k);
             break;
         }
-        cursorto(c, ed.e, ed.line, ed.at);
+        cursorto(c, ed.place, ed.line, ed.editpos);
         refreshscreen(c, false);
     }
 }

@@ -1,8 +1,9 @@
 #include "copy/charsearch.h"
 
 #include <cstring>
+#include <vector>
 
-#include "copy/scanner.h"
+#include "base/docformat.h"
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define PARNO_X86 1
@@ -10,13 +11,7 @@
 
 namespace {
 
-bool islineend(unsigned char c) { return c == linefeed || c == softlinefeed; }
-
-const char* findlineendplain(const char* p, const char* end) {
-    for (; p < end; ++p)
-        if (islineend(static_cast<unsigned char>(*p))) return p;
-    return nullptr;
-}
+bool islineend(unsigned char c) { return c == doc::linefeed || c == doc::softlinefeed; }
 
 // The test of a line end at at: whether the scanner stops there.
 inline bool turns(const char* at, const char* end, const char* stop, std::ptrdiff_t lookahead) {
@@ -35,128 +30,84 @@ lineturn findlineturnplain(const char* p, const char* end, const char* stop, std
 }
 
 bool holdsendplain(const char* p, std::size_t n) {
-    return std::memchr(p, 26, n) != nullptr || std::memchr(p, 0, n) != nullptr;
+    return std::memchr(p, doc::endoffile, n) != nullptr || std::memchr(p, doc::pastend, n) != nullptr;
 }
 
 #if PARNO_X86
-const char* findlineendsse2(const char* p, const char* end) {
-    const __m128i hard = _mm_set1_epi8(static_cast<char>(linefeed));
-    const __m128i soft = _mm_set1_epi8(static_cast<char>(softlinefeed));
-    for (; end - p >= 16; p += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, hard), _mm_cmpeq_epi8(v, soft)));
-        if (m != 0) return p + __builtin_ctz(static_cast<unsigned>(m));
-    }
-    return findlineendplain(p, end);
-}
-
-__attribute__((target("avx2"))) const char* findlineendavx2(const char* p, const char* end) {
-    const __m256i hard = _mm256_set1_epi8(static_cast<char>(linefeed));
-    const __m256i soft = _mm256_set1_epi8(static_cast<char>(softlinefeed));
-    for (; end - p >= 32; p += 32) {
-        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        auto m = static_cast<unsigned>(
-            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, hard), _mm256_cmpeq_epi8(v, soft))));
-        if (m != 0) return p + __builtin_ctz(m);
-    }
-    return findlineendsse2(p, end);
-}
-
-// The line ends come out of one mask for each 16 or 32 characters, lowest first; the last
-// characters that fill no vector are looked at plainly.
-lineturn findlineturnsse2(const char* p, const char* end, const char* stop, std::ptrdiff_t lookahead) {
-    const __m128i hard = _mm_set1_epi8(static_cast<char>(linefeed));
-    const __m128i soft = _mm_set1_epi8(static_cast<char>(softlinefeed));
-    const char* linestart = p;
-    const char* w = p;
-    for (; end - w >= 16; w += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w));
-        auto m = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, hard), _mm_cmpeq_epi8(v, soft))));
-        for (; m != 0; m &= m - 1) {
-            const char* at = w + __builtin_ctz(m);
-            if (turns(at, end, stop, lookahead)) return {at, linestart};
-            linestart = at + 1;
-        }
-    }
-    lineturn rest = findlineturnplain(w, end, stop, lookahead);
-    return {rest.at, rest.linestart == w ? linestart : rest.linestart};
-}
-
-__attribute__((target("avx2"))) lineturn findlineturnavx2(const char* p, const char* end,
-                                                           const char* stop, std::ptrdiff_t lookahead) {
-    const __m256i hard = _mm256_set1_epi8(static_cast<char>(linefeed));
-    const __m256i soft = _mm256_set1_epi8(static_cast<char>(softlinefeed));
-    const char* linestart = p;
-    const char* w = p;
-    for (; end - w >= 32; w += 32) {
-        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
-        auto m = static_cast<unsigned>(
-            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, hard), _mm256_cmpeq_epi8(v, soft))));
-        for (; m != 0; m &= m - 1) {
-            const char* at = w + __builtin_ctz(m);
-            if (turns(at, end, stop, lookahead)) return {at, linestart};
-            linestart = at + 1;
-        }
-    }
-    lineturn rest = findlineturnplain(w, end, stop, lookahead);
-    return {rest.at, rest.linestart == w ? linestart : rest.linestart};
-}
-
-// A record shorter than a vector is looked at plainly; else the vectors from the start and
-// one that ends at the end, overlapping the one before it when n is no multiple of their size.
-bool holdsendsse2(const char* p, std::size_t n) {
-    if (n < 16) return holdsendplain(p, n);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i eof = _mm_set1_epi8(26);
-    auto ends = [&](std::size_t at) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-        return _mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, eof));
+// The vector operations each kernel is made of, for one width.
+#define PARNO_VECTOR_OPS(attr, width, vec, load, set1, eq, orv, movemask) \
+    struct ops##width {                                                 \
+        static constexpr std::ptrdiff_t size = width;                   \
+        attr static vec at(const char* p) {                             \
+            return load(reinterpret_cast<const vec*>(p));               \
+        }                                                               \
+        attr static vec all(unsigned char c) { return set1(static_cast<char>(c)); } \
+        /* A mask of the places that hold a or b, lowest place lowest. */ \
+        attr static vec either(vec v, vec a, vec b) { return orv(eq(v, a), eq(v, b)); } \
+        attr static vec join(vec a, vec b) { return orv(a, b); }        \
+        attr static unsigned mask(vec v) { return static_cast<unsigned>(movemask(v)); } \
     };
-    __m128i any = ends(n - 16);
-    for (std::size_t at = 0; at + 16 <= n; at += 16) any = _mm_or_si128(any, ends(at));
-    return _mm_movemask_epi8(any) != 0;
-}
 
-__attribute__((target("avx2"))) bool holdsendavx2(const char* p, std::size_t n) {
-    if (n < 32) return holdsendsse2(p, n);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i eof = _mm256_set1_epi8(26);
-    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + n - 32));
-    __m256i any = _mm256_or_si256(_mm256_cmpeq_epi8(v, zero), _mm256_cmpeq_epi8(v, eof));
-    for (std::size_t at = 0; at + 32 <= n; at += 32) {
-        v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
-        any = _mm256_or_si256(any, _mm256_or_si256(_mm256_cmpeq_epi8(v, zero), _mm256_cmpeq_epi8(v, eof)));
+#define PARNO_AVX2 __attribute__((target("avx2"), always_inline))
+PARNO_VECTOR_OPS(inline, 16, __m128i, _mm_loadu_si128, _mm_set1_epi8, _mm_cmpeq_epi8, _mm_or_si128,
+                 _mm_movemask_epi8)
+PARNO_VECTOR_OPS(PARNO_AVX2, 32, __m256i, _mm256_loadu_si256, _mm256_set1_epi8, _mm256_cmpeq_epi8,
+                 _mm256_or_si256, _mm256_movemask_epi8)
+
+// Both searches written once for a width. The line ends come out of one mask for each
+// vector, lowest first, and the last characters that fill no vector are looked at plainly.
+// A record shorter than a vector is looked at plainly too; else the vectors from its start
+// and one that ends at its end, overlapping the one before when n is no multiple of them.
+#define PARNO_SEARCH_KERNEL(attr, width)                                                     \
+    attr lineturn findlineturn##width(const char* p, const char* end, const char* stop,      \
+                                      std::ptrdiff_t lookahead) {                            \
+        using v = ops##width;                                                                \
+        const auto hard = v::all(doc::linefeed);                                             \
+        const auto soft = v::all(doc::softlinefeed);                                         \
+        const char* linestart = p;                                                           \
+        const char* w = p;                                                                   \
+        for (; end - w >= v::size; w += v::size) {                                           \
+            for (unsigned m = v::mask(v::either(v::at(w), hard, soft)); m != 0; m &= m - 1) { \
+                const char* at = w + __builtin_ctz(m);                                       \
+                if (turns(at, end, stop, lookahead)) return {at, linestart};                 \
+                linestart = at + 1;                                                          \
+            }                                                                                \
+        }                                                                                    \
+        lineturn rest = findlineturnplain(w, end, stop, lookahead);                          \
+        return {rest.at, rest.linestart == w ? linestart : rest.linestart};                  \
+    }                                                                                        \
+    attr bool holdsend##width(const char* p, std::size_t n) {                                \
+        using v = ops##width;                                                                \
+        if (n < static_cast<std::size_t>(v::size)) return holdsendplain(p, n);               \
+        const auto eof = v::all(doc::endoffile);                                             \
+        const auto zero = v::all(doc::pastend);                                              \
+        auto any = v::either(v::at(p + n - v::size), eof, zero);                             \
+        for (std::size_t at = 0; at + v::size <= n; at += v::size)                           \
+            any = v::join(any, v::either(v::at(p + at), eof, zero));                         \
+        return v::mask(any) != 0;                                                            \
     }
-    return _mm256_movemask_epi8(any) != 0;
+
+PARNO_SEARCH_KERNEL(, 16)
+PARNO_SEARCH_KERNEL(__attribute__((target("avx2"))), 32)
+
+std::vector<searchkernel> usable() {
+    __builtin_cpu_init();
+    std::vector<searchkernel> k{{"plain", findlineturnplain, holdsendplain},
+                                {"sse2", findlineturn16, holdsend16}};
+    if (__builtin_cpu_supports("avx2")) k.push_back({"avx2", findlineturn32, holdsend32});
+    return k;
 }
+#else
+std::vector<searchkernel> usable() { return {{"plain", findlineturnplain, holdsendplain}}; }
+#endif
 
 // The processor is asked once, when the program starts.
-struct searches {
-    const char* (*lineend)(const char*, const char*);
-    lineturn (*turn)(const char*, const char*, const char*, std::ptrdiff_t);
-    bool (*endcharacter)(const char*, std::size_t);
-};
-
-searches choose() {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return {findlineendavx2, findlineturnavx2, holdsendavx2};
-    return {findlineendsse2, findlineturnsse2, holdsendsse2};
-}
-
-const searches chosen = choose();
-#else
-struct searches {
-    const char* (*lineend)(const char*, const char*);
-    lineturn (*turn)(const char*, const char*, const char*, std::ptrdiff_t);
-    bool (*endcharacter)(const char*, std::size_t);
-};
-const searches chosen = {findlineendplain, findlineturnplain, holdsendplain};
-#endif
+const std::vector<searchkernel> kernels = usable();
+const searchkernel chosen = kernels.back();
 
 }  // namespace
 
-const char* findlineend(const char* p, const char* end) { return chosen.lineend(p, end); }
+std::span<const searchkernel> searchkernels() { return kernels; }
 
 lineturn findlineturn(const char* p, const char* end, const char* stop, std::ptrdiff_t lookahead) {
     return chosen.turn(p, end, stop, lookahead);

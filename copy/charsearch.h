@@ -1,19 +1,16 @@
-// The scanner's searches through document text: the next line end, and whether a record
-// holds an end character; 32 characters at a time where the processor can.
+// The scanner's searches through document text: the line end to stop at, and whether a
+// record holds an end character; 16 or 32 characters at a time where the processor can.
 #pragma once
 
 #include <cstddef>
-#include <cstring>
+#include <span>
 
-// The first character 10 or 138 from p on, before end; nullptr when there is none. Both
-// kinds are looked for in one pass: a search for the hard line end alone would run over
-// every soft line of a paragraph again for each of them.
-const char* findlineend(const char* p, const char* end);
-
-// The first line end from p on, before end, that the scanner must stop at: one that five
-// blanks follow, or fewer than lookahead characters, or that lies at stop or beyond; at is
-// nullptr when there is none. linestart is where the line that it ends begins: just after
-// the line end before it, or p. lookahead is 5 at least: the five after a line end are read.
+// The first line end (10 or 138) from p on, before end, that the scanner must stop at: one
+// that five blanks follow, or fewer than lookahead characters, or that lies at stop or
+// beyond; at is nullptr when there is none. linestart is where the line that it ends
+// begins: just after the line end before it, or p. lookahead is 5 at least: the five after
+// a line end are read. Both kinds of line end come out of one pass: a search for the hard
+// line end alone would run over every soft line of a paragraph again.
 struct lineturn {
     const char* at;
     const char* linestart;
@@ -22,3 +19,13 @@ lineturn findlineturn(const char* p, const char* end, const char* stop, std::ptr
 
 // Whether the n characters from p hold character 26 or 0.
 bool holdsendcharacter(const char* p, std::size_t n);
+
+// One way of making both searches: plain, or with the vectors of one width. The scanner
+// uses the widest that the processor has; the tests hold each against the plain one.
+struct searchkernel {
+    const char* name;
+    lineturn (*turn)(const char*, const char*, const char*, std::ptrdiff_t);
+    bool (*endcharacter)(const char*, std::size_t);
+};
+// Every kernel that this processor can run, the plain one first.
+std::span<const searchkernel> searchkernels();

@@ -10,7 +10,7 @@ constexpr int maxolddigits = 10;
 // The k-th character after the line end at check, missing beyond the end of liner.
 int after(const scanstate& sc, int k) {
     int pos = sc.check + k;
-    return pos <= sc.liner.length() ? static_cast<int>(sc.liner.at(pos)) : missing;
+    return pos <= sc.liner().length() ? static_cast<int>(sc.liner().at(pos)) : missing;
 }
 
 bool isdecimal(int c) { return c >= '0' && c <= '9'; }
@@ -24,7 +24,7 @@ lineindent indentnearend(const scanstate& sc) {
         if (after(sc, k) != ' ') return lineindent::none;
     int sixth = after(sc, 6);
     if (sixth == ' ') return after(sc, 7) == ' ' ? lineindent::none : lineindent::sixblanks;
-    if (sixth == 10 || sixth == 13) return lineindent::none;
+    if (sixth == doc::linefeed || sixth == doc::carriagereturn) return lineindent::none;
     return lineindent::paragraph;
 }
 
@@ -33,16 +33,16 @@ int olddigits(const scanstate& sc) {
     // longest number keeps the scan inside the 18 characters the lookahead holds; at the
     // end of the input the scan stops where liner ends.
     int d = 0;
-    if (sc.liner.length() - sc.check >= 7 + maxolddigits) {
+    if (sc.liner().length() - sc.check >= 7 + maxolddigits) {
         // Every character looked at lies inside liner: straight from it.
-        const auto* p = reinterpret_cast<const unsigned char*>(sc.liner.data() + sc.check - 1);
+        const auto* p = reinterpret_cast<const unsigned char*>(sc.liner().data() + sc.check - 1);
         while (d <= maxolddigits && isdecimal(p[6 + d])) ++d;
     } else {
         while (d <= maxolddigits && isdecimal(after(sc, 6 + d))) ++d;
     }
     if (d == 0 || d > maxolddigits) return 0;
     int period = after(sc, 6 + d);
-    return period == '.' || period == 174 ? d : 0;
+    return period == doc::period || period == doc::softperiod ? d : 0;
 }
 
 void removeoldnumber(session& s, int digits) {
@@ -51,35 +51,29 @@ void removeoldnumber(session& s, int digits) {
     int to = sc.check + 8 + digits;
     for (;;) {
         try {
-            if (to > sc.liner.length()) throw failure{5};
-            sc.liner.cut(from, to);
+            if (to > sc.liner().length()) throw failure{err::illegalcall};
+            sc.liner().cut(from, to);
             return;
         } catch (const failure& f) {
             if (handlefailure(s, f.code, s.info.sites.ruleremoval) == failureoutcome::repair) {
-                sc.liner.append("    ");
-                sc.liner.cut(from, to);
+                sc.liner().append("    ");
+                sc.liner().cut(from, to);
                 return;
             }
         }
     }
 }
 
-void notesixblanks(session& s, int16 value) {
-    runstate& r = s.run;
+void notesixblanks(runstate& r, int16 value) {
     if (r.sixnext > sixlistsize) return;
     r.sixlist[static_cast<std::size_t>(r.sixnext)] = value;
     ++r.sixnext;
 }
 
-void showprogress(session& s, std::string_view label, int number) {
-    if (s.unattended) return;  // no screen to show it on
-    placecursor(s.con, 10, 29);
+void showprogress(console& c, std::string_view label, int number) {
+    if (c.unseen) return;
+    placecursor(c, 10, 29);
     // From the second paragraph on the label stands there already: the cursor passes it.
-    if (showsahead(s.con, label)) {
-        s.con.emptypolls = 0;
-        placecursor(s.con, 10, 29 + static_cast<int>(label.size()));
-    } else {
-        writetext(s.con, label, false);
-    }
-    writetext(s.con, numberchars(number, " ").view(), true);
+    writeunlessshown(c, label);
+    writetext(c, numberchars(number, " ").view(), true);
 }

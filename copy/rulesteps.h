@@ -3,6 +3,7 @@
 // the move of the line on to writestring.
 #pragma once
 
+#include "copy/writeout.h"
 #include "run/attempt.h"
 #include "run/session.h"
 
@@ -11,7 +12,7 @@ enum class lineindent : unsigned char { none, sixblanks, paragraph };
 // Sets needmore. False when the rule is to return at once: fewer than 18 characters follow
 // the line end and the input goes on. Inline, as the next two: they run for every line.
 inline bool enoughtext(scanstate& sc) {
-    if (sc.liner.length() - sc.check < lookaheadlength) {
+    if (sc.liner().length() - sc.check < lookaheadlength) {
         sc.needmore = true;
         return sc.atend;
     }
@@ -19,28 +20,27 @@ inline bool enoughtext(scanstate& sc) {
     return true;
 }
 
-// The line after check: five blanks and then a character that is neither a blank nor 13
-// nor 10 is a paragraph; six blanks and no seventh are noted; anything else is neither.
-lineindent indentnearend(const scanstate& sc);
-inline lineindent indentafter(const scanstate& sc) {
-    if (sc.liner.length() - sc.check < 7) return indentnearend(sc);
-    const char* p = sc.liner.data() + sc.check;  // the first character after the line end
-    if (p[0] != ' ' || p[1] != ' ' || p[2] != ' ' || p[3] != ' ' || p[4] != ' ')
-        return lineindent::none;
-    if (p[5] == ' ') return p[6] == ' ' ? lineindent::none : lineindent::sixblanks;
-    if (p[5] == 10 || p[5] == 13) return lineindent::none;
-    return lineindent::paragraph;
-}
-
 // Whether the five characters from p are blanks: the start of a paragraph or a six-blank line.
 inline bool fiveblanks(const char* p) {
     return p[0] == ' ' && p[1] == ' ' && p[2] == ' ' && p[3] == ' ' && p[4] == ' ';
 }
 
+// The line after check: five blanks and then a character that is neither a blank nor 13
+// nor 10 is a paragraph; six blanks and no seventh are noted; anything else is neither.
+lineindent indentnearend(const scanstate& sc);
+inline lineindent indentafter(const scanstate& sc) {
+    if (sc.liner().length() - sc.check < 7) return indentnearend(sc);
+    const char* p = sc.liner().data() + sc.check;  // the first character after the line end
+    if (!fiveblanks(p)) return lineindent::none;
+    if (p[5] == doc::blank) return p[6] == doc::blank ? lineindent::none : lineindent::sixblanks;
+    if (p[5] == doc::linefeed || p[5] == doc::carriagereturn) return lineindent::none;
+    return lineindent::paragraph;
+}
+
 // A line end that both rules only move on, which the scanner does without calling them:
 // the lookahead is there and the next line does not begin with five blanks.
 inline bool plainlineend(const scanstate& sc) {
-    return sc.liner.length() - sc.check >= lookaheadlength && !fiveblanks(sc.liner.data() + sc.check);
+    return sc.liner().length() - sc.check >= lookaheadlength && !fiveblanks(sc.liner().data() + sc.check);
 }
 
 // The digits of an old number: 1 to 10 digits after the five blanks and a period (46, or
@@ -53,11 +53,11 @@ int olddigits(const scanstate& sc);
 void removeoldnumber(session& s, int digits);
 
 // Notes a six-blank line; the list keeps its first 1000 entries.
-void notesixblanks(session& s, int16 value);
+void notesixblanks(runstate& r, int16 value);
 
 // "numbering paragraph" / "unnumbering paragraph" and the number (up to 32768) with a blank
 // after it at row 10, column 29.
-void showprogress(session& s, std::string_view label, int number);
+void showprogress(console& c, std::string_view label, int number);
 
 // Moves liner up to and including the line end at check on to writestring and writes the
 // whole records.
@@ -65,9 +65,9 @@ inline void moveline(session& s) {
     scanstate& sc = s.run.scan;
     // Only a writestring grown longer than a text can be makes the move fail; the records
     // are written each under their own failure site.
-    if (sc.writestring.length() + sc.check > maxtextlength)
-        attempt(s, s.info.sites.rulemove, [&] { sc.liner.movefront(sc.check, sc.writestring); });
+    if (sc.writestring().length() + sc.check > maxtextlength)
+        attempt(s, s.info.sites.rulemove, [&] { sc.liner().movefront(sc.check); });
     else
-        sc.liner.movefront(sc.check, sc.writestring);
-    if (sc.writestring.length() >= recordlength) flushrecords(s);
+        sc.liner().movefront(sc.check);
+    if (sc.writestring().length() >= doc::recordlength) flushrecords(s);
 }

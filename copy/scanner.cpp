@@ -5,6 +5,7 @@
 #include "run/attempt.h"
 #include "copy/charsearch.h"
 #include "copy/rulesteps.h"
+#include "copy/writeout.h"
 
 namespace {
 
@@ -15,10 +16,10 @@ int fillfromahead(session& s, int most, bool& ended) {
     scanstate& sc = s.run.scan;
     std::string_view held = heldahead(s.files, 1, most);
     if (held.empty()) return 0;
-    int count = static_cast<int>(held.size() / recordlength);
+    int count = static_cast<int>(held.size() / doc::recordlength);
     if (holdsendcharacter(held.data(), held.size())) {
         for (int i = 0; i < count; ++i) {
-            if (holdsendcharacter(held.data() + i * recordlength, recordlength)) {
+            if (holdsendcharacter(held.data() + i * doc::recordlength, doc::recordlength)) {
                 count = i + 1;
                 ended = true;
                 break;
@@ -26,7 +27,7 @@ int fillfromahead(session& s, int most, bool& ended) {
         }
     }
     takeahead(s.files, 1, count);
-    sc.liner.append(held.data(), count * recordlength);
+    sc.liner().append(held.data(), count * doc::recordlength);
     return count;
 }
 
@@ -48,7 +49,7 @@ void fillliner(session& s) {
             readnext(s.files, 1);
             r = recordview(s.files, 1);
         });
-        sc.liner.append(r.data(), static_cast<int>(r.size()));
+        sc.liner().append(r.data(), static_cast<int>(r.size()));
         if (holdsendcharacter(r.data(), r.size())) {
             sc.atend = true;
             return;
@@ -58,24 +59,6 @@ void fillliner(session& s) {
 
 }  // namespace
 
-void flushrecords(session& s) {
-    scanstate& sc = s.run.scan;
-    while (sc.writestring.length() >= recordlength) {
-        attempt(s, s.info.sites.flushwrite, [&] {
-            writerecord(s.files, 2, sc.writestring.data());
-        });
-        sc.writestring.dropfront(recordlength);
-    }
-}
-
-void writelastrecord(session& s) {
-    scanstate& sc = s.run.scan;
-    attempt(s, s.info.sites.lastrecord, [&] {
-        setrecord(s.files, 2, sc.writestring.str());
-        writenext(s.files, 2);
-    });
-}
-
 void scandocument(session& s, paragraphrule rule) {
     scanstate& sc = s.run.scan;
     for (;;) {
@@ -83,21 +66,21 @@ void scandocument(session& s, paragraphrule rule) {
         for (;;) {
             // The lines whose line ends are plain go on to writestring together; the search
             // stops at the first line end that the rule is to see.
-            const char* p = sc.liner.data();
-            const char* end = p + sc.liner.length();
-            const std::ptrdiff_t room = maxtextlength - sc.writestring.length();
+            const char* p = sc.liner().data();
+            const char* end = p + sc.liner().length();
+            const std::ptrdiff_t room = maxtextlength - sc.writestring().length();
             lineturn turn = findlineturn(p, end, p + room, lookaheadlength);
             const char* from = turn.linestart;
             const char* at = turn.at;
-            bool soft = at != nullptr && static_cast<unsigned char>(*at) == softlinefeed;
+            bool soft = at != nullptr && static_cast<unsigned char>(*at) == doc::softlinefeed;
             int check = at == nullptr ? 0 : static_cast<int>(at - from) + 1;
             if (from != p) {
-                sc.liner.movefront(static_cast<int>(from - p), sc.writestring);
-                if (sc.writestring.length() >= recordlength) flushrecords(s);
+                sc.liner().movefront(static_cast<int>(from - p));
+                if (sc.writestring().length() >= doc::recordlength) flushrecords(s);
             }
             if (at == nullptr) {
                 attempt(s, s.info.sites.linesearch, [&] {
-                    sc.liner.movefront(sc.liner.length(), sc.writestring);
+                    sc.liner().movefront(sc.liner().length());
                     flushrecords(s);
                 });
                 if (!sc.atend) break;

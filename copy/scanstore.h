@@ -28,18 +28,18 @@ public:
 
     // Every join longer than a text can be fails with 5, as text joins do.
     void linerappend(const char* p, int n) {
-        if (linerlength() + n > maxtextlength) throw failure{5};
+        if (linerlength() + n > maxtextlength) throw failure{err::illegalcall};
         bytes.append(p, static_cast<std::size_t>(n));
     }
     void writeappend(const char* p, int n) {
-        if (writelength() + n > maxtextlength) throw failure{5};
+        if (writelength() + n > maxtextlength) throw failure{err::illegalcall};
         bytes.insert(split, p, static_cast<std::size_t>(n));
         split += static_cast<std::size_t>(n);
     }
 
     // The first n characters of liner become the last of writestring.
     void movesplit(int n) {
-        if (writelength() + n > maxtextlength) throw failure{5};
+        if (writelength() + n > maxtextlength) throw failure{err::illegalcall};
         split += static_cast<std::size_t>(n);
     }
 
@@ -77,7 +77,7 @@ public:
             return;
         }
         std::size_t grow = t.size() - 1;
-        if (linerlength() + static_cast<int>(grow) > maxtextlength) throw failure{5};
+        if (linerlength() + static_cast<int>(grow) > maxtextlength) throw failure{err::illegalcall};
         auto before = split - front + static_cast<std::size_t>(pos - 1);
         if (front >= grow) {
             front -= grow;
@@ -99,49 +99,46 @@ private:
     std::size_t split = 0;
 };
 
-// The two texts as the scanner and the rules see them, each a view of its part of the store.
-// Assigning one keeps it on its own store: the store itself is what is assigned.
-class storepart {
+// The two texts as the scanner and the rules see them: views of their parts of a store,
+// made when they are asked for and never kept, so the store may be copied like any value.
+// Over a const store only the reading operations compile.
+template <class store>
+class writestringview {
 public:
-    explicit storepart(scanstore& s) : store(&s) {}
-    storepart(const storepart&) = delete;
-    storepart& operator=(const storepart&) { return *this; }
+    explicit writestringview(store& s) : bytes(s) {}
 
-protected:
-    scanstore* store;
-};
-
-class writestringtext : public storepart {
-public:
-    using storepart::storepart;
-    using storepart::operator=;
-
-    int length() const { return store->writelength(); }
+    int length() const { return bytes.writelength(); }
     bool empty() const { return length() == 0; }
-    const char* data() const { return store->writedata(); }
+    const char* data() const { return bytes.writedata(); }
     text str() const { return text(data(), static_cast<std::size_t>(length())); }
-    void append(std::string_view t) { store->writeappend(t.data(), static_cast<int>(t.size())); }
-    void dropfront(int n) { store->dropwrite(n); }
+    void append(std::string_view t) { bytes.writeappend(t.data(), static_cast<int>(t.size())); }
+    void dropfront(int n) { bytes.dropwrite(n); }
+
+private:
+    store& bytes;
 };
 
-class linertext : public storepart {
+template <class store>
+class linerview {
 public:
-    using storepart::storepart;
-    using storepart::operator=;
+    explicit linerview(store& s) : bytes(s) {}
 
-    int length() const { return store->linerlength(); }
+    int length() const { return bytes.linerlength(); }
     bool empty() const { return length() == 0; }
-    const char* data() const { return store->linerdata(); }
+    const char* data() const { return bytes.linerdata(); }
     // The code at position pos (1-based); the caller keeps pos inside liner.
     unsigned at(int pos) const {
         return static_cast<unsigned char>(data()[static_cast<std::size_t>(pos - 1)]);
     }
     text str() const { return text(data(), static_cast<std::size_t>(length())); }
 
-    void append(const char* p, int n) { store->linerappend(p, n); }
+    void append(const char* p, int n) { bytes.linerappend(p, n); }
     void append(std::string_view t) { append(t.data(), static_cast<int>(t.size())); }
     // Moves the first n characters on to the end of writestring, which stands right before.
-    void movefront(int n, writestringtext&) { store->movesplit(n); }
-    void cut(int from, int to) { store->linercut(from, to); }
-    void replace(int pos, std::string_view t) { store->linerreplace(pos, t); }
+    void movefront(int n) { bytes.movesplit(n); }
+    void cut(int from, int to) { bytes.linercut(from, to); }
+    void replace(int pos, std::string_view t) { bytes.linerreplace(pos, t); }
+
+private:
+    store& bytes;
 };

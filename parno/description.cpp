@@ -78,7 +78,6 @@ const screentexts screens = {
             .echocolumn = 56,
             .confirmation = "Do you really want the program to look for ",
             .silenttone = true,
-            .extension = "PNX",
         },
     .defaults =
         {
@@ -104,7 +103,6 @@ const programinfo parnoinfo = {
             .startup = 0,
             .titlediscard = 235,
             .titlekey = 240,
-            .helppages = 10000,
             .filename = 250,
             .upcasename = 25000,
             .drivequestion = 280,
@@ -125,15 +123,9 @@ const programinfo parnoinfo = {
             .finalkey = 900,
             .flushwrite = 920,
             .rulelookahead = 970,
-            .ruleblanks = 1000,
-            .ruleempty = 1030,
-            .ruledigits = 1040,
             .ruleremoval = 1060,
             .rulecount = 1070,
             .rulemove = 1100,
-            .rulereturn = 1120,
-            .handlerscreens = 1130,
-            .dump = 1850,
         },
     .handler =
         {

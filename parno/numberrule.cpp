@@ -17,11 +17,11 @@ void number(session& s) {
     int digits = olddigits(sc);
     if (digits > 0) removeoldnumber(s, digits);
     attempt(s, s.info.sites.rulecount, [&] {
-        sc.liner.replace(sc.check + 5, numberchars(r.parnum, ".  ").view());
+        sc.liner().replace(sc.check + 5, numberchars(r.parnum, ".  ").view());
         bool last = r.parnum == 32767;
         r.parnum = wrapadd(r.parnum, 1);
         // The number the next paragraph would receive; after the last one it is 32768.
-        showprogress(s, progresslabel, last ? 32768 : r.parnum);
+        showprogress(s.con, progresslabel, last ? 32768 : r.parnum);
     });
 }
 
@@ -32,7 +32,7 @@ void numberparagraph(session& s) {
     if (!enoughtext(r.scan)) return;
     switch (indentafter(r.scan)) {
     case lineindent::sixblanks:
-        if (!numberingover(r)) notesixblanks(s, r.parnum);
+        if (!numberingover(r)) notesixblanks(r, r.parnum);
         break;
     case lineindent::paragraph:
         if (!numberingover(r)) number(s);

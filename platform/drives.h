@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-constexpr int blocksize = 128;
+#include "base/docformat.h"
+#include "base/failurecodes.h"
 
 // A DOS file name as the record layer has split it: drive letter 'A'..'Z' (0 for the
 // current drive), base name and extension filled up with blanks, case as typed.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/posix/hostfiles.h"
+#include "copy/scanner.h"
 #include "run/attempt.h"
 
 namespace {
@@ -301,6 +302,7 @@ bool batchrun::scan(opened& in, int out, copyresult& r) {
     disks.place("COPY", out, true, {}, 0);
     session s(info, {screen, keys, clock, sound, disks});
     s.unattended = true;
+    s.con.unseen = true;
     s.run.parnum = line.start;
     s.run.parcount = 1;
     r = copyresult{};

@@ -2,16 +2,17 @@
 
 #include <new>
 
+#include "copy/scanner.h"
+#include "base/docformat.h"
 #include "run/attempt.h"
 #include "screens/completion.h"
 #include "screens/defaultsdialog.h"
 #include "screens/inputdialog.h"
+#include "screens/startnumber.h"
 #include "console/lineinput.h"
 #include "screens/titlescreens.h"
 
 namespace {
-
-const text dq = "\"";
 
 void freshrun(session& s) {
     s.run = runstate{};
@@ -19,36 +20,13 @@ void freshrun(session& s) {
 
 }  // namespace
 
-void askstartnumber(session& s) {
-    discardkeys(s.con);
-    clearscreen(s.con);
-    placecursor(s.con, 10, 27);
-    int16 n = inputinteger(s.con, "beginning paragraph number");
-    clearscreen(s.con);
-    s.run.parnum = n < 1 ? int16{1} : n;
-}
-
-void offerdefaults(session& s) {
-    attempt(s, s.info.sites.offer, [&] {
-        placecursor(s.con, 10, 13);
-        writetext(s.con, "press ", false);
-        writetext(s.con, dq, false);
-        writetext(s.con, "Y", false);
-        writetext(s.con, dq, false);
-        writetext(s.con, " if you want to change the program's defaults", true);
-    });
-    text k;
-    attempt(s, s.info.sites.opening, [&] { k = waitkey(s.con); });
-    if (k == "Y" || k == "y") askdefaults(s);
-}
-
 void openfiles(session& s) {
     int site = s.info.sites.opening;
     attempt(s, site, [&] { clearscreen(s.con); });
     attempt(s, site, [&] { openread(s.files, 1, s.run.infile); });
     attempt(s, site, [&] { closeall(s.files); });
-    attempt(s, site, [&] { openrecords(s.files, 1, s.run.infile, 255); });
-    attempt(s, site, [&] { openrecords(s.files, 2, s.run.outfile, 255); });
+    attempt(s, site, [&] { openrecords(s.files, 1, s.run.infile, doc::recordlength); });
+    attempt(s, site, [&] { openrecords(s.files, 2, s.run.outfile, doc::recordlength); });
     if (recordidentity(s.files, 1) == recordidentity(s.files, 2)) refusesamefile(s);
 }
 
@@ -113,7 +91,7 @@ int runprogram(session& s) {
         } catch (const failure& f) {
             lastresort(s, f);
         } catch (const std::bad_alloc&) {
-            lastresort(s, failure{outofstringspace});
+            lastresort(s, failure{err::outofstringspace});
         }
     } catch (const programend&) {
     } catch (const breakend&) {

@@ -4,10 +4,6 @@
 
 #include "run/session.h"
 
-// parno's starting number question: the number below 1 becomes 1.
-void askstartnumber(session& s);
-// "press "Y" if you want ..." and, on Y, the output defaults dialog.
-void offerdefaults(session& s);
 // The document tested, then opened as file 1, the copy as file 2; a copy that would be
 // the document itself is refused.
 void openfiles(session& s);

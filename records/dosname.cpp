@@ -9,9 +9,9 @@ dosname splitname(const text& name) {
     std::size_t at = 0;
     auto colon = name.find(':');
     if (colon != text::npos) {
-        if (colon != 1) throw failure{52};  // no drive part, or more than one character
+        if (colon != 1) throw failure{err::badfilenumber};  // no drive part, or more than one character
         char d = dosupper(name[0]);
-        if (d < 'A' || d > 'Z') throw failure{52};
+        if (d < 'A' || d > 'Z') throw failure{err::badfilenumber};
         n.drive = d;
         at = 2;
     }
@@ -23,12 +23,12 @@ dosname splitname(const text& name) {
         if (extension < 0) {
             if (stored == 11) break;  // the rest is ignored
             if (c == '.') {
-                if (stored == 0 || stored > 8) throw failure{52};
+                if (stored == 0 || stored > 8) throw failure{err::badfilenumber};
                 std::memset(n.ext, ' ', sizeof n.ext);
                 extension = 0;
                 continue;
             }
-            if (!dosnamecharacter(u)) throw failure{52};
+            if (!dosnamecharacter(u)) throw failure{err::badfilenumber};
             if (stored < 8)
                 n.base[stored] = c;
             else
@@ -36,7 +36,7 @@ dosname splitname(const text& name) {
             ++stored;
         } else {
             if (extension == 3) break;  // the rest is ignored
-            if (c == '.' || !dosnamecharacter(u)) throw failure{52};
+            if (c == '.' || !dosnamecharacter(u)) throw failure{err::badfilenumber};
             n.ext[extension++] = c;
         }
     }

@@ -6,30 +6,34 @@
 
 #include "records/dosname.h"
 
+using doc::blocksize;
+
 namespace {
 
 void check(int code) {
-    if (code != 0) throw failure{code};
+    if (code != err::none) throw failure{code};
 }
 
 bool innumbers(int number) { return number >= 1 && number <= maxrecordfile; }
 
-recordfile& freenumber(recordfiles& f, int number) {
-    if (!innumbers(number)) throw failure{52};
-    recordfile& r = f.files[static_cast<std::size_t>(number)];
-    if (r.state != recordfile::mode::closed) throw failure{55};
+}  // namespace
+
+recordfiles::file& recordfiles::freenumber(int number) {
+    if (!innumbers(number)) throw failure{err::badfilenumber};
+    file& r = files[static_cast<std::size_t>(number)];
+    if (r.state != file::mode::closed) throw failure{err::alreadyopen};
     return r;
 }
 
-recordfile& recordaccess(recordfiles& f, int number) {
-    if (!innumbers(number)) throw failure{52};
-    recordfile& r = f.files[static_cast<std::size_t>(number)];
-    if (r.state != recordfile::mode::records) throw failure{54};
+recordfiles::file& recordfiles::recordaccess(int number) {
+    if (!innumbers(number)) throw failure{err::badfilenumber};
+    file& r = files[static_cast<std::size_t>(number)];
+    if (r.state != file::mode::records) throw failure{err::badfilemode};
     return r;
 }
 
 // The blocks that the record after the current one covers.
-struct recordspan {
+struct recordfiles::span {
     std::uint32_t number;  // the record, from 1
     std::uint64_t start;   // its first byte
     std::uint32_t first;   // its first block
@@ -38,13 +42,13 @@ struct recordspan {
     std::size_t offset() const { return static_cast<std::size_t>(start % blocksize); }
 };
 
-inline recordspan nextrecord(const recordfile& r) {
+inline recordfiles::span recordfiles::nextrecord(const file& r) const {
     // The current record is a 16-bit number: it can go no further than 65535.
-    if (r.current == 0xFFFF) throw failure{5};
-    recordspan s{};
+    if (r.current == 0xFFFF) throw failure{err::illegalcall};
+    span s{};
     s.number = r.current + 1u;
     s.start = static_cast<std::uint64_t>(s.number - 1) * static_cast<std::uint64_t>(r.length);
-    if (s.start >= recordlimit) throw failure{5};
+    if (s.start >= bytelimit) throw failure{err::illegalcall};
     std::uint64_t end = s.start + static_cast<std::uint64_t>(r.length);
     s.first = static_cast<std::uint32_t>(s.start / blocksize);
     s.last = static_cast<std::uint32_t>((end - 1) / blocksize);
@@ -53,15 +57,15 @@ inline recordspan nextrecord(const recordfile& r) {
 
 // The blocks that hold any byte of the file as far as it is known; every later block is
 // wholly past the end and reads as zero bytes without asking the disk.
-std::uint64_t blocksheld(const recordfile& r) {
+std::uint64_t recordfiles::blocksheld(const file& r) {
     return (r.filelength + blocksize - 1) / blocksize;
 }
 
-std::uint8_t* blockof(recordfile& r, const recordspan& s, std::uint32_t b) {
+std::uint8_t* recordfiles::blockof(file& r, const span& s, std::uint32_t b) {
     return r.blocks.data() + static_cast<std::size_t>(b - s.first) * blocksize;
 }
 
-void keeplastblock(recordfile& r, const recordspan& s) {
+void recordfiles::keeplastblock(file& r, const span& s) {
     std::memcpy(r.block.data(), blockof(r, s, s.last), blocksize);
     r.blockat = s.last;
     r.blockahead = -1;
@@ -69,13 +73,13 @@ void keeplastblock(recordfile& r, const recordspan& s) {
 }
 
 // The block kept from the last read or write, wherever it stands.
-const std::uint8_t* keptblock(const recordfile& r) {
+const std::uint8_t* recordfiles::keptblock(const file& r) {
     if (r.blockfirst) return r.blocks.data();
     return r.blockahead >= 0 ? r.ahead.data() + r.blockahead : r.block.data();
 }
 
 // Copies the kept block out of blocks before blocks is read into.
-void ownfirstblock(recordfile& r) {
+void recordfiles::ownfirstblock(file& r) {
     if (!r.blockfirst) return;
     std::memcpy(r.block.data(), r.blocks.data(), blocksize);
     r.blockfirst = false;
@@ -83,7 +87,7 @@ void ownfirstblock(recordfile& r) {
 
 // Copies what is left in the read-ahead buffer into the record buffer and the kept block,
 // before the buffer is read into again.
-void ownahead(recordfile& r) {
+void recordfiles::ownahead(file& r) {
     if (r.recordahead >= 0)
         std::memcpy(r.record.data(), r.ahead.data() + r.recordahead, r.record.size());
     if (r.blockahead >= 0) std::memcpy(r.block.data(), r.ahead.data() + r.blockahead, blocksize);
@@ -95,8 +99,7 @@ void ownahead(recordfile& r) {
 // many more as the file holds up to readaheadblocks. False, with nothing kept, when the file
 // does not read ahead or the read fails: the caller then reads its own blocks alone, so a
 // fault in blocks after them is met only when their own record is read.
-bool readahead(recordfiles& f, recordfile& r, std::uint32_t first, int count,
-               std::uint64_t held) {
+bool recordfiles::readahead(file& r, std::uint32_t first, int count, std::uint64_t held) {
     r.aheadcount = 0;
     if (r.shared) return false;
     std::uint64_t rest = held - first;
@@ -108,7 +111,7 @@ bool readahead(recordfiles& f, recordfile& r, std::uint32_t first, int count,
         return false;
     }
     ownahead(r);
-    if (f.disks.readblocks(r.handle, first, want, r.ahead.data()) != 0) return false;
+    if (disks.readblocks(r.handle, first, want, r.ahead.data()) != err::none) return false;
     r.aheadfrom = first;
     r.aheadcount = static_cast<std::uint32_t>(want);
     return true;
@@ -116,7 +119,7 @@ bool readahead(recordfiles& f, recordfile& r, std::uint32_t first, int count,
 
 // Serves the record straight from the blocks read ahead when they hold every block of it
 // that the file holds; the rest of it lies wholly past the end and reads as zero bytes.
-bool servedahead(recordfile& r, const recordspan& s, std::uint64_t held) {
+bool recordfiles::servedahead(file& r, const span& s, std::uint64_t held) {
     if (r.aheadcount == 0 || s.first < r.aheadfrom) return false;
     std::uint64_t aheadend = r.aheadfrom + static_cast<std::uint64_t>(r.aheadcount);
     if (s.last < aheadend && s.last < held) {
@@ -156,9 +159,9 @@ bool servedahead(recordfile& r, const recordspan& s, std::uint64_t held) {
 
 // Marks the file shared when another open number holds the same file: neither reads ahead
 // then, since a write through one would not be seen in what the other read ahead.
-void notesharing(recordfiles& f, recordfile& r) {
-    for (auto& other : f.files) {
-        if (&other == &r || other.state == recordfile::mode::closed) continue;
+void recordfiles::notesharing(file& r) {
+    for (auto& other : files) {
+        if (&other == &r || other.state == file::mode::closed) continue;
         if (other.identity == r.identity) {
             other.shared = true;
             other.aheadcount = 0;
@@ -169,9 +172,9 @@ void notesharing(recordfiles& f, recordfile& r) {
 
 // After a write to a shared file: the other numbers that hold it no longer know any block
 // of it, since the one they kept may be one just written over; they also learn its length.
-void forgetblocks(recordfiles& f, const recordfile& r) {
-    for (auto& other : f.files) {
-        if (&other == &r || other.state == recordfile::mode::closed) continue;
+void recordfiles::forgetblocks(const file& r) {
+    for (auto& other : files) {
+        if (&other == &r || other.state == file::mode::closed) continue;
         if (other.identity != r.identity) continue;
         other.blockat = -1;
         other.blockfirst = false;
@@ -181,70 +184,65 @@ void forgetblocks(recordfiles& f, const recordfile& r) {
 }
 
 // A file that has just been opened: every buffer in place before the number is taken.
-void takenumber(recordfiles& f, recordfile& r, int handle, recordfile::mode state, int length) {
+void recordfiles::takenumber(file& r, int handle, file::mode state, int length) {
     try {
         std::uint64_t bytes = 0;
-        int code = f.disks.length(handle, bytes);
-        if (code != 0) {
-            f.disks.close(handle);
+        int code = disks.length(handle, bytes);
+        if (code != err::none) {
+            disks.close(handle);
             throw failure{code};
         }
-        recordfile fresh;
+        file fresh;
         fresh.state = state;
         fresh.handle = handle;
         fresh.length = length;
         fresh.filelength = bytes;
-        if (state == recordfile::mode::records) {
+        if (state == file::mode::records) {
             fresh.record.assign(static_cast<std::size_t>(length), 0);
             fresh.blocks.assign(static_cast<std::size_t>(length / blocksize + 2) * blocksize, 0);
         } else if (bytes > 0) {
             // The plain open reads the first block at once, so a drive that cannot be read
             // fails here.
-            code = f.disks.readblocks(handle, 0, 1, fresh.block.data());
-            if (code != 0) {
-                f.disks.close(handle);
+            code = disks.readblocks(handle, 0, 1, fresh.block.data());
+            if (code != err::none) {
+                disks.close(handle);
                 throw failure{code};
             }
             fresh.blockat = 0;
         } else {
             fresh.blockat = 0;  // a block wholly past the end: zero bytes
         }
-        fresh.identity = f.disks.identity(handle);
+        fresh.identity = disks.identity(handle);
         r = std::move(fresh);
-        notesharing(f, r);
+        notesharing(r);
     } catch (const std::bad_alloc&) {
-        f.disks.close(handle);
-        throw failure{7};
+        disks.close(handle);
+        throw failure{err::outofmemory};
     }
 }
 
-}  // namespace
-
-void openread(recordfiles& f, int number, const text& name) {
-    recordfile& r = freenumber(f, number);
+void recordfiles::openread(int number, const text& name) {
+    file& r = freenumber(number);
     dosname n = splitname(name);
     int handle = -1;
-    check(f.disks.openexisting(n, false, handle));
-    takenumber(f, r, handle, recordfile::mode::reading, 0);
+    check(disks.openexisting(n, false, handle));
+    takenumber(r, handle, file::mode::reading, 0);
 }
 
-void openrecords(recordfiles& f, int number, const text& name, int length) {
-    recordfile& r = freenumber(f, number);
+void recordfiles::openrecords(int number, const text& name, int length) {
+    file& r = freenumber(number);
     dosname n = splitname(name);
-    if (length < 1 || length > maxtextlength) throw failure{5};
+    if (length < 1 || length > maxtextlength) throw failure{err::illegalcall};
     int handle = -1;
-    int code = f.disks.openexisting(n, true, handle);
-    if (code == 53) code = f.disks.create(n, handle);
+    int code = disks.openexisting(n, true, handle);
+    if (code == err::filenotfound) code = disks.create(n, handle);
     check(code);
-    takenumber(f, r, handle, recordfile::mode::records, length);
+    takenumber(r, handle, file::mode::records, length);
 }
-
-namespace {
 
 // readnext for a record not wholly read ahead: apart, so that the record served from the
 // blocks read ahead costs no more than it needs.
-[[gnu::noinline]] void readfromdisk(recordfiles& f, recordfile& r, const recordspan& s,
-                                    std::uint64_t held) {
+[[gnu::noinline]] void recordfiles::readfromdisk(file& r, const span& s, std::uint64_t held) {
     ownfirstblock(r);
 
     // Each covered block comes from the block kept from the last read or write, from the
@@ -271,10 +269,10 @@ namespace {
     if (from >= 0) {
         auto first = static_cast<std::uint32_t>(from);
         int count = static_cast<int>(to - from + 1);
-        if (readahead(f, r, first, count, held)) {
+        if (readahead(r, first, count, held)) {
             std::memcpy(blockof(r, s, first), r.ahead.data(), static_cast<std::size_t>(count) * blocksize);
         } else {
-            check(f.disks.readblocks(r.handle, first, count, blockof(r, s, first)));
+            check(disks.readblocks(r.handle, first, count, blockof(r, s, first)));
         }
     }
 
@@ -284,87 +282,33 @@ namespace {
     r.current = static_cast<std::uint16_t>(s.number);
 }
 
-}  // namespace
-
-void readnext(recordfiles& f, int number) {
-    recordfile& r = recordaccess(f, number);
-    recordspan s = nextrecord(r);
+void recordfiles::readnext(int number) {
+    file& r = recordaccess(number);
+    span s = nextrecord(r);
     std::uint64_t held = blocksheld(r);
-    if (!servedahead(r, s, held)) readfromdisk(f, r, s, held);
+    if (!servedahead(r, s, held)) readfromdisk(r, s, held);
 }
 
-namespace {
-
-// Whether the blocks read ahead hold the record of span s whole, within the file.
-bool wholeahead(const recordfile& r, const recordspan& s) {
-    std::uint64_t aheadend = r.aheadfrom + static_cast<std::uint64_t>(r.aheadcount);
-    return s.first >= r.aheadfrom && s.last < aheadend && s.last < blocksheld(r);
-}
-
-// The span of record number, or false when no record of that number can be read.
-bool spanof(const recordfile& r, std::uint32_t number, recordspan& s) {
-    if (number > 0xFFFF) return false;
-    s.number = number;
-    s.start = static_cast<std::uint64_t>(number - 1) * static_cast<std::uint64_t>(r.length);
-    if (s.start >= recordlimit) return false;
-    s.first = static_cast<std::uint32_t>(s.start / blocksize);
-    s.last = static_cast<std::uint32_t>((s.start + static_cast<std::uint64_t>(r.length) - 1) / blocksize);
-    return true;
-}
-
-}  // namespace
-
-std::string_view heldahead(const recordfiles& f, int number, int most) {
+std::string_view recordfiles::recordview(int number) const {
     if (!innumbers(number)) return {};
-    const recordfile& r = f.files[static_cast<std::size_t>(number)];
-    if (r.state != recordfile::mode::records || r.aheadcount == 0) return {};
-    recordspan first{};
-    if (!spanof(r, r.current + 1u, first) || !wholeahead(r, first)) return {};
-    int n = 1;
-    recordspan s{};
-    while (n < most && spanof(r, r.current + 1u + static_cast<std::uint32_t>(n), s) && wholeahead(r, s))
-        ++n;
-    const std::uint8_t* at = r.ahead.data() + (first.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize);
-    return {reinterpret_cast<const char*>(at), static_cast<std::size_t>(n) * static_cast<std::size_t>(r.length)};
-}
-
-void takeahead(recordfiles& f, int number, int n) {
-    if (!innumbers(number) || n <= 0) return;
-    recordfile& r = f.files[static_cast<std::size_t>(number)];
-    recordspan s{};
-    if (!spanof(r, r.current + static_cast<std::uint32_t>(n), s)) return;
-    // As readnext leaves a record served from the blocks read ahead.
-    r.blockfirst = false;
-    r.recordahead = static_cast<std::int64_t>(s.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize);
-    r.blockahead = static_cast<std::int64_t>(s.last - r.aheadfrom) * blocksize;
-    r.blockat = s.last;
-    r.current = static_cast<std::uint16_t>(s.number);
-}
-
-std::string_view recordview(const recordfiles& f, int number) {
-    if (!innumbers(number)) return {};
-    const recordfile& r = f.files[static_cast<std::size_t>(number)];
+    const file& r = files[static_cast<std::size_t>(number)];
     const std::uint8_t* bytes = r.recordahead >= 0 ? r.ahead.data() + r.recordahead : r.record.data();
     return {reinterpret_cast<const char*>(bytes), r.record.size()};
 }
 
-text recordtext(const recordfiles& f, int number) { return text(recordview(f, number)); }
-
-void setrecord(recordfiles& f, int number, std::string_view t) {
+void recordfiles::setrecord(int number, std::string_view t) {
     if (!innumbers(number)) return;
-    recordfile& r = f.files[static_cast<std::size_t>(number)];
+    file& r = files[static_cast<std::size_t>(number)];
     if (r.record.empty()) return;  // no record buffer: the number is not open for records
     std::size_t n = std::min(t.size(), r.record.size());
     r.recordahead = -1;  // written over whole
     std::memcpy(r.record.data(), t.data(), n);
-    std::memset(r.record.data() + n, ' ', r.record.size() - n);
+    std::memset(r.record.data() + n, doc::blank, r.record.size() - n);
 }
 
-namespace {
-
 // Writes length bytes from data as record current + 1 (see writenext).
-void writefrom(recordfiles& f, recordfile& r, const std::uint8_t* data) {
-    recordspan s = nextrecord(r);
+void recordfiles::writefrom(file& r, const std::uint8_t* data) {
+    span s = nextrecord(r);
     r.aheadcount = 0;  // what was read ahead may be written over now
 
     // A block the record covers only in part keeps the bytes around the record: the kept
@@ -417,21 +361,21 @@ void writefrom(recordfiles& f, recordfile& r, const std::uint8_t* data) {
         if (tailpart && (s.last != s.first || !headpart)) partial(s.last);
     }
     if (from >= 0) {
-        int code = f.disks.readblocks(r.handle, static_cast<std::uint32_t>(from),
+        int code = disks.readblocks(r.handle, static_cast<std::uint32_t>(from),
                                       static_cast<int>(to - from + 1),
                                       blockof(r, s, static_cast<std::uint32_t>(from)));
-        if (code != 0) failed(code);
+        if (code != err::none) failed(code);
     }
     std::memcpy(r.blocks.data() + s.offset(), data, static_cast<std::size_t>(r.length));
 
-    int code = f.disks.writeblocks(r.handle, s.first, s.count(), r.blocks.data());
-    if (code == 61) {
+    int code = disks.writeblocks(r.handle, s.first, s.count(), r.blocks.data());
+    if (code == err::diskfull) {
         // A full disk closes the file at once: the system records what was written so far,
         // and the number is free again.
-        f.disks.close(r.handle);
-        r = recordfile{};
+        disks.close(r.handle);
+        r = file{};
     }
-    if (code != 0) failed(code);
+    if (code != err::none) failed(code);
 
     r.filelength = std::max<std::uint64_t>(r.filelength, (s.last + 1ull) * blocksize);
     // The last block is kept first in blocks rather than copied out and in again.
@@ -440,97 +384,143 @@ void writefrom(recordfiles& f, recordfile& r, const std::uint8_t* data) {
     r.blockahead = -1;
     r.blockfirst = true;
     r.current = static_cast<std::uint16_t>(s.number);
-    if (r.shared) forgetblocks(f, r);
+    if (r.shared) forgetblocks(r);
 }
-
-}  // namespace
 
 namespace {
 
 // Blocks gathered before they are handed to the drives.
 constexpr std::size_t gatherblocks = 512;
 
+}  // namespace
+
 // Hands the whole blocks gathered to the drives, and with last the block the records end in
 // too, filled up with zero bytes as a block past the end of the file reads.
-int handover(recordfiles& f, recordfile& r, bool last) {
+int recordfiles::handover(file& r, bool last) {
     std::size_t bytes = r.gatheredbytes;
     std::size_t blocks = last ? (bytes + blocksize - 1) / blocksize : bytes / blocksize;
-    if (blocks == 0) return 0;
+    if (blocks == 0) return err::none;
     std::size_t whole = blocks * blocksize;
     if (whole > bytes) std::memset(r.gathered.data() + bytes, 0, whole - bytes);
-    int code = f.disks.writeblocks(r.handle, r.gatheredfrom, static_cast<int>(blocks), r.gathered.data());
-    if (code != 0) return code;
+    int code = disks.writeblocks(r.handle, r.gatheredfrom, static_cast<int>(blocks), r.gathered.data());
+    if (code != err::none) return code;
     r.filelength = std::max<std::uint64_t>(r.filelength, (r.gatheredfrom + blocks) * blocksize);
     std::size_t rest = bytes > whole ? bytes - whole : 0;
     std::memmove(r.gathered.data(), r.gathered.data() + whole, rest);
     r.gatheredbytes = rest;
     r.gatheredfrom += static_cast<std::uint32_t>(blocks);
-    return 0;
+    return err::none;
 }
 
-void gather(recordfiles& f, recordfile& r, const std::uint8_t* data) {
-    recordspan s = nextrecord(r);
+void recordfiles::gather(file& r, const std::uint8_t* data) {
+    span s = nextrecord(r);
     // The buffer holds less than gatherblocks blocks before a record, and room for one more.
     std::memcpy(r.gathered.data() + r.gatheredbytes, data, static_cast<std::size_t>(r.length));
     r.gatheredbytes += static_cast<std::size_t>(r.length);
     r.current = static_cast<std::uint16_t>(s.number);
     if (r.gatheredbytes >= gatherblocks * blocksize) {
-        int code = handover(f, r, false);
-        if (code == 61) {
-            f.disks.close(r.handle);
-            r = recordfile{};
+        int code = handover(r, false);
+        if (code == err::diskfull) {
+            disks.close(r.handle);
+            r = file{};
         }
-        if (code != 0) throw failure{code};
+        check(code);
     }
 }
 
-}  // namespace
-
-void writenext(recordfiles& f, int number) {
-    recordfile& r = recordaccess(f, number);
+void recordfiles::writenext(int number) {
+    file& r = recordaccess(number);
     ownahead(r);
     if (r.gathering)
-        gather(f, r, r.record.data());
+        gather(r, r.record.data());
     else
-        writefrom(f, r, r.record.data());
+        writefrom(r, r.record.data());
 }
 
-void writerecord(recordfiles& f, int number, const char* data) {
-    recordfile& r = recordaccess(f, number);
+void recordfiles::writerecord(int number, const char* data) {
+    file& r = recordaccess(number);
     if (r.gathering)
-        gather(f, r, reinterpret_cast<const std::uint8_t*>(data));
+        gather(r, reinterpret_cast<const std::uint8_t*>(data));
     else
-        writefrom(f, r, reinterpret_cast<const std::uint8_t*>(data));
+        writefrom(r, reinterpret_cast<const std::uint8_t*>(data));
 }
 
-void gatherwrites(recordfiles& f, int number) {
-    recordfile& r = recordaccess(f, number);
-    if (r.current != 0 || r.filelength != 0) throw failure{54};
+void recordfiles::gatherwrites(int number) {
+    file& r = recordaccess(number);
+    if (r.current != 0 || r.filelength != 0) throw failure{err::badfilemode};
     try {
         r.gathered.assign((gatherblocks + 2) * blocksize + static_cast<std::size_t>(r.length), 0);
     } catch (const std::bad_alloc&) {
-        throw failure{7};
+        throw failure{err::outofmemory};
     }
     r.gathering = true;
     r.gatheredfrom = 0;
     r.gatheredbytes = 0;
 }
 
-void closeall(recordfiles& f) {
-    int first = 0;
-    for (auto& r : f.files) {
-        if (r.state == recordfile::mode::closed) continue;
-        if (r.gathering) first = first != 0 ? first : handover(f, r, true);
-        int code = f.disks.close(r.handle);
-        if (code != 0 && first == 0) first = code;
-        r = recordfile{};
+// Whether the blocks read ahead hold the record of span s whole, within the file.
+bool recordfiles::wholeahead(const file& r, const span& s) {
+    std::uint64_t aheadend = r.aheadfrom + static_cast<std::uint64_t>(r.aheadcount);
+    return s.first >= r.aheadfrom && s.last < aheadend && s.last < blocksheld(r);
+}
+
+// The span of record number, or false when no record of that number can be read.
+bool recordfiles::spanof(const file& r, std::uint32_t number, span& s) const {
+    if (number > 0xFFFF) return false;
+    s.number = number;
+    s.start = static_cast<std::uint64_t>(number - 1) * static_cast<std::uint64_t>(r.length);
+    if (s.start >= bytelimit) return false;
+    s.first = static_cast<std::uint32_t>(s.start / blocksize);
+    s.last = static_cast<std::uint32_t>((s.start + static_cast<std::uint64_t>(r.length) - 1) / blocksize);
+    return true;
+}
+
+std::string_view recordfiles::heldahead(int number, int most) const {
+    if (!innumbers(number)) return {};
+    const file& r = files[static_cast<std::size_t>(number)];
+    if (r.state != file::mode::records || r.aheadcount == 0) return {};
+    span first{};
+    if (!spanof(r, r.current + 1u, first) || !wholeahead(r, first)) return {};
+    int n = 1;
+    span s{};
+    while (n < most && spanof(r, r.current + 1u + static_cast<std::uint32_t>(n), s) && wholeahead(r, s))
+        ++n;
+    const std::uint8_t* at = r.ahead.data() + (first.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize);
+    return {reinterpret_cast<const char*>(at), static_cast<std::size_t>(n) * static_cast<std::size_t>(r.length)};
+}
+
+void recordfiles::takeahead(int number, int n) {
+    if (!innumbers(number) || n <= 0) return;
+    file& r = files[static_cast<std::size_t>(number)];
+    span s{};
+    if (!spanof(r, r.current + static_cast<std::uint32_t>(n), s)) return;
+    // As readnext leaves a record served from the blocks read ahead.
+    r.blockfirst = false;
+    r.recordahead = static_cast<std::int64_t>(s.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize);
+    r.blockahead = static_cast<std::int64_t>(s.last - r.aheadfrom) * blocksize;
+    r.blockat = s.last;
+    r.current = static_cast<std::uint16_t>(s.number);
+}
+
+void recordfiles::closeall() {
+    int first = err::none;
+    for (auto& r : files) {
+        if (r.state == file::mode::closed) continue;
+        if (r.gathering && first == err::none) first = handover(r, true);
+        int code = disks.close(r.handle);
+        if (code != err::none && first == err::none) first = code;
+        r = file{};
     }
     check(first);
 }
 
-fileidentity recordidentity(recordfiles& f, int number) {
-    if (!innumbers(number)) throw failure{52};
-    const recordfile& r = f.files[static_cast<std::size_t>(number)];
-    if (r.state == recordfile::mode::closed) throw failure{54};
-    return f.disks.identity(r.handle);
+fileidentity recordfiles::identity(int number) {
+    if (!innumbers(number)) throw failure{err::badfilenumber};
+    const file& r = files[static_cast<std::size_t>(number)];
+    if (r.state == file::mode::closed) throw failure{err::badfilemode};
+    return disks.identity(r.handle);
+}
+
+std::uint16_t recordfiles::current(int number) const {
+    return innumbers(number) ? files[static_cast<std::size_t>(number)].current : 0;
 }

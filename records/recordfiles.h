@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/docformat.h"
 #include "base/failurecodes.h"
 #include "base/text.h"
 #include "platform/drives.h"
@@ -14,98 +15,149 @@
 
 constexpr int maxrecordfile = 127;
 
-// A record's first byte must lie below this position.
+// A record's first byte must lie below this position: with records of 255 bytes, record
+// 32,897 is the last.
 constexpr std::uint64_t recordlimit = 8388608;
-
-struct recordfile {
-    enum class mode : std::uint8_t { closed, reading, records };
-    mode state = mode::closed;
-    int handle = -1;
-    int length = 255;                  // record length
-    std::uint16_t current = 0;         // the record last read or written
-    std::vector<std::uint8_t> record;  // the record buffer
-    std::uint64_t filelength = 0;      // as known from the open and the writes since
-    std::array<std::uint8_t, blocksize> block{};  // the block last read or written
-    std::int64_t blockat = -1;                    // its block position, -1 for none
-    std::vector<std::uint8_t> blocks;  // the blocks one record covers, read or written at once
-    // Blocks read ahead of the records that readnext serves from them: aheadcount blocks
-    // from block aheadfrom. Only a file that no other number holds reads ahead, and every
-    // write to it drops them, so they are what a read at that moment would give.
-    std::vector<std::uint8_t> ahead;
-    std::uint32_t aheadfrom = 0;
-    std::uint32_t aheadcount = 0;
-    // A record or the kept block served from the blocks read ahead is left there rather than
-    // copied, until the read-ahead buffer is read into again or the record buffer is written:
-    // their offsets in it, -1 when the record buffer and block hold them themselves.
-    std::int64_t recordahead = -1;
-    std::int64_t blockahead = -1;
-    // After a write the kept block stands first in blocks, where the next record that
-    // begins in it wants it.
-    bool blockfirst = false;
-    bool shared = false;  // another open number holds the same file
-    fileidentity identity;
-    // Records gathered into large blocks (see gatherwrites): gatheredbytes bytes from block
-    // gatheredfrom on, not yet handed to the drives.
-    bool gathering = false;
-    std::vector<std::uint8_t> gathered;
-    std::size_t gatheredbytes = 0;
-    std::uint32_t gatheredfrom = 0;
-};
 
 // Blocks one read ahead asks for at most: 64 KB, about 257 records of 255 bytes.
 constexpr int readaheadblocks = 512;
 
-struct recordfiles {
-    explicit recordfiles(drives& d) : disks(d) {}
+// The open files under their numbers 1 to maxrecordfile, with each one's record buffer and
+// the blocks it keeps. What a caller sees of a file is its current record and its buffer.
+class recordfiles {
+public:
+    // limit: the byte position below which a record must begin (lower in tests, so that a
+    // document past the last record need not be megabytes long).
+    explicit recordfiles(drives& d, std::uint64_t limit = recordlimit) : disks(d), bytelimit(limit) {}
     recordfiles(const recordfiles&) = delete;
     recordfiles& operator=(const recordfiles&) = delete;
 
+    // Opens an existing file for reading and reads its first block: 52, 53, 55, 71, 72, 7.
+    void openread(int number, const text& name);
+    // Opens the file for records of length bytes, creating it empty when it does not exist:
+    // 52, 55, 67, 70, 71, 72, 7 (5 for a length outside 1 to 32767).
+    void openrecords(int number, const text& name, int length);
+    // Reads record current + 1; past the end of the file it reads zero bytes: 54, 5, 71, 72.
+    // The blocks after the record may be read with it and kept for the next records; a
+    // failing read of them is never reported as such: the record's own blocks are then read
+    // alone, and only their failure fails the record.
+    void readnext(int number);
+    // The record buffer itself, valid until the next operation on the number; never fails.
+    std::string_view recordview(int number) const;
+    // The records after the current one, up to most of them, that the blocks read ahead
+    // hold whole: one view of record length bytes for each, in order; empty when the next
+    // record is not held so. Reads nothing and changes nothing; the view is valid until the
+    // next operation on the number. Never fails.
+    std::string_view heldahead(int number, int most) const;
+    // Takes the first n records of those heldahead gave, as n calls of readnext would: the
+    // last of them is then the current record and the record buffer's. Never fails.
+    void takeahead(int number, int n);
+    // Fills the record buffer from t, blanks after its end; never fails, writes nothing.
+    void setrecord(int number, std::string_view t);
+    // Writes the record buffer as record current + 1: 54, 5, 57, 61 (the file is then
+    // closed), 67, 70, 71, 72. A failure leaves the current record as it was, so a retry
+    // writes the same.
+    void writenext(int number);
+    // Writes record length bytes from data as record current + 1, as setrecord and writenext
+    // would but without the copy into the record buffer, which keeps what it held; fails as
+    // writenext does.
+    void writerecord(int number, const char* data);
+    // Closes every open file; each number is free afterwards even when a close fails. The
+    // records still gathered are written first.
+    void closeall();
+    // Gathers the records written to number, a new empty file, from now on: each is kept
+    // with the ones before it and the drives are handed whole blocks of about 64 KB at a
+    // time, the rest when the file is closed. The file then holds the bytes the records
+    // written one by one would have left. For a copy made where nobody waits to see each
+    // record on the disk: a failure to write blocks is reported by the record write or the
+    // close that hands them over, and nothing of the file can be read back before it is
+    // closed. Fails with 54.
+    void gatherwrites(int number);
+    // The identity of an open file, to tell whether two numbers hold one file: 52, 54.
+    fileidentity identity(int number);
+    // The record last read or written (0 before the first); 0 for a number not open.
+    std::uint16_t current(int number) const;
+
+private:
+    struct file {
+        enum class mode : std::uint8_t { closed, reading, records };
+        mode state = mode::closed;
+        int handle = -1;
+        int length = doc::recordlength;    // record length
+        std::uint16_t current = 0;         // the record last read or written
+        std::vector<std::uint8_t> record;  // the record buffer
+        std::uint64_t filelength = 0;      // as known from the open and the writes since
+        std::array<std::uint8_t, doc::blocksize> block{};  // the block last read or written
+        std::int64_t blockat = -1;                         // its block position, -1 for none
+        std::vector<std::uint8_t> blocks;  // the blocks one record covers, read or written at once
+        // Blocks read ahead of the records that readnext serves from them: aheadcount blocks
+        // from block aheadfrom. Only a file that no other number holds reads ahead, and every
+        // write to it drops them, so they are what a read at that moment would give.
+        std::vector<std::uint8_t> ahead;
+        std::uint32_t aheadfrom = 0;
+        std::uint32_t aheadcount = 0;
+        // A record or the kept block served from the blocks read ahead is left there rather
+        // than copied, until the read-ahead buffer is read into again or the record buffer is
+        // written: their offsets in it, -1 when the record buffer and block hold them.
+        std::int64_t recordahead = -1;
+        std::int64_t blockahead = -1;
+        // After a write the kept block stands first in blocks, where the next record that
+        // begins in it wants it.
+        bool blockfirst = false;
+        bool shared = false;  // another open number holds the same file
+        fileidentity identity;
+        // Records gathered into large blocks (see gatherwrites): gatheredbytes bytes from
+        // block gatheredfrom on, not yet handed to the drives.
+        bool gathering = false;
+        std::vector<std::uint8_t> gathered;
+        std::size_t gatheredbytes = 0;
+        std::uint32_t gatheredfrom = 0;
+    };
+    struct span;  // the blocks of the record after the current one
+
+    file& freenumber(int number);
+    file& recordaccess(int number);
+    span nextrecord(const file& r) const;
+    void takenumber(file& r, int handle, file::mode state, int length);
+    void notesharing(file& r);
+    void forgetblocks(const file& r);
+    bool readahead(file& r, std::uint32_t first, int count, std::uint64_t held);
+    void readfromdisk(file& r, const span& s, std::uint64_t held);
+    void writefrom(file& r, const std::uint8_t* data);
+    void gather(file& r, const std::uint8_t* data);
+    int handover(file& r, bool last);
+    bool spanof(const file& r, std::uint32_t number, span& s) const;
+    static bool wholeahead(const file& r, const span& s);
+
+    static std::uint64_t blocksheld(const file& r);
+    static std::uint8_t* blockof(file& r, const span& s, std::uint32_t b);
+    static bool servedahead(file& r, const span& s, std::uint64_t held);
+    static void keeplastblock(file& r, const span& s);
+    static const std::uint8_t* keptblock(const file& r);
+    static void ownfirstblock(file& r);
+    static void ownahead(file& r);
+
     drives& disks;
-    std::array<recordfile, maxrecordfile + 1> files{};  // [number], 0 unused
+    std::uint64_t bytelimit;
+    std::array<file, maxrecordfile + 1> files{};  // [number], 0 unused
 };
 
-// Opens an existing file for reading and reads its first block: 52, 53, 55, 71, 72, 7.
-void openread(recordfiles& f, int number, const text& name);
-// Opens the file for records of length bytes, creating it empty when it does not exist:
-// 52, 55, 67, 70, 71, 72, 7 (5 for a length outside 1 to 32767).
-void openrecords(recordfiles& f, int number, const text& name, int length);
-// Reads record current + 1; past the end of the file it reads zero bytes: 54, 5, 71, 72.
-// The blocks after the record may be read with it and kept for the next records; a failing
-// read of them is never reported as such: the record's own blocks are then read alone, and
-// only their failure fails the record.
-void readnext(recordfiles& f, int number);
-// The records after the current one, up to most of them, that the blocks read ahead hold
-// whole: one view of record length bytes for each, in order; empty when the next record is
-// not held so. Reads nothing and changes nothing; the view is valid until the next operation
-// on the number. Never fails.
-std::string_view heldahead(const recordfiles& f, int number, int most);
-// Takes the first n records of those heldahead gave, as n calls of readnext would: the last
-// of them is then the current record and the record buffer's. Never fails.
-void takeahead(recordfiles& f, int number, int n);
+// The record operations by their own names, on the program's record files.
+inline void openread(recordfiles& f, int number, const text& name) { f.openread(number, name); }
+inline void openrecords(recordfiles& f, int number, const text& name, int length) {
+    f.openrecords(number, name, length);
+}
+inline void readnext(recordfiles& f, int number) { f.readnext(number); }
+inline std::string_view recordview(const recordfiles& f, int number) { return f.recordview(number); }
 // The record buffer as a text of record length characters; never fails.
-text recordtext(const recordfiles& f, int number);
-// The record buffer itself, valid until the next operation on the number; never fails.
-std::string_view recordview(const recordfiles& f, int number);
-// Fills the record buffer from t, blanks after its end; never fails, writes nothing.
-void setrecord(recordfiles& f, int number, std::string_view t);
-// Writes the record buffer as record current + 1: 54, 5, 57, 61 (the file is then closed),
-// 67, 70, 71, 72. A failure leaves the current record as it was, so a retry writes the same.
-void writenext(recordfiles& f, int number);
-// Writes record length bytes from data as record current + 1, as setrecord and writenext
-// would but without the copy into the record buffer, which keeps what it held; fails as
-// writenext does.
-void writerecord(recordfiles& f, int number, const char* data);
-// Closes every open file; each number is free afterwards even when a close fails. The
-// records still gathered are written first.
-void closeall(recordfiles& f);
-
-// Gathers the records written to number, a new empty file, from now on: each is kept with
-// the ones before it and the drives are handed whole blocks of about 64 KB at a time, the
-// rest when the file is closed. The file then holds the bytes the records written one by
-// one would have left. For a copy made where nobody waits to see each record on the disk:
-// a failure to write blocks is reported by the record write or the close that hands them
-// over, and nothing of the file can be read back before it is closed. Fails with 54.
-void gatherwrites(recordfiles& f, int number);
-
-// The identity of an open file, to tell whether two numbers hold one file: 52, 54.
-fileidentity recordidentity(recordfiles& f, int number);
+inline text recordtext(const recordfiles& f, int number) { return text(f.recordview(number)); }
+inline void setrecord(recordfiles& f, int number, std::string_view t) { f.setrecord(number, t); }
+inline void writenext(recordfiles& f, int number) { f.writenext(number); }
+inline void writerecord(recordfiles& f, int number, const char* data) { f.writerecord(number, data); }
+inline void closeall(recordfiles& f) { f.closeall(); }
+inline fileidentity recordidentity(recordfiles& f, int number) { return f.identity(number); }
+inline std::string_view heldahead(const recordfiles& f, int number, int most) {
+    return f.heldahead(number, most);
+}
+inline void takeahead(recordfiles& f, int number, int n) { f.takeahead(number, n); }
+inline void gatherwrites(recordfiles& f, int number) { f.gatherwrites(number); }

@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "records/recordfiles.h"
-#include "copy/scanner.h"
+#include "copy/scanstate.h"
 #include "screens/screentexts.h"
 #include "run/sites.h"
 #include "base/text.h"
@@ -39,7 +39,6 @@ struct programinfo {
     } handler;
     paragraphrule rule;  // numberparagraph or unnumberparagraph
     const screentexts* screens;  // title, help pages, dialogs and completion screen
-    // Texts and flags are added by the parts that use them.
 };
 
 struct platformset {
@@ -51,8 +50,9 @@ struct platformset {
 };
 
 struct session {
-    session(const programinfo& p, const platformset& ps)
-        : info(p), con(ps.screen, ps.keys, ps.time, ps.sound), files(ps.disks) {}
+    // limit: the record files' byte position limit (lower only in tests).
+    session(const programinfo& p, const platformset& ps, std::uint64_t limit = recordlimit)
+        : info(p), con(ps.screen, ps.keys, ps.time, ps.sound), files(ps.disks, limit) {}
     session(const session&) = delete;
     session& operator=(const session&) = delete;
 

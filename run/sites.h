@@ -6,7 +6,6 @@ struct sitetable {
     int startup;          // start-up, screen set-up, title screen: 0
     int titlediscard;     // discarding keys before the title key wait (parno only)
     int titlekey;         // title key wait and call of the help pages
-    int helppages;        // help pages
     int filename;         // file name question
     int upcasename;       // upcase of the typed name or a drive key (parno only)
     int drivequestion;    // drive question
@@ -27,13 +26,7 @@ struct sitetable {
     int finalkey;         // final key wait and end
     int flushwrite;       // flushrecords
     int rulelookahead;    // rule: lookahead
-    int ruleblanks;       // rule: five and six blanks
-    int ruleempty;        // rule: empty indented line
-    int ruledigits;       // rule: digit scan
     int ruleremoval;      // rule: period test and removal (code 5 here is repaired)
     int rulecount;        // rule: insertion, count and progress line
     int rulemove;         // rule: move into writestring (any failure here gets the dump)
-    int rulereturn;       // rule: return
-    int handlerscreens;   // the failure handler's own screens
-    int dump;             // diagnostic dump
 };

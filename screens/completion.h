@@ -7,4 +7,4 @@
 // Plays the tune, shows the screen, waits for a key and ends the program (programend).
 void showcompletion(session& s);
 // The six-space list from row 19 on: each entry with a comma, the last comma replaced.
-void sixreport(session& s);
+void sixreport(console& c, const runstate& run);

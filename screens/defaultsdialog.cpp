@@ -2,20 +2,14 @@
 
 #include "run/attempt.h"
 #include "console/lineinput.h"
+#include "console/placedtext.h"
 
 namespace {
 
-const text dq = "\"";
-
-void at(session& s, int row, int column, const text& t, bool withlineend) {
-    placecursor(s.con, row, column);
-    writetext(s.con, t, withlineend);
-}
-
 // The extension as answered: what follows the first period, at most three characters,
-// "PNX" for an empty answer. Its case is kept.
+// the copy's own for an empty answer. Its case is kept.
 text extensionof(const text& answer) {
-    text ext = answer.empty() ? text("PNX") : answer;
+    text ext = answer.empty() ? text(copyextension) : answer;
     int p = position(".", ext);
     if (p > 0) ext = midtext(ext, p + 1, maxtextlength);
     return lefttext(ext, 3);
@@ -28,35 +22,31 @@ void askdefaults(session& s) {
     const sitetable& site = s.info.sites;
     attempt(s, site.defaultsshown, [&] {
         clearscreen(s.con);
-        at(s, 5, 10, t.defaultline, true);
-        at(s, 7, 10, "to the same disk it reads from -- in this case, it is drive ", false);
-        writetext(s.con, dq, false);
-        writetext(s.con, s.run.drive, false);
-        writetext(s.con, dq, true);
-        at(s, 10, 10, "Which drive would you like the program to write to?", true);
+        writeat(s.con, 5, 10, t.defaultline, true);
+        writeat(s.con, 7, 10, "to the same disk it reads from -- in this case, it is drive ", false);
+        writequoted(s.con, s.run.drive, true);
+        writeat(s.con, 10, 10, "Which drive would you like the program to write to?", true);
     });
 
     text letter;
     attempt(s, site.defaultsdrive, [&] {
         text key = waitkey(s.con);
         if (t.refuseskeybelowa) {
-            while (code(key) < 65) {
+            while (code(key) < 'A') {
                 beep(s.con);
                 key = waitkey(s.con);
             }
         }
-        if (code(key) < 65)
+        if (code(key) < 'A')
             letter = s.run.drive;
         else if (s.info.screens->input.upcase)
             attempt(s, site.upcasename, [&] { letter = upcase(key); });
         else
             letter = key;
-        at(s, 10, 62, letter, true);
+        writeat(s.con, 10, 62, letter, true);
         s.run.outfile = join(letter, midtext(s.run.outfile, 2, maxtextlength));
-        at(s, 17, 10, t.extensionline, false);
-        writetext(s.con, dq, false);
-        writetext(s.con, ".PNX", false);
-        writetext(s.con, dq, true);
+        writeat(s.con, 17, 10, t.extensionline, false);
+        writequoted(s.con, text(".") + copyextension, true);
     });
 
     attempt(s, site.defaultsext, [&] {
@@ -67,4 +57,14 @@ void askdefaults(session& s) {
         s.run.outfile = join(kept, extensionof(answer));
         clearscreen(s.con);
     });
+}
+
+void offerdefaults(session& s) {
+    attempt(s, s.info.sites.offer, [&] {
+        placecursor(s.con, 10, 13);
+        writepieces(s.con, "press \"Y\" if you want to change the program's defaults", true);
+    });
+    text k;
+    attempt(s, s.info.sites.opening, [&] { k = waitkey(s.con); });
+    if (k == "Y" || k == "y") askdefaults(s);
 }

@@ -1,4 +1,4 @@
-// The output defaults dialog: another drive and another extension for the output file,
+// The offer of the output defaults and the dialog: another drive and another extension for the output file,
 // put in place of the first character and the last three characters of outfile.
 #pragma once
 
@@ -6,3 +6,6 @@
 
 // Changes outfile. Begins and ends by clearing the screen.
 void askdefaults(session& s);
+
+// "press "Y" if you want ..." and, on Y, the output defaults dialog.
+void offerdefaults(session& s);

@@ -2,14 +2,13 @@
 
 #include "run/attempt.h"
 #include "console/lineinput.h"
+#include "console/placedtext.h"
 
 namespace {
 
-const text dq = "\"";
-
 bool isdriveatod(const text& d) {
-    unsigned k = static_cast<unsigned char>(d[0]);
-    return (k >= 65 && k <= 68) || (k >= 97 && k <= 100);
+    char k = d[0];
+    return (k >= 'A' && k <= 'D') || (k >= 'a' && k <= 'd');
 }
 
 // parno turns the typed name and the drive keys into upper case, under upcase's own site.
@@ -20,15 +19,14 @@ text casefor(session& s, const text& t) {
     return result;
 }
 
-// Step 1: the file name question, asked again after an empty answer.
+// The file name question, asked again after an empty answer.
 void askname(session& s) {
     const inputtexts& t = s.info.screens->input;
     text answer;
     while (answer.empty()) {
         attempt(s, s.info.sites.filename, [&] {
             clearscreen(s.con);
-            placecursor(s.con, 10, 10);
-            writetext(s.con, "Enter the name of the WORDSTAR file whose", true);
+            writeat(s.con, 10, 10, "Enter the name of the WORDSTAR file whose", true);
             placecursor(s.con, 12, 10);
             answer = inputtext(s.con, t.nameprompt);
             if (answer.empty()) beep(s.con);
@@ -45,16 +43,9 @@ struct cursorplace {
 // Row 18: the question; returns where the cursor stood before the question's line end.
 cursorplace writedrivequestion(session& s) {
     const inputtexts& t = s.info.screens->input;
-    placecursor(s.con, 18, 10);
-    if (t.namesdocument) {
-        writetext(s.con, t.drivequestion, false);
-        writetext(s.con, dq, false);
-        writetext(s.con, s.run.infile, false);
-        writetext(s.con, dq, false);
-    } else {
-        writetext(s.con, t.drivequestion, false);
-    }
-    cursorplace end{s.con.image.row, s.con.image.column};
+    writeat(s.con, 18, 10, t.drivequestion, false);
+    if (t.namesdocument) writequoted(s.con, s.run.infile, false);
+    cursorplace end{cursorrow(s.con), cursorcolumn(s.con)};
     lineend(s.con);
     return end;
 }
@@ -83,24 +74,20 @@ void writeconfirmation(session& s) {
     const inputtexts& t = s.info.screens->input;
     setcolors(s.con, 0, 7);
     if (t.namesdocument) {
-        text line = text(t.confirmation) + dq + s.run.infile + dq + " on drive " + dq +
-                    s.run.drive + dq + " {Y/N}?";
+        text line = text(t.confirmation) + '"' + s.run.infile + '"' + " on drive " + '"' +
+                    s.run.drive + '"' + " {Y/N}?";
         int length = static_cast<int>(line.size());
         int column = (81 - length) / 2;  // 40 - length/2, a half rounded up
-        placecursor(s.con, 25, column >= 1 ? column : 1);
-        writetext(s.con, line, false);
+        writeat(s.con, 25, column >= 1 ? column : 1, line, false);
     } else {
-        placecursor(s.con, 25, 1);
-        writetext(s.con, t.confirmation, false);
-        writetext(s.con, dq, false);
-        writetext(s.con, s.run.drive, false);
-        writetext(s.con, dq, false);
+        writeat(s.con, 25, 1, t.confirmation, false);
+        writequoted(s.con, s.run.drive, false);
         writetext(s.con, " {Y/N}?", false);
     }
     setcolors(s.con, 7, 0);
 }
 
-// Step 2: the drive question, until a drive A to D or a confirmed other key.
+// The drive question, until a drive A to D or a confirmed other key.
 void askdrive(session& s) {
     const sitetable& site = s.info.sites;
     for (;;) {
@@ -109,7 +96,7 @@ void askdrive(session& s) {
         bool atod = false;
         attempt(s, site.drivekey, [&] {
             text key = waitkey(s.con);
-            while (code(key) < 65) {
+            while (code(key) < 'A') {
                 beep(s.con);
                 key = waitkey(s.con);
             }
@@ -162,9 +149,9 @@ void askinputfile(session& s) {
     attempt(s, site.outputname, [&] {
         int p = position(".", s.run.infile);
         if (p == 0)
-            named = join(join(s.run.infile, "."), t.extension);
+            named = join(join(s.run.infile, "."), copyextension);
         else
-            named = join(lefttext(s.run.infile, p), t.extension);
+            named = join(lefttext(s.run.infile, p), copyextension);
     });
     if (t.upcase)
         s.run.outfile = casefor(s, named);

@@ -4,6 +4,10 @@
 
 #include <span>
 
+// The extension of the copy, put after the period of the output name and offered by the
+// output defaults dialog.
+inline constexpr const char* copyextension = "PNX";
+
 // One written text of a help page, written in pieces around its double quotes.
 struct helpline {
     const char* text;
@@ -43,7 +47,6 @@ struct inputtexts {
     int echocolumn;             // the drive key's echo; after the name when namesdocument
     const char* confirmation;   // the confirmation line's first text on row 25
     bool silenttone;            // an accepted drive holds the speaker for 25 ticks
-    const char* extension;      // put after the period of the output name
 };
 
 struct defaultstexts {

@@ -64,7 +64,6 @@ const screentexts screens = {
             .echocolumn = 67,
             .confirmation = "Do you really want the program to look for the WORDSTAR file on drive ",
             .silenttone = false,
-            .extension = "pnx",
         },
     .defaults =
         {
@@ -91,7 +90,6 @@ const programinfo stripnoinfo = {
             .startup = 0,
             .titlediscard = 0,
             .titlekey = 240,
-            .helppages = 10000,
             .filename = 250,
             .upcasename = 0,
             .drivequestion = 280,
@@ -112,15 +110,9 @@ const programinfo stripnoinfo = {
             .finalkey = 890,
             .flushwrite = 910,
             .rulelookahead = 960,
-            .ruleblanks = 990,
-            .ruleempty = 1020,
-            .ruledigits = 1030,
             .ruleremoval = 1050,
             .rulecount = 1060,
             .rulemove = 1090,
-            .rulereturn = 1110,
-            .handlerscreens = 1120,
-            .dump = 1840,
         },
     .handler =
         {

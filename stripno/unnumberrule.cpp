@@ -15,7 +15,7 @@ void unnumber(session& s) {
         // The count stays at 32767 rather than wrap: a six-space entry of 0 or below would
         // end or spoil the list that the completion screen shows.
         if (r.parcount < 32767) r.parcount = wrapadd(r.parcount, 1);
-        showprogress(s, progresslabel, r.parcount);
+        showprogress(s.con, progresslabel, r.parcount);
     });
 }
 
@@ -26,7 +26,7 @@ void unnumberparagraph(session& s) {
     if (!enoughtext(r.scan)) return;
     switch (indentafter(r.scan)) {
     case lineindent::sixblanks:
-        notesixblanks(s, r.parcount);
+        notesixblanks(r, r.parcount);
         break;
     case lineindent::paragraph:
         unnumber(s);

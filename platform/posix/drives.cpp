@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/failurecodes.h"
 #include "platform/dosnames.h"
 #include "platform/posix/errors.h"
 
@@ -29,7 +30,7 @@ int openin(int folder, const std::string& name, int flags, mode_t mode = 0) {
 }
 
 std::uint64_t blockoffset(std::uint32_t first) {
-    return static_cast<std::uint64_t>(first) * blocksize;
+    return static_cast<std::uint64_t>(first) * doc::blocksize;
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ int posixdrives::lookup(const dosname& name, std::string& found) {
     // byte order wins, so that the choice never depends on the directory's order.
     std::string exact = hostname(name);
     bool any = false;
-    int code = 0;
+    int code = err::none;
     for (;;) {
         errno = 0;
         dirent* e = ::readdir(dir);
@@ -78,8 +79,8 @@ int posixdrives::lookup(const dosname& name, std::string& found) {
         any = true;
     }
     ::closedir(dir);
-    if (code != 0) return code;
-    return any ? 0 : 53;
+    if (code != err::none) return code;
+    return any ? err::none : err::filenotfound;
 }
 
 int posixdrives::keep(int fd, bool writable, int& handle) {
@@ -87,17 +88,17 @@ int posixdrives::keep(int fd, bool writable, int& handle) {
         if (files[i].fd < 0) {
             files[i] = {fd, writable};
             handle = static_cast<int>(i);
-            return 0;
+            return err::none;
         }
     }
     try {
         files.push_back({fd, writable});
     } catch (const std::bad_alloc&) {
         ::close(fd);
-        return 7;
+        return err::outofmemory;
     }
     handle = static_cast<int>(files.size() - 1);
-    return 0;
+    return err::none;
 }
 
 posixdrives::openfile* posixdrives::file(int handle) {
@@ -107,7 +108,7 @@ posixdrives::openfile* posixdrives::file(int handle) {
 }
 
 int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle) {
-    if (!namesdrive(name.drive)) return 53;
+    if (!namesdrive(name.drive)) return err::filenotfound;
     std::string entry;
     if (int code = lookup(name, entry)) return code;
 
@@ -116,7 +117,7 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
     // symbolic link is followed: it opens the file itself, whose identity then tells it.
     struct stat st {};
     if (::fstatat(folder, entry.c_str(), &st, 0) != 0) return errorcode(errno);
-    if (!S_ISREG(st.st_mode)) return 53;
+    if (!S_ISREG(st.st_mode)) return err::filenotfound;
     bool writable = forwriting;
     int fd = openin(folder, entry, (forwriting ? O_RDWR : O_RDONLY) | O_NONBLOCK);
     if (fd < 0 && forwriting && (errno == EACCES || errno == EROFS)) {
@@ -126,10 +127,10 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
     }
     // A file that cannot even be read is no document of this user: it is not there for
     // the program, as a folder is not, rather than a write-protected disk to try again.
-    if (fd < 0) return errno == EACCES || errno == EPERM ? 53 : errorcode(errno);
+    if (fd < 0) return errno == EACCES || errno == EPERM ? err::filenotfound : errorcode(errno);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return 53;
+        return err::filenotfound;
     }
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -137,36 +138,36 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
 }
 
 int posixdrives::create(const dosname& name, int& handle) {
-    if (!namesdrive(name.drive) || !creatable(name)) return 67;
-    if (folder < 0) return foldercode == 53 ? 67 : foldercode;
+    if (!namesdrive(name.drive) || !creatable(name)) return err::toomanyfiles;
+    if (folder < 0) return foldercode == err::filenotfound ? err::toomanyfiles : foldercode;
     // An entry that stands for the name under any case, of any kind, is in the way: a DOS
     // directory cannot hold the name twice.
     std::string entry;
     int code = lookup(name, entry);
-    if (code == 0) return 67;
-    if (code != 53) return code;
+    if (code == err::none) return err::toomanyfiles;
+    if (code != err::filenotfound) return code;
     int fd = openin(folder, hostname(name), O_RDWR | O_CREAT | O_EXCL, 0666);
     if (fd < 0) {
         code = errorcode(errno);
-        return code == 53 ? 67 : code;
+        return code == err::filenotfound ? err::toomanyfiles : code;
     }
     return keep(fd, true, handle);
 }
 
 int posixdrives::length(int handle, std::uint64_t& bytes) {
     openfile* f = file(handle);
-    if (f == nullptr) return 72;
+    if (f == nullptr) return err::mediaerror;
     struct stat st {};
     if (::fstat(f->fd, &st) != 0) return errorcode(errno);
     bytes = static_cast<std::uint64_t>(st.st_size);
-    return 0;
+    return err::none;
 }
 
 int posixdrives::readblocks(int handle, std::uint32_t first, int count, std::uint8_t* buffer) {
     openfile* f = file(handle);
-    if (f == nullptr) return 72;
-    if (count <= 0) return 0;
-    std::size_t want = static_cast<std::size_t>(count) * blocksize;
+    if (f == nullptr) return err::mediaerror;
+    if (count <= 0) return err::none;
+    std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
     std::uint64_t at = blockoffset(first);
     std::size_t done = 0;
     while (done < want) {
@@ -179,16 +180,16 @@ int posixdrives::readblocks(int handle, std::uint32_t first, int count, std::uin
         done += static_cast<std::size_t>(k);
     }
     std::memset(buffer + done, 0, want - done);
-    return 0;
+    return err::none;
 }
 
 int posixdrives::writeblocks(int handle, std::uint32_t first, int count,
                              const std::uint8_t* buffer) {
     openfile* f = file(handle);
-    if (f == nullptr) return 72;
-    if (!f->writable) return 70;
-    if (count <= 0) return 0;
-    std::size_t want = static_cast<std::size_t>(count) * blocksize;
+    if (f == nullptr) return err::mediaerror;
+    if (!f->writable) return err::writeprotect;
+    if (count <= 0) return err::none;
+    std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
     std::uint64_t at = blockoffset(first);
     std::size_t done = 0;
     while (done < want) {
@@ -197,20 +198,20 @@ int posixdrives::writeblocks(int handle, std::uint32_t first, int count,
             if (errno == EINTR) continue;
             return errorcode(errno);
         }
-        if (k == 0) return 61;  // nothing more goes onto the disk
+        if (k == 0) return err::diskfull;  // nothing more goes onto the disk
         done += static_cast<std::size_t>(k);
     }
-    return 0;
+    return err::none;
 }
 
 int posixdrives::close(int handle) {
     openfile* f = file(handle);
-    if (f == nullptr) return 72;
+    if (f == nullptr) return err::mediaerror;
     int fd = f->fd;
     f->fd = -1;
     // On Linux the descriptor is gone even when close reports EINTR.
     if (::close(fd) != 0 && errno != EINTR) return errorcode(errno);
-    return 0;
+    return err::none;
 }
 
 fileidentity posixdrives::identity(int handle) {

@@ -64,8 +64,8 @@ int hostfiles::readblocks(int handle, std::uint32_t first, int count, std::uint8
     placed* p = at(handle);
     if (p == nullptr || handle == copyhandle) return 72;
     if (count <= 0) return 0;
-    std::size_t want = static_cast<std::size_t>(count) * blocksize;
-    std::uint64_t at = static_cast<std::uint64_t>(first) * blocksize;
+    std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
+    std::uint64_t at = static_cast<std::uint64_t>(first) * doc::blocksize;
     std::size_t done = 0;
     // Past the length found at the start nothing is asked for: it reads as zero bytes.
     while (done < want && at + done < p->size) {
@@ -86,7 +86,7 @@ int hostfiles::writeblocks(int handle, std::uint32_t first, int count,
     if (handle != copyhandle) return 70;  // the document is never written to
     if (at(handle) == nullptr || first != written) return 72;
     if (count <= 0) return 0;
-    std::size_t want = static_cast<std::size_t>(count) * blocksize;
+    std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
     std::size_t done = 0;
     while (done < want) {
         ssize_t k = ::write(output.fd, buffer + done, want - done);

@@ -20,11 +20,11 @@ void faultydrives::failat(int nth, int code, bool fromthereon, diskcall kind) {
 int faultydrives::injected(diskcall call) {
     ++counts[0];
     ++counts[static_cast<std::size_t>(call)];
-    if (!fault.armed) return 0;
-    if (fault.kind != diskcall::any && fault.kind != call) return 0;
+    if (!fault.armed) return err::none;
+    if (fault.kind != diskcall::any && fault.kind != call) return err::none;
     int n = counts[static_cast<std::size_t>(fault.kind)];
     if (n == fault.nth || (fault.fromthereon && n > fault.nth)) return fault.code;
-    return 0;
+    return err::none;
 }
 
 void faultydrives::note(diskcall call, int handle, std::uint32_t first, int count,
@@ -47,44 +47,44 @@ std::string faultydrives::logtext() const {
 
 int faultydrives::openexisting(const dosname& name, bool forwriting, int& handle) {
     int code = injected(diskcall::openexisting);
-    int result = code != 0 ? code : inner.openexisting(name, forwriting, handle);
-    note(diskcall::openexisting, result == 0 ? handle : -1, 0, 0, forwriting, result, code != 0);
+    int result = code != err::none ? code : inner.openexisting(name, forwriting, handle);
+    note(diskcall::openexisting, result == err::none ? handle : -1, 0, 0, forwriting, result, code != err::none);
     return result;
 }
 
 int faultydrives::create(const dosname& name, int& handle) {
     int code = injected(diskcall::create);
-    int result = code != 0 ? code : inner.create(name, handle);
-    note(diskcall::create, result == 0 ? handle : -1, 0, 0, false, result, code != 0);
+    int result = code != err::none ? code : inner.create(name, handle);
+    note(diskcall::create, result == err::none ? handle : -1, 0, 0, false, result, code != err::none);
     return result;
 }
 
 int faultydrives::length(int handle, std::uint64_t& bytes) {
     int code = injected(diskcall::length);
-    int result = code != 0 ? code : inner.length(handle, bytes);
-    note(diskcall::length, handle, 0, 0, false, result, code != 0);
+    int result = code != err::none ? code : inner.length(handle, bytes);
+    note(diskcall::length, handle, 0, 0, false, result, code != err::none);
     return result;
 }
 
 int faultydrives::readblocks(int handle, std::uint32_t first, int count, std::uint8_t* buffer) {
     int code = injected(diskcall::readblocks);
-    int result = code != 0 ? code : inner.readblocks(handle, first, count, buffer);
-    note(diskcall::readblocks, handle, first, count, false, result, code != 0);
+    int result = code != err::none ? code : inner.readblocks(handle, first, count, buffer);
+    note(diskcall::readblocks, handle, first, count, false, result, code != err::none);
     return result;
 }
 
 int faultydrives::writeblocks(int handle, std::uint32_t first, int count,
                               const std::uint8_t* buffer) {
     int code = injected(diskcall::writeblocks);
-    int result = code != 0 ? code : inner.writeblocks(handle, first, count, buffer);
-    note(diskcall::writeblocks, handle, first, count, false, result, code != 0);
+    int result = code != err::none ? code : inner.writeblocks(handle, first, count, buffer);
+    note(diskcall::writeblocks, handle, first, count, false, result, code != err::none);
     return result;
 }
 
 int faultydrives::close(int handle) {
     int code = injected(diskcall::close);
     int result = inner.close(handle);
-    if (code != 0) result = code;
-    note(diskcall::close, handle, 0, 0, false, result, code != 0);
+    if (code != err::none) result = code;
+    note(diskcall::close, handle, 0, 0, false, result, code != err::none);
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/failurecodes.h"
 #include "platform/dosnames.h"
 
 simdrives::simdrives() : folders(1) {
@@ -97,9 +98,9 @@ std::uint64_t simdrives::folder::used() const {
 
 int simdrives::reach(int d) const {
     const driveflags& f = drive[static_cast<std::size_t>(d)];
-    if (f.notready) return 71;
-    if (f.mediaerror) return 72;
-    return 0;
+    if (f.notready) return err::notready;
+    if (f.mediaerror) return err::mediaerror;
+    return err::none;
 }
 
 // Like the real drives: the name as given wins, else the first entry in byte order that
@@ -121,91 +122,91 @@ simdrives::openfile* simdrives::handlefile(int handle) {
 
 int simdrives::openexisting(const dosname& name, bool forwriting, int& handle) {
     int d = driveindex(name.drive);
-    if (d < 0 || drive[static_cast<std::size_t>(d)].nodrive) return 53;
+    if (d < 0 || drive[static_cast<std::size_t>(d)].nodrive) return err::filenotfound;
     if (int code = reach(d)) return code;
     int at = folderof[static_cast<std::size_t>(d)];
     auto f = find(at, name);
-    if (!f || !f->regular) return 53;
+    if (!f || !f->regular) return err::filenotfound;
     openfile o{f, d, at, forwriting, false};
     for (std::size_t i = 0; i < open.size(); ++i) {
         if (!open[i].file) {
             open[i] = o;
             handle = static_cast<int>(i);
-            return 0;
+            return err::none;
         }
     }
     open.push_back(o);
     handle = static_cast<int>(open.size() - 1);
-    return 0;
+    return err::none;
 }
 
 int simdrives::create(const dosname& name, int& handle) {
     int d = driveindex(name.drive);
-    if (d < 0 || drive[static_cast<std::size_t>(d)].nodrive) return 67;
+    if (d < 0 || drive[static_cast<std::size_t>(d)].nodrive) return err::toomanyfiles;
     if (int code = reach(d)) return code;
     const driveflags& fl = drive[static_cast<std::size_t>(d)];
-    if (fl.writeprotected) return 70;
+    if (fl.writeprotected) return err::writeprotect;
     int at = folderof[static_cast<std::size_t>(d)];
-    if (fl.directoryfull || !creatable(name) || find(at, name)) return 67;
+    if (fl.directoryfull || !creatable(name) || find(at, name)) return err::toomanyfiles;
     auto f = std::make_shared<simfile>();
     f->id = nextid++;
     folders[static_cast<std::size_t>(at)].entries[hostname(name)] = f;
     int code = openexisting(name, true, handle);
-    if (code == 0) handlefile(handle)->written = true;  // the new entry is on the disk
+    if (code == err::none) handlefile(handle)->written = true;  // the new entry is on the disk
     return code;
 }
 
 int simdrives::length(int handle, std::uint64_t& bytes) {
     openfile* o = handlefile(handle);
-    if (o == nullptr) return 72;
+    if (o == nullptr) return err::mediaerror;
     if (int code = reach(o->drive)) return code;
     bytes = o->file->bytes.size();
-    return 0;
+    return err::none;
 }
 
 int simdrives::readblocks(int handle, std::uint32_t first, int count, std::uint8_t* buffer) {
     openfile* o = handlefile(handle);
-    if (o == nullptr) return 72;
+    if (o == nullptr) return err::mediaerror;
     if (int code = reach(o->drive)) return code;
-    if (count <= 0) return 0;
-    std::size_t want = static_cast<std::size_t>(count) * blocksize;
-    std::uint64_t at = static_cast<std::uint64_t>(first) * blocksize;
+    if (count <= 0) return err::none;
+    std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
+    std::uint64_t at = static_cast<std::uint64_t>(first) * doc::blocksize;
     const auto& bytes = o->file->bytes;
     std::size_t have = at >= bytes.size() ? 0 : bytes.size() - static_cast<std::size_t>(at);
     if (have > want) have = want;
     if (have > 0) std::memcpy(buffer, bytes.data() + at, have);
     std::memset(buffer + have, 0, want - have);
-    return 0;
+    return err::none;
 }
 
 int simdrives::writeblocks(int handle, std::uint32_t first, int count,
                            const std::uint8_t* buffer) {
     openfile* o = handlefile(handle);
-    if (o == nullptr) return 72;
+    if (o == nullptr) return err::mediaerror;
     if (int code = reach(o->drive)) return code;
-    if (drive[static_cast<std::size_t>(o->drive)].writeprotected || !o->writable) return 70;
-    if (count <= 0) return 0;
-    std::size_t want = static_cast<std::size_t>(count) * blocksize;
-    std::size_t at = static_cast<std::size_t>(first) * blocksize;
+    if (drive[static_cast<std::size_t>(o->drive)].writeprotected || !o->writable) return err::writeprotect;
+    if (count <= 0) return err::none;
+    std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
+    std::size_t at = static_cast<std::size_t>(first) * doc::blocksize;
     auto& bytes = o->file->bytes;
     std::size_t grown = at + want > bytes.size() ? at + want - bytes.size() : 0;
     const folder& fo = folders[static_cast<std::size_t>(o->folder)];
     if (grown > 0 && fo.used() + grown > drive[static_cast<std::size_t>(o->drive)].capacity)
-        return 61;
+        return err::diskfull;
     if (at + want > bytes.size()) bytes.resize(at + want, 0);
     std::memcpy(bytes.data() + at, buffer, want);
     o->written = true;
-    return 0;
+    return err::none;
 }
 
 int simdrives::close(int handle) {
     openfile* o = handlefile(handle);
-    if (o == nullptr) return 72;
+    if (o == nullptr) return err::mediaerror;
     bool written = o->written;
     int d = o->drive;
     *o = openfile{};
     // Only a file that was written has a directory entry to bring up to date.
-    if (!written) return 0;
+    if (!written) return err::none;
     return reach(d);
 }
 

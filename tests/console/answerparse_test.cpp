@@ -18,7 +18,7 @@ struct textcase {
     text expected;
 };
 
-TEST(answerparse, texts) {
+TEST(AnswerParse, Texts) {
     const textcase cases[] = {
         {"  A:REPORT.DOC  ", value, "A:REPORT.DOC"},
         {"", value, ""},
@@ -52,7 +52,7 @@ struct numbercase {
     int expected;
 };
 
-TEST(answerparse, numbers) {
+TEST(AnswerParse, Numbers) {
     const numbercase cases[] = {
         {"", value, 0},
         {"   ", value, 0},
@@ -131,9 +131,9 @@ TEST(answerparse, numbers) {
 
 // Every whole number reads back as itself in decimal and hex, and every half rounds away
 // from zero.
-TEST(answerparse, everynumberreadsback) {
+TEST(AnswerParse, EveryNumberReadsBack) {
     for (int n = -32768; n <= 32767; ++n) {
-        ASSERT_EQ(parsenumberanswer(numbertext(static_cast<int16>(n))).value, n) << n;
+        ASSERT_EQ(parsenumberanswer(text(numberchars(static_cast<int16>(n), {}).view())).value, n) << n;
         text half = std::to_string(n) + ".5";
         int away = n < 0 ? n - 1 : n + 1;
         numberanswer a = parsenumberanswer(half);
@@ -152,7 +152,7 @@ TEST(answerparse, everynumberreadsback) {
 
 // Whatever is typed, the parsers give one of their three results, and a text value is
 // always a piece of the answer.
-TEST(answerparse, anyanswerisjudged) {
+TEST(AnswerParse, AnyAnswerIsJudged) {
     std::mt19937 gen(20240517);
     const std::string alphabet = " \t\n\",.+-&HhOoEeDd%!#0123456789abz\xff";
     for (int round = 0; round < 200000; ++round) {

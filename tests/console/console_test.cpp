@@ -5,23 +5,21 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/sim/simmachine.h"
+#include "parno/description.h"
+#include "tests/support/simpc.h"
 
 namespace {
 
-struct machine {
-    simdisplay d;
-    simclock t;
-    simkeyboard k{t};
-    simspeaker s;
-    console c{d, k, t, s};
-    machine() { setupconsole(c); }
+// The console of the simulated PC, set up.
+struct machine : simpc {
+    machine() : simpc(parnoinfo) {}
+    console& c = s.con;
     std::string row(int r) { return rowtext(c.image, r); }
 };
 
 std::string pad(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
 
-TEST(console, lineendonrows24and25scrollsrows1to24only) {
+TEST(Console, LineEndOnRows24And25ScrollsRows1To24Only) {
     for (int startrow : {24, 25}) {
         machine m;
         placecursor(m.c, 1, 1);
@@ -42,7 +40,7 @@ TEST(console, lineendonrows24and25scrollsrows1to24only) {
     }
 }
 
-TEST(console, fullrowandfitrule) {
+TEST(Console, FullRowAndFitRule) {
     machine m;
     placecursor(m.c, 10, 1);
     writetext(m.c, std::string(80, 'a'), false);
@@ -66,7 +64,7 @@ TEST(console, fullrowandfitrule) {
 // Texts written whole come out as the same texts written a character at a time: the runs of
 // shown characters copied as whole cells, short and long, at any column, in any attribute,
 // with characters that act among them now and then.
-TEST(console, awholetextisitscharactersoneafteranother) {
+TEST(Console, WholeTextIsItsCharactersOneAfterAnother) {
     std::mt19937 random(21);
     const char acting[] = {7, 9, 10, 13, 28, 29, 1, 31, 32, static_cast<char>(255), static_cast<char>(128)};
     for (int round = 0; round < 3000; ++round) {
@@ -102,7 +100,7 @@ TEST(console, awholetextisitscharactersoneafteranother) {
 
 // Whether a text stands ahead of the cursor already: in every character and in the attribute
 // of what is written now, and all of it within the row.
-TEST(console, showsaheadwhatstandsthere) {
+TEST(Console, ShowsAheadWhatStandsThere) {
     const std::string label = "numbering paragraph";
     machine m;
     placecursor(m.c, 10, 29);
@@ -133,11 +131,11 @@ TEST(console, showsaheadwhatstandsthere) {
     }
 }
 
-TEST(console, numbersandcharacter29) {
-    EXPECT_EQ(numbertext(-5), "-5");
-    EXPECT_EQ(numbertext(32767), " 32767");
-    EXPECT_EQ(numbertext(0), " 0");
-    EXPECT_EQ(numbertext(-32768), "-32768");
+TEST(Console, NumbersAndCursorLeft) {
+    EXPECT_EQ(text(numberchars(-5, {}).view()), "-5");
+    EXPECT_EQ(text(numberchars(32767, {}).view()), " 32767");
+    EXPECT_EQ(text(numberchars(0, {}).view()), " 0");
+    EXPECT_EQ(text(numberchars(-32768, {}).view()), "-32768");
 
     machine m;
     placecursor(m.c, 5, 78);
@@ -159,7 +157,7 @@ TEST(console, numbersandcharacter29) {
     EXPECT_EQ(m.c.image.column, 1);
 }
 
-TEST(console, controlcodes) {
+TEST(Console, ControlCodes) {
     struct { const char* what; std::string t; int row, col; std::string rowtext; } cases[] = {
         {"tab to next stop", "ab\tc", 1, 10, "ab      c"},
         {"tab from 74 ends row", std::string(73, 'x') + "\tq", 2, 2, "q"},
@@ -183,7 +181,7 @@ TEST(console, controlcodes) {
     EXPECT_EQ(m.row(1), pad("d"));  // code 12 clears the screen
 }
 
-TEST(console, tabto) {
+TEST(Console, TabTo) {
     machine m;
     placecursor(m.c, 4, 71);
     tabto(m.c, 10);
@@ -198,7 +196,7 @@ TEST(console, tabto) {
     EXPECT_EQ(m.c.image.column, 5);
 }
 
-TEST(console, failures) {
+TEST(Console, Failures) {
     machine m;
     struct { int row, col; } bad[] = {{25, 0}, {0, 1}, {26, 1}, {1, 81}, {-1, 5}, {300, 5}};
     for (auto& b : bad) {
@@ -219,33 +217,33 @@ TEST(console, failures) {
     EXPECT_EQ(m.c.attr, 7 + 16 + 128);
 }
 
-TEST(console, tonesfolloweachotherandthescreengoeson) {
+TEST(Console, TonesFollowEachOtherAndTheScreenGoesOn) {
     machine m;
     playtone(m.c, 880, 1);
     playtone(m.c, 988, 1);
     // The second call waited for the first tone only; the second still sounds now.
-    ASSERT_EQ(m.s.tones.size(), 2u);
-    EXPECT_EQ(m.s.tones[1].start, m.s.tones[0].start + m.s.tones[0].duration);
-    EXPECT_LT(m.t.now(), m.s.tones[1].start + m.s.tones[1].duration);
+    ASSERT_EQ(m.speaker.tones.size(), 2u);
+    EXPECT_EQ(m.speaker.tones[1].start, m.speaker.tones[0].start + m.speaker.tones[0].duration);
+    EXPECT_LT(m.clock.now(), m.speaker.tones[1].start + m.speaker.tones[1].duration);
     writetext(m.c, "drawn", false);
-    EXPECT_EQ(m.d.shown.cells[0][0].ch, 'd');
+    EXPECT_EQ(m.display.shown.cells[0][0].ch, 'd');
 
     // One tick is 65536 / 1193180 s; a silent tone holds back the next beep.
-    EXPECT_EQ(m.s.tones[0].duration, 65536LL * 1000000000LL / 1193180LL);
+    EXPECT_EQ(m.speaker.tones[0].duration, 65536LL * 1000000000LL / 1193180LL);
     playtone(m.c, 32767, 25);
-    auto silentend = m.s.tones.back().start + m.s.tones.back().duration;
+    auto silentend = m.speaker.tones.back().start + m.speaker.tones.back().duration;
     beep(m.c);
-    EXPECT_EQ(m.s.tones.back().hz, 800);
-    EXPECT_EQ(m.s.tones.back().start, silentend);
-    EXPECT_EQ(m.s.tones.back().duration, 4 * 65536LL * 1000000000LL / 1193180LL);
+    EXPECT_EQ(m.speaker.tones.back().hz, 800);
+    EXPECT_EQ(m.speaker.tones.back().start, silentend);
+    EXPECT_EQ(m.speaker.tones.back().duration, 4 * 65536LL * 1000000000LL / 1193180LL);
 }
 
-TEST(console, readkeygivesspecialkeysandbreak) {
+TEST(Console, ReadKeyGivesSpecialKeysAndBreak) {
     machine m;
     EXPECT_EQ(readkey(m.c), "");
-    m.k.special(59);
-    m.k.type("ab");
-    m.k.ctrlbreak();
+    m.keyboard.special(scan::f1);
+    m.keyboard.type("ab");
+    m.keyboard.ctrlbreak();
     EXPECT_EQ(readkey(m.c), std::string("\0;", 2));
     EXPECT_EQ(readkey(m.c), "a");
     EXPECT_EQ(readkey(m.c), "b");

@@ -5,35 +5,20 @@
 #include <initializer_list>
 #include <vector>
 
+#include "base/keycodes.h"
 #include "console/lineinput.h"
-#include "platform/sim/simmachine.h"
+#include "parno/description.h"
+#include "tests/support/simpc.h"
 
 namespace {
-
-enum class pc : std::uint8_t {
-    f1 = 59,
-    home = 71,
-    up = 72,
-    left = 75,
-    right = 77,
-    end = 79,
-    down = 80,
-    ins = 82,
-    del = 83,
-    ctrlleft = 115,
-    ctrlright = 116,
-    ctrlend = 117,
-    ctrlpgdn = 118,
-    ctrlhome = 119,
-};
 
 // One step of typing: ordinary characters, or a special key.
 struct key {
     std::string typed;
-    int scan = -1;
+    int scancode = -1;
     key(const char* s) : typed(s) {}
     key(std::string s) : typed(std::move(s)) {}
-    key(pc s) : scan(static_cast<int>(s)) {}
+    key(scan::code s) : scancode(s) {}
 };
 
 using keys = std::vector<key>;
@@ -45,22 +30,16 @@ keys operator+(keys a, const keys& b) {
     return a;
 }
 
-struct machine {
-    simdisplay d;
-    simclock t;
-    simkeyboard k{t};
-    simspeaker s;
-    console c{d, k, t, s};
-    machine() {
-        setupconsole(c);
-        k.describe = [this] { return screentext(c.image); };
-    }
+// The console of the simulated PC, set up, and the keys of a test typed on it.
+struct machine : simpc {
+    machine() : simpc(parnoinfo) {}
+    console& c = s.con;
     void press(const keys& ks) {
         for (const auto& one : ks) {
-            if (one.scan >= 0)
-                k.special(static_cast<std::uint8_t>(one.scan));
+            if (one.scancode >= 0)
+                keyboard.special(static_cast<std::uint8_t>(one.scancode));
             else
-                k.type(one.typed);
+                keyboard.type(one.typed);
         }
     }
     std::string row(int r) { return rowtext(c.image, r); }
@@ -94,46 +73,46 @@ struct editcase {
     std::string shown;  // the entry on row 5 after "name? "
 };
 
-TEST(lineinput, editingkeys) {
+TEST(LineInput, EditingKeys) {
     const editcase cases[] = {
         {"plain", {"abc"}, "abc", "abc"},
-        {"overwrite", {"abc", pc::left, pc::left, "X"}, "aXc", "aXc"},
-        {"insert", {"abc", pc::left, pc::left, pc::ins, "X"}, "aXbc", "aXbc"},
-        {"ctrl-r inserts", {"abc", pc::left, pc::left, "\x12", "X"}, "aXbc", "aXbc"},
-        {"ins twice", {"abc", pc::left, pc::left, pc::ins, pc::ins, "X"}, "aXc", "aXc"},
-        {"right ends insert", {"abc", pc::left, pc::left, pc::ins, "X", pc::right, "Y"}, "aXbY", "aXbY"},
-        {"left ends insert", {"abc", pc::left, pc::left, pc::left, pc::ins, pc::left, "X"}, "Xbc", "Xbc"},
-        {"esc ends insert", {"ab", pc::ins, "\x1b", "xy", pc::left, "Z"}, "xZ", "xZ"},
-        {"left stops at the start", {"ab", pc::left, pc::left, pc::left, "X"}, "Xb", "Xb"},
-        {"right stops at the end", {"ab", pc::left, pc::right, pc::right, "c"}, "abc", "abc"},
+        {"overwrite", {"abc", scan::left, scan::left, "X"}, "aXc", "aXc"},
+        {"insert", {"abc", scan::left, scan::left, scan::ins, "X"}, "aXbc", "aXbc"},
+        {"ctrl-r inserts", {"abc", scan::left, scan::left, "\x12", "X"}, "aXbc", "aXbc"},
+        {"ins twice", {"abc", scan::left, scan::left, scan::ins, scan::ins, "X"}, "aXc", "aXc"},
+        {"right ends insert", {"abc", scan::left, scan::left, scan::ins, "X", scan::right, "Y"}, "aXbY", "aXbY"},
+        {"left ends insert", {"abc", scan::left, scan::left, scan::left, scan::ins, scan::left, "X"}, "Xbc", "Xbc"},
+        {"esc ends insert", {"ab", scan::ins, "\x1b", "xy", scan::left, "Z"}, "xZ", "xZ"},
+        {"left stops at the start", {"ab", scan::left, scan::left, scan::left, "X"}, "Xb", "Xb"},
+        {"right stops at the end", {"ab", scan::left, scan::right, scan::right, "c"}, "abc", "abc"},
         {"backspace", {"abc", "\b\b", "d"}, "ad", "ad"},
-        {"backspace at the start", {"\b", "a", pc::left, "\b"}, "a", "a"},
-        {"backspace in the middle", {"abcd", pc::left, "\b"}, "abd", "abd"},
-        {"del", {"abcd", pc::left, pc::left, pc::del}, "abd", "abd"},
-        {"del at the end", {"ab", pc::del}, "ab", "ab"},
-        {"ctrl-end", {"abcd", pc::left, pc::left, pc::left, pc::ctrlend, "Z"}, "aZ", "aZ"},
-        {"ctrl-e", {"abcd", pc::left, pc::left, "\x05"}, "ab", "ab"},
-        {"end", {"abc", pc::left, pc::left, pc::end, "d"}, "abcd", "abcd"},
-        {"ctrl-n", {"abc", pc::left, pc::left, "\x0e", "d"}, "abcd", "abcd"},
-        {"enter anywhere", {"abc", pc::left, pc::left}, "abc", "abc"},
+        {"backspace at the start", {"\b", "a", scan::left, "\b"}, "a", "a"},
+        {"backspace in the middle", {"abcd", scan::left, "\b"}, "abd", "abd"},
+        {"del", {"abcd", scan::left, scan::left, scan::del}, "abd", "abd"},
+        {"del at the end", {"ab", scan::del}, "ab", "ab"},
+        {"ctrl-end", {"abcd", scan::left, scan::left, scan::left, scan::ctrlend, "Z"}, "aZ", "aZ"},
+        {"ctrl-e", {"abcd", scan::left, scan::left, "\x05"}, "ab", "ab"},
+        {"end", {"abc", scan::left, scan::left, scan::end, "d"}, "abcd", "abcd"},
+        {"ctrl-n", {"abc", scan::left, scan::left, "\x0e", "d"}, "abcd", "abcd"},
+        {"enter anywhere", {"abc", scan::left, scan::left}, "abc", "abc"},
         {"esc", {"hello", "\x1b", "hi"}, "hi", "hi"},
-        {"esc in the middle", {"hello", pc::left, pc::left, "\x1b", "h"}, "h", "h"},
+        {"esc in the middle", {"hello", scan::left, scan::left, "\x1b", "h"}, "h", "h"},
         {"tab from column 9", {"ab", "\t", "c"}, "ab        c", "ab        c"},
         {"tab from column 7", {"\t", "c"}, "c", "  c"},  // leading blanks are no part of the value
-        {"tab overwrites", keys{"abcdef"} + times(6, pc::left) + keys{"\t"}, "cdef", "  cdef"},
-        {"tab inserts", {"abc", pc::left, pc::left, pc::left, pc::ins, "\t", "x"}, "xabc", "  xabc"},
+        {"tab overwrites", keys{"abcdef"} + times(6, scan::left) + keys{"\t"}, "cdef", "  cdef"},
+        {"tab inserts", {"abc", scan::left, scan::left, scan::left, scan::ins, "\t", "x"}, "xabc", "  xabc"},
         {"refused keys",
-         {"a", pc::home, pc::ctrlhome, pc::up, pc::down, pc::ctrlleft, pc::ctrlright, pc::f1, "\n",
+         {"a", scan::home, scan::ctrlhome, scan::up, scan::down, scan::ctrlleft, scan::ctrlright, scan::f1, "\n",
           "\x0b\x0c\x1e\x1f\x02\x06", "b"},
          "ab",
          "ab"},
-        {"ctrl-pgdn types code 1", {pc::ctrlpgdn, "\x01"}, "\x01\x01", "\x01\x01"},
+        {"ctrl-pgdn types code 1", {scan::ctrlpgdn, "\x01"}, "\x01\x01", "\x01\x01"},
         {"other control codes are typed", {"\x04\x0f\x1a"}, "\x04\x0f\x1a", "\x04\x0f\x1a"},
         {"high codes", {"\xe9\xff"}, "\xe9\xff", "\xe9\xff"},
         {"code 7 takes no cell", {"a\x07" "b"}, "a\x07" "b", "ab"},
-        {"overwrite behind code 7", {"a\x07" "b", pc::left, "c"}, "a\x07" "c", "ac"},
-        {"overwrite code 7", {"a\x07" "bc", pc::left, pc::left, pc::left, "x"}, "axbc", "axbc"},
-        {"delete code 7", {"a\x07" "bc", pc::left, pc::left, pc::left, pc::del}, "abc", "abc"},
+        {"overwrite behind code 7", {"a\x07" "b", scan::left, "c"}, "a\x07" "c", "ac"},
+        {"overwrite code 7", {"a\x07" "bc", scan::left, scan::left, scan::left, "x"}, "axbc", "axbc"},
+        {"delete code 7", {"a\x07" "bc", scan::left, scan::left, scan::left, scan::del}, "abc", "abc"},
     };
     for (const auto& e : cases) {
         machine m;
@@ -154,29 +133,29 @@ struct cursorcase {
 };
 
 // What the display shows while the input waits for the next key.
-TEST(lineinput, cursorwhilewaiting) {
+TEST(LineInput, CursorWhileWaiting) {
     constexpr auto under = cursorshape::underline;
     constexpr auto half = cursorshape::halfblock;
     const cursorcase cases[] = {
         {{}, under, 7},
-        {{pc::ins}, half, 7},
+        {{scan::ins}, half, 7},
         {{"\x12"}, half, 7},
-        {{pc::ins, pc::ins}, under, 7},
-        {{"abc", pc::left, pc::left}, under, 8},
-        {{"abc", pc::left, pc::ins}, half, 9},
-        {{pc::ins, "a"}, half, 8},
-        {{pc::ins, "ab\b"}, half, 8},
-        {{pc::ins, "ab\b", pc::del}, half, 8},
-        {{pc::ins, pc::home}, half, 7},
-        {{pc::ins, "\t"}, half, 9},
-        {{"ab", pc::ins, pc::end}, under, 9},
-        {{"ab", pc::ins, "\x0e"}, under, 9},
-        {{"ab", pc::ins, pc::ctrlend}, under, 9},
-        {{"ab", pc::ins, "\x05"}, under, 9},
-        {{"ab", pc::ins, "\x1b"}, under, 7},
-        {{"ab", pc::ins, pc::left}, under, 8},
-        {{"ab", pc::ins, pc::right}, under, 9},
-        {{"a\x07", pc::left}, under, 8},  // before the code 7, which takes no cell
+        {{scan::ins, scan::ins}, under, 7},
+        {{"abc", scan::left, scan::left}, under, 8},
+        {{"abc", scan::left, scan::ins}, half, 9},
+        {{scan::ins, "a"}, half, 8},
+        {{scan::ins, "ab\b"}, half, 8},
+        {{scan::ins, "ab\b", scan::del}, half, 8},
+        {{scan::ins, scan::home}, half, 7},
+        {{scan::ins, "\t"}, half, 9},
+        {{"ab", scan::ins, scan::end}, under, 9},
+        {{"ab", scan::ins, "\x0e"}, under, 9},
+        {{"ab", scan::ins, scan::ctrlend}, under, 9},
+        {{"ab", scan::ins, "\x05"}, under, 9},
+        {{"ab", scan::ins, "\x1b"}, under, 7},
+        {{"ab", scan::ins, scan::left}, under, 8},
+        {{"ab", scan::ins, scan::right}, under, 9},
+        {{"a\x07", scan::left}, under, 8},  // before the code 7, which takes no cell
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& e = cases[i];
@@ -184,9 +163,9 @@ TEST(lineinput, cursorwhilewaiting) {
         placecursor(m.c, 5, 1);
         m.press(e.typed);
         screenimage seen;
-        m.k.script.push_back([&] {
-            seen = m.d.shown;
-            m.k.type("\r");
+        m.keyboard.script.push_back([&] {
+            seen = m.display.shown;
+            m.keyboard.type("\r");
         });
         inputtext(m.c, "name");
         EXPECT_TRUE(seen.cursorshown) << i;
@@ -194,11 +173,11 @@ TEST(lineinput, cursorwhilewaiting) {
         EXPECT_EQ(seen.row, 5) << i;
         EXPECT_EQ(seen.column, e.column) << i;
         EXPECT_FALSE(m.c.image.cursorshown) << i;
-        EXPECT_FALSE(m.d.shown.cursorshown) << i;
+        EXPECT_FALSE(m.display.shown.cursorshown) << i;
     }
 }
 
-TEST(lineinput, textanswers) {
+TEST(LineInput, TextAnswers) {
     struct answercase {
         std::string typed;
         text value;
@@ -215,7 +194,7 @@ TEST(lineinput, textanswers) {
     for (const auto& e : cases) {
         machine m;
         placecursor(m.c, 3, 1);
-        m.k.type(e.typed + "\r" + (e.redo ? "next\r" : ""));
+        m.keyboard.type(e.typed + "\r" + (e.redo ? "next\r" : ""));
         EXPECT_EQ(inputtext(m.c, "name"), e.value) << e.typed;
         std::string want = e.redo ? screen({{3, "name? " + e.typed}, {4, "?Redo from start"}, {5, "name? next"}})
                                   : screen({{3, "name? " + e.typed}});
@@ -223,7 +202,7 @@ TEST(lineinput, textanswers) {
     }
 }
 
-TEST(lineinput, numberanswers) {
+TEST(LineInput, NumberAnswers) {
     enum { none, redo, overflow };
     struct answercase {
         std::string typed;
@@ -242,7 +221,7 @@ TEST(lineinput, numberanswers) {
     for (const auto& e : cases) {
         machine m;
         placecursor(m.c, 3, 1);
-        m.k.type(e.typed + "\r" + (e.message != none ? "7\r" : ""));
+        m.keyboard.type(e.typed + "\r" + (e.message != none ? "7\r" : ""));
         EXPECT_EQ(inputinteger(m.c, "number"), e.value) << e.typed;
         std::string want;
         if (e.message == none)
@@ -255,16 +234,16 @@ TEST(lineinput, numberanswers) {
                            {5, "?Redo from start"},
                            {6, "number? 7"}});
         EXPECT_EQ(screentext(m.c.image), want) << e.typed;
-        EXPECT_TRUE(m.s.tones.empty()) << e.typed;
+        EXPECT_TRUE(m.speaker.tones.empty()) << e.typed;
     }
 }
 
 // The question of the numbering program, placed in the middle of the screen, asked again
 // twice; the prompt comes back in column 1, and nothing leaves the normal attribute.
-TEST(lineinput, redofromthecursor) {
+TEST(LineInput, RedoFromTheCursor) {
     machine m;
     placecursor(m.c, 10, 27);
-    m.k.type("40000\rten\r12\r");
+    m.keyboard.type("40000\rten\r12\r");
     EXPECT_EQ(inputinteger(m.c, "beginning paragraph number"), 12);
     EXPECT_EQ(screentext(m.c.image),
               screen({{10, std::string(26, ' ') + "beginning paragraph number? 40000"},
@@ -283,10 +262,10 @@ TEST(lineinput, redofromthecursor) {
 
 // A prompt that runs over the row end is written without the fit rule; the answer starts
 // where it ends.
-TEST(lineinput, promptwrapsatthecursor) {
+TEST(LineInput, PromptWrapsAtTheCursor) {
     machine m;
     placecursor(m.c, 7, 75);
-    m.k.type("x\r");
+    m.keyboard.type("x\r");
     EXPECT_EQ(inputtext(m.c, "prompt"), "x");
     EXPECT_EQ(m.row(7), pad(std::string(74, ' ') + "prompt"));
     EXPECT_EQ(m.row(8), pad("? x"));
@@ -302,7 +281,7 @@ void expectwarning(const std::vector<tonerecord>& tones, std::size_t at, const c
     EXPECT_EQ(tones[at + 1].start, tones[at].start + tick) << what;
 }
 
-TEST(lineinput, warningsound) {
+TEST(LineInput, WarningSound) {
     const std::string full = pattern(255);
     struct warncase {
         const char* what;
@@ -310,12 +289,12 @@ TEST(lineinput, warningsound) {
         text value;
         int warnings;
     } cases[] = {
-        {"refused special key", {"a", pc::home, "b"}, "ab", 1},
+        {"refused special key", {"a", scan::home, "b"}, "ab", 1},
         {"refused control code", {"\x1e"}, "", 1},
-        {"unknown special key", {pc::f1}, "", 1},
+        {"unknown special key", {scan::f1}, "", 1},
         {"256th character", {full, "x"}, full, 1},
-        {"insert into a full line", {full, pc::left, pc::ins, "x"}, full, 1},
-        {"overwrite in a full line", {full, pc::left, "x"}, full.substr(0, 254) + "x", 0},
+        {"insert into a full line", {full, scan::left, scan::ins, "x"}, full, 1},
+        {"overwrite in a full line", {full, scan::left, "x"}, full.substr(0, 254) + "x", 0},
         {"tab reaching 255", {pattern(250), "\t", "x"}, pattern(250) + "x", 1},
         {"tab below 255", {pattern(246), "\t", "x"}, pattern(246) + "    x", 0},
         {"typing up to 255", {full}, full, 0},
@@ -325,32 +304,32 @@ TEST(lineinput, warningsound) {
         placecursor(m.c, 1, 1);
         m.press(e.typed + keys{"\r"});
         EXPECT_EQ(inputtext(m.c, "name"), e.value) << e.what;
-        ASSERT_EQ(m.s.tones.size(), static_cast<std::size_t>(2 * e.warnings)) << e.what;
-        if (e.warnings > 0) expectwarning(m.s.tones, 0, e.what);
+        ASSERT_EQ(m.speaker.tones.size(), static_cast<std::size_t>(2 * e.warnings)) << e.what;
+        if (e.warnings > 0) expectwarning(m.speaker.tones, 0, e.what);
     }
 }
 
 // Code 7 is echoed by the writing rule: a beep and no cell.
-TEST(lineinput, codesevenbeeps) {
+TEST(LineInput, BellBeeps) {
     machine m;
     placecursor(m.c, 1, 1);
-    m.k.type("a\x07\r");
+    m.keyboard.type("a\x07\r");
     EXPECT_EQ(inputtext(m.c, "name"), "a\x07");
-    ASSERT_EQ(m.s.tones.size(), 1u);
-    EXPECT_EQ(m.s.tones[0].hz, 800);
-    EXPECT_EQ(m.s.tones[0].duration, nanosecondspertick32(4 * 32));
+    ASSERT_EQ(m.speaker.tones.size(), 1u);
+    EXPECT_EQ(m.speaker.tones[0].hz, 800);
+    EXPECT_EQ(m.speaker.tones[0].duration, nanosecondspertick32(4 * 32));
 }
 
-TEST(lineinput, breakends) {
+TEST(LineInput, BreakEnds) {
     for (bool ctrlbreak : {false, true}) {
         machine m;
         placecursor(m.c, 5, 1);
-        m.press({"abc", pc::left, pc::left});
+        m.press({"abc", scan::left, scan::left});
         if (ctrlbreak)
-            m.k.ctrlbreak();
+            m.keyboard.ctrlbreak();
         else
-            m.k.type("\x03");
-        m.k.type("z");  // typed after the break: it waits for whoever reads next
+            m.keyboard.type("\x03");
+        m.keyboard.type("z");  // typed after the break: it waits for whoever reads next
         EXPECT_THROW(inputtext(m.c, "name"), breakend) << ctrlbreak;
         EXPECT_EQ(screentext(m.c.image), screen({{5, "name? abc"}, {6, "*Break"}})) << ctrlbreak;
         EXPECT_EQ(m.c.image.row, 6);
@@ -360,7 +339,7 @@ TEST(lineinput, breakends) {
     }
     machine m;
     placecursor(m.c, 5, 1);
-    m.k.ctrlbreak();
+    m.keyboard.ctrlbreak();
     EXPECT_THROW(inputinteger(m.c, "number"), breakend);
     EXPECT_EQ(m.row(6), pad("*Break"));
 }
@@ -373,12 +352,12 @@ void markrows(machine& m) {
     m.put(25, "row twentyfive");
 }
 
-TEST(lineinput, longentryscrollsfromrow24) {
+TEST(LineInput, LongEntryScrollsFromRow24) {
     machine m;
     markrows(m);
     placecursor(m.c, 24, 1);
     const std::string p = pattern(100);
-    m.k.type(p + "\r");
+    m.keyboard.type(p + "\r");
     EXPECT_EQ(inputtext(m.c, "p"), p);
     // One scroll when the entry ran over the end of row 24, one for the line end.
     EXPECT_EQ(screentext(m.c.image), screen({{21, "row twentythree"},
@@ -391,16 +370,16 @@ TEST(lineinput, longentryscrollsfromrow24) {
 
 // Row 25 never moves: an entry begun there goes on in row 24, and an insertion at its
 // start is carried over from row 25 to row 24.
-TEST(lineinput, longentryfromrow25) {
+TEST(LineInput, LongEntryFromRow25) {
     machine m;
     markrows(m);
     placecursor(m.c, 25, 1);
     const std::string p = pattern(100);
-    m.press(keys{p} + times(100, pc::left) + keys{pc::ins, "Z"});
+    m.press(keys{p} + times(100, scan::left) + keys{scan::ins, "Z"});
     screenimage seen;
-    m.k.script.push_back([&] {
-        seen = m.d.shown;
-        m.k.type("\r");
+    m.keyboard.script.push_back([&] {
+        seen = m.display.shown;
+        m.keyboard.type("\r");
     });
     EXPECT_EQ(inputtext(m.c, "p"), "Z" + p);
     std::string before = screen({{1, "row two"},
@@ -420,16 +399,16 @@ TEST(lineinput, longentryfromrow25) {
 
 // An insertion that pushes the text over the end of row 24 scrolls the screen; the edit
 // goes on where the entry now stands.
-TEST(lineinput, insertionscrolls) {
+TEST(LineInput, InsertionScrolls) {
     machine m;
     markrows(m);
     placecursor(m.c, 24, 1);
     const std::string p = pattern(76);
-    m.press(keys{p} + times(76, pc::left) + keys{pc::ins, "Z"});
+    m.press(keys{p} + times(76, scan::left) + keys{scan::ins, "Z"});
     screenimage seen;
-    m.k.script.push_back([&] {
-        seen = m.d.shown;
-        m.press({pc::end, "y", "\r"});
+    m.keyboard.script.push_back([&] {
+        seen = m.display.shown;
+        m.press({scan::end, "y", "\r"});
     });
     EXPECT_EQ(inputtext(m.c, "p"), "Z" + p + "y");
     EXPECT_EQ(screentext(seen),
@@ -441,7 +420,7 @@ TEST(lineinput, insertionscrolls) {
     EXPECT_EQ(m.c.image.row, 24);
 }
 
-TEST(lineinput, deletionsacrossrows) {
+TEST(LineInput, DeletionsAcrossRows) {
     const std::string p = pattern(100);
     struct rowcase {
         const char* what;
@@ -450,12 +429,12 @@ TEST(lineinput, deletionsacrossrows) {
         text value;
         std::initializer_list<std::pair<int, std::string>> rows;
     } cases[] = {
-        {"del at the start", 5, keys{p} + times(100, pc::left) + keys{pc::del}, p.substr(1),
+        {"del at the start", 5, keys{p} + times(100, scan::left) + keys{scan::del}, p.substr(1),
          {{5, "p? " + p.substr(1, 77)}, {6, p.substr(78)}}},
-        {"backspace in the second row", 5, keys{p} + times(10, pc::left) + keys{"\b"},
+        {"backspace in the second row", 5, keys{p} + times(10, scan::left) + keys{"\b"},
          p.substr(0, 89) + p.substr(90),
          {{5, "p? " + p.substr(0, 77)}, {6, p.substr(77, 12) + p.substr(90)}}},
-        {"ctrl-end in the first row", 5, keys{p} + times(90, pc::left) + keys{pc::ctrlend},
+        {"ctrl-end in the first row", 5, keys{p} + times(90, scan::left) + keys{scan::ctrlend},
          p.substr(0, 10), {{5, "p? " + p.substr(0, 10)}}},
         {"esc", 5, keys{p, "\x1b", "hi"}, "hi", {{5, "p? hi"}}},
         {"esc after a scroll", 24, keys{p, "\x1b", "hi"}, "hi", {{23, "p? hi"}}},
@@ -473,7 +452,7 @@ TEST(lineinput, deletionsacrossrows) {
     // next row empty, as writing it by the rules with a line end does.
     machine m;
     placecursor(m.c, 5, 1);
-    m.k.type(p.substr(0, 77) + "\r");
+    m.keyboard.type(p.substr(0, 77) + "\r");
     inputtext(m.c, "p");
     EXPECT_EQ(m.c.image.row, 7);
 }

@@ -1,12 +1,17 @@
-// The scanner's searches against the plain definitions, over every length and alignment
-// that the vector loops and their tails meet.
+// Each search kernel the processor can run, and the one the scanner uses, against plain
+// definitions, over every length and alignment that the vector loops and their tails meet.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "copy/charsearch.h"
+
+// A kernel shows by its name in the test list.
+void PrintTo(const searchkernel& k, std::ostream* os) { *os << k.name; }
 
 namespace {
 
@@ -32,7 +37,17 @@ bool plainend(const char* p, std::size_t n) {
     return false;
 }
 
-TEST(charsearch, agreeswiththeplainsearches) {
+// Every kernel this processor runs, and the searches the scanner calls.
+std::vector<searchkernel> kernelsandchosen() {
+    std::vector<searchkernel> k(searchkernels().begin(), searchkernels().end());
+    k.push_back({"chosen", findlineturn, holdsendcharacter});
+    return k;
+}
+
+class Kernel : public testing::TestWithParam<searchkernel> {};
+
+TEST_P(Kernel, FindsEndCharactersAsThePlainSearch) {
+    const searchkernel& k = GetParam();
     std::mt19937 random(5);
     // Mostly letters; the characters looked for, and their neighbours 9, 11, 25, 27, 137,
     // 139 and 1, put in now and then at any place.
@@ -46,13 +61,15 @@ TEST(charsearch, agreeswiththeplainsearches) {
         std::size_t from = random() % 40;
         std::size_t length = random() % 330;
         const char* p = buffer.data() + from;
-        ASSERT_EQ(findlineend(p, p + length), plainlineend(p, p + length)) << round;
-        ASSERT_EQ(holdsendcharacter(p, length), plainend(p, length)) << round;
+        ASSERT_EQ(k.endcharacter(p, length), plainend(p, length)) << round;
+        // With a stop at the start, the turn is the first line end.
+        ASSERT_EQ(k.turn(p, p + length, p, 0).at, plainlineend(p, p + length)) << round;
     }
 }
 
 // Lines of any length, some of them starting with five blanks, and a stop anywhere.
-TEST(charsearch, findsthelineendtostopat) {
+TEST_P(Kernel, FindsTheLineEndToStopAt) {
+    const searchkernel& k = GetParam();
     std::mt19937 random(9);
     for (int round = 0; round < 20000; ++round) {
         std::string t;
@@ -68,31 +85,49 @@ TEST(charsearch, findsthelineendtostopat) {
         const char* stop = p + random() % 320;
         std::ptrdiff_t lookahead = random() % 2 == 0 ? 18 : 5;
         lineturn want = plainturn(p, end, stop, lookahead);
-        lineturn have = findlineturn(p, end, stop, lookahead);
+        lineturn have = k.turn(p, end, stop, lookahead);
         ASSERT_EQ(have.at, want.at) << round;
         ASSERT_EQ(have.linestart, want.linestart) << round;
     }
 }
 
-TEST(charsearch, findsthefirstatanyplace) {
+TEST_P(Kernel, FindsTheFirstAtAnyPlace) {
+    const searchkernel& k = GetParam();
     for (std::size_t length : {1u, 15u, 16u, 17u, 31u, 32u, 33u, 64u, 255u}) {
         for (std::size_t at = 0; at < length; ++at) {
             for (unsigned char c : {10, 138}) {
                 std::string t(length, ' ');
                 t[at] = static_cast<char>(c);
                 if (at + 1 < length) t[length - 1] = 10;  // a later one is not the first
-                EXPECT_EQ(findlineend(t.data(), t.data() + length), t.data() + at) << length << " " << at;
+                const char* p = t.data();
+                EXPECT_EQ(k.turn(p, p + length, p, 0).at, p + at) << length << " " << at;
             }
             for (char c : {'\0', '\x1a'}) {
                 std::string t(length, 'z');
                 t[at] = c;
-                EXPECT_TRUE(holdsendcharacter(t.data(), length)) << length << " " << at;
+                EXPECT_TRUE(k.endcharacter(t.data(), length)) << length << " " << at;
             }
         }
         std::string none(length, '\x8b');
-        EXPECT_EQ(findlineend(none.data(), none.data() + length), nullptr);
-        EXPECT_FALSE(holdsendcharacter(none.data(), length));
+        EXPECT_EQ(k.turn(none.data(), none.data() + length, none.data(), 0).at, nullptr);
+        EXPECT_FALSE(k.endcharacter(none.data(), length));
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, Kernel, testing::ValuesIn(kernelsandchosen()),
+                         [](const testing::TestParamInfo<searchkernel>& i) { return std::string(i.param.name); });
+
+TEST(Kernel, TheWidestIsChosen) {
+    // The scanner's searches are those of the last, widest kernel.
+    const searchkernel& widest = searchkernels().back();
+    std::string t = "abc\n     x";
+    EXPECT_EQ(widest.turn(t.data(), t.data() + t.size(), t.data() + t.size(), 5).at,
+              findlineturn(t.data(), t.data() + t.size(), t.data() + t.size(), 5).at);
+#if defined(__x86_64__)
+    EXPECT_GE(searchkernels().size(), 2u);
+    EXPECT_STREQ(searchkernels()[1].name, "sse2");
+#endif
+    EXPECT_STREQ(searchkernels().front().name, "plain");
 }
 
 }  // namespace

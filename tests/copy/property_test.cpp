@@ -36,7 +36,7 @@ void expectrecords(const transformresult& r) {
     EXPECT_EQ(r.copy.back(), ' ');
 }
 
-TEST(properties, stripnoundoesparno) {
+TEST(Properties, StripnoUndoesParno) {
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE(seed);
         std::string doc = wordstardocument(seed, shapeof(seed));
@@ -57,7 +57,7 @@ TEST(properties, stripnoundoesparno) {
     }
 }
 
-TEST(properties, stripnogivesbackadocumentwithoutnumbers) {
+TEST(Properties, StripnoGivesBackADocumentWithoutNumbers) {
     documentshape shape;
     shape.oddities = false;
     shape.numberedpercent = 0;
@@ -71,7 +71,7 @@ TEST(properties, stripnogivesbackadocumentwithoutnumbers) {
     }
 }
 
-TEST(properties, parnooveritsowncopychangesnothing) {
+TEST(Properties, ParnoOverItsOwnCopyChangesNothing) {
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE(seed);
         std::string doc = wordstardocument(seed, shapeof(seed));
@@ -91,7 +91,7 @@ TEST(properties, parnooveritsowncopychangesnothing) {
 
 // Past paragraph 32767 parno copies the rest as it stands; stripno still undoes what it
 // numbered, and a second parno gives the same copy.
-TEST(properties, numberingstopsafter32767) {
+TEST(Properties, NumberingStopsAfter32767) {
     documentshape shape;
     shape.oddities = false;
     shape.numberedpercent = 30;
@@ -128,7 +128,7 @@ struct samplecase {
     std::vector<int16> sixlist;  // numbering from 10
 };
 
-TEST(samples, numberedfromtenandbackagain) {
+TEST(Samples, NumberedFromTenAndBackAgain) {
     const samplecase cases[] = {
         {"LETTER.DOC", 3, {12}}, {"MINUTES.DOC", 5, {13}}, {"STORY.DOC", 4, {}}};
     for (const samplecase& c : cases) {

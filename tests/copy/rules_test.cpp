@@ -14,7 +14,7 @@
 namespace {
 
 // '_' stands for a blank, so that the fixtures can be counted.
-std::string b(std::string t) {
+std::string blanked(std::string t) {
     for (char& c : t)
         if (c == '_') c = ' ';
     return t;
@@ -37,14 +37,14 @@ outcome runrule(bool parno, const std::string& liner, bool atend = false, int16 
     simpc pc(parno ? numberingprogram() : unnumberingprogram());
     session& s = pc.s;
     scanstate& sc = s.run.scan;
-    sc.liner.append(liner);
+    sc.liner().append(liner);
     sc.check = static_cast<int>(liner.find('\n')) + 1;
     sc.atend = atend;
     s.run.parnum = number;
     s.run.parcount = number;
     s.run.sixnext = sixnext;
     (parno ? numberparagraph : unnumberparagraph)(s);
-    outcome o{sc.liner.str(), sc.writestring.str(), sc.needmore,
+    outcome o{sc.liner().str(), sc.writestring().str(), sc.needmore,
               parno ? s.run.parnum : s.run.parcount, {}, rowtext(s.con.image, 10)};
     for (int i = 1; i < s.run.sixnext && i <= sixlistsize; ++i)
         o.sixlist.push_back(s.run.sixlist[static_cast<std::size_t>(i)]);
@@ -66,50 +66,50 @@ struct rulecase {
 };
 
 const rulecase cases[] = {
-    {"plain paragraph", b("_____Text"), b("_____1.__Text"), b("_____Text"), rulecase::paragraph},
-    {"old number", b("_____12.__Text"), b("_____1.__Text"), b("_____Text"), rulecase::paragraph},
-    {"old number with period 174", b("_____12\xae__Text"), b("_____1.__Text"), b("_____Text"),
+    {"plain paragraph", blanked("_____Text"), blanked("_____1.__Text"), blanked("_____Text"), rulecase::paragraph},
+    {"old number", blanked("_____12.__Text"), blanked("_____1.__Text"), blanked("_____Text"), rulecase::paragraph},
+    {"old number with period 174", blanked("_____12\xae__Text"), blanked("_____1.__Text"), blanked("_____Text"),
      rulecase::paragraph},
-    {"period and one blank", b("_____12._Text"), b("_____1.__ext"), b("_____ext"),
+    {"period and one blank", blanked("_____12._Text"), blanked("_____1.__ext"), blanked("_____ext"),
      rulecase::paragraph},
-    {"two letters after the period", b("_____123456.abWord"), b("_____1.__Word"), b("_____Word"),
+    {"two letters after the period", blanked("_____123456.abWord"), blanked("_____1.__Word"), blanked("_____Word"),
      rulecase::paragraph},
-    {"decimal number", b("_____3.5_litres"), b("_____1.__litres"), b("_____litres"),
+    {"decimal number", blanked("_____3.5_litres"), blanked("_____1.__litres"), blanked("_____litres"),
      rulecase::paragraph},
-    {"digits without period", b("_____1984_was"), b("_____1.__1984_was"), b("_____1984_was"),
+    {"digits without period", blanked("_____1984_was"), blanked("_____1.__1984_was"), blanked("_____1984_was"),
      rulecase::paragraph},
-    {"period without digits", b("_____...and"), b("_____1.__...and"), b("_____...and"),
+    {"period without digits", blanked("_____...and"), blanked("_____1.__...and"), blanked("_____...and"),
      rulecase::paragraph},
-    {"ten digits are a number", b("_____1234567890.__Text"), b("_____1.__Text"), b("_____Text"),
+    {"ten digits are a number", blanked("_____1234567890.__Text"), blanked("_____1.__Text"), blanked("_____Text"),
      rulecase::paragraph},
-    {"eleven digits are none", b("_____12345678901.__Text"), b("_____1.__12345678901.__Text"),
-     b("_____12345678901.__Text"), rulecase::paragraph},
-    {"twelve digits with the period last", b("_____123456789012.abcdefghijklmn"),
-     b("_____1.__123456789012.abcdefghijklmn"), b("_____123456789012.abcdefghijklmn"),
+    {"eleven digits are none", blanked("_____12345678901.__Text"), blanked("_____1.__12345678901.__Text"),
+     blanked("_____12345678901.__Text"), rulecase::paragraph},
+    {"twelve digits with the period last", blanked("_____123456789012.abcdefghijklmn"),
+     blanked("_____1.__123456789012.abcdefghijklmn"), blanked("_____123456789012.abcdefghijklmn"),
      rulecase::paragraph},
-    {"fourteen digits", b("_____12345678901234.__Text"), b("_____1.__12345678901234.__Text"),
-     b("_____12345678901234.__Text"), rulecase::paragraph},
-    {"period eats the line end", b("_____7.\r\n_____Next"), b("_____1._______Next"),
-     b("__________Next"), rulecase::paragraph},
-    {"character 141 after five blanks", b("_____\x8dtext"), b("_____1.__\x8dtext"),
-     b("_____\x8dtext"), rulecase::paragraph},
-    {"character 138 after five blanks", b("_____\x8atext"), b("_____1.__\x8atext"),
-     b("_____\x8atext"), rulecase::paragraph},
-    {"six blanks", b("______Six"), b("______Six"), b("______Six"), rulecase::sixblanks},
-    {"six blanks and a line end", b("______\r\n"), b("______\r\n"), b("______\r\n"),
+    {"fourteen digits", blanked("_____12345678901234.__Text"), blanked("_____1.__12345678901234.__Text"),
+     blanked("_____12345678901234.__Text"), rulecase::paragraph},
+    {"period eats the line end", blanked("_____7.\r\n_____Next"), blanked("_____1._______Next"),
+     blanked("__________Next"), rulecase::paragraph},
+    {"character 141 after five blanks", blanked("_____\x8dtext"), blanked("_____1.__\x8dtext"),
+     blanked("_____\x8dtext"), rulecase::paragraph},
+    {"character 138 after five blanks", blanked("_____\x8atext"), blanked("_____1.__\x8atext"),
+     blanked("_____\x8atext"), rulecase::paragraph},
+    {"six blanks", blanked("______Six"), blanked("______Six"), blanked("______Six"), rulecase::sixblanks},
+    {"six blanks and a line end", blanked("______\r\n"), blanked("______\r\n"), blanked("______\r\n"),
      rulecase::sixblanks},
-    {"seven blanks", b("_______Seven"), b("_______Seven"), b("_______Seven"), rulecase::neither},
-    {"five blanks and CR LF", b("_____\r\n"), b("_____\r\n"), b("_____\r\n"), rulecase::neither},
-    {"five blanks and a line feed", b("_____\nX"), b("_____\nX"), b("_____\nX"),
+    {"seven blanks", blanked("_______Seven"), blanked("_______Seven"), blanked("_______Seven"), rulecase::neither},
+    {"five blanks and CR LF", blanked("_____\r\n"), blanked("_____\r\n"), blanked("_____\r\n"), rulecase::neither},
+    {"five blanks and a line feed", blanked("_____\nX"), blanked("_____\nX"), blanked("_____\nX"),
      rulecase::neither},
-    {"four blanks", b("____Four"), b("____Four"), b("____Four"), rulecase::neither},
-    {"blank 160 among five", b("__\xa0__Text"), b("__\xa0__Text"), b("__\xa0__Text"),
+    {"four blanks", blanked("____Four"), blanked("____Four"), blanked("____Four"), rulecase::neither},
+    {"blank 160 among five", blanked("__\xa0__Text"), blanked("__\xa0__Text"), blanked("__\xa0__Text"),
      rulecase::neither},
-    {"a tab", b("\t____Text"), b("\t____Text"), b("\t____Text"), rulecase::neither},
+    {"a tab", blanked("\t____Text"), blanked("\t____Text"), blanked("\t____Text"), rulecase::neither},
     {"no indent", "Text", "Text", "Text", rulecase::neither},
 };
 
-TEST(rules, eachcaseasbothprogramsseeit) {
+TEST(Rules, EachCaseAsBothProgramsSeeIt) {
     for (const rulecase& c : cases) {
         for (bool parno : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (parno ? " (parno)" : " (stripno)"));
@@ -127,14 +127,14 @@ TEST(rules, eachcaseasbothprogramsseeit) {
     }
 }
 
-TEST(rules, progresslineontheotherwiseemptyscreen) {
+TEST(Rules, ProgressLineOnTheOtherwiseEmptyScreen) {
     simpc pc(numberingprogram());
     session& s = pc.s;
     s.run.parnum = 41;
-    s.run.scan.liner.append(b("\r\n_____First\r\n_____Second\r\n") + tail);
+    s.run.scan.liner().append(blanked("\r\n_____First\r\n_____Second\r\n") + tail);
     s.run.scan.check = 2;
     numberparagraph(s);
-    s.run.scan.check = static_cast<int>(s.run.scan.liner.str().find('\n')) + 1;
+    s.run.scan.check = static_cast<int>(s.run.scan.liner().str().find('\n')) + 1;
     numberparagraph(s);
     std::string screen;
     for (int row = 1; row <= 25; ++row)
@@ -144,12 +144,12 @@ TEST(rules, progresslineontheotherwiseemptyscreen) {
     std::string normal;
     for (int row = 1; row <= 25; ++row) normal += std::string(80, '.') + (row < 25 ? "\n" : "");
     EXPECT_EQ(attributetext(s.con.image), normal);
-    EXPECT_EQ(s.run.scan.writestring.str(), b("\r\n_____41.__First\r\n"));
+    EXPECT_EQ(s.run.scan.writestring().str(), blanked("\r\n_____41.__First\r\n"));
 }
 
-TEST(rules, fewerthan18charactersaskformore) {
+TEST(Rules, FewerThan18CharactersAskForMore) {
     for (bool parno : {true, false}) {
-        std::string liner = b("xx\r\n_____12.__Text") + "abc";  // 17 after the line end
+        std::string liner = blanked("xx\r\n_____12.__Text") + "abc";  // 17 after the line end
         outcome o = runrule(parno, liner);
         EXPECT_TRUE(o.needmore);
         EXPECT_EQ(o.liner, liner);
@@ -174,16 +174,16 @@ struct endcase {
 
 const endcase endcases[] = {
     {"line end last in liner", "", "", "", false},
-    {"period last: two blanks stay", b("_____12."), b("_____1.____"), b("_______"), true},
-    {"one character after the period: three blanks stay", b("_____12.x"), b("_____1._____"),
-     b("________"), true},
-    {"two characters after the period", b("_____12.__"), b("_____1.__"), b("_____"), true},
-    {"digits up to the end of liner", b("_____123"), b("_____1.__123"), b("_____123"), true},
-    {"five blanks up to the end of liner", b("_____"), b("_____1.__"), b("_____"), true},
-    {"six blanks up to the end of liner", b("______"), b("______"), b("______"), false},
+    {"period last: two blanks stay", blanked("_____12."), blanked("_____1.____"), blanked("_______"), true},
+    {"one character after the period: three blanks stay", blanked("_____12.x"), blanked("_____1._____"),
+     blanked("________"), true},
+    {"two characters after the period", blanked("_____12.__"), blanked("_____1.__"), blanked("_____"), true},
+    {"digits up to the end of liner", blanked("_____123"), blanked("_____1.__123"), blanked("_____123"), true},
+    {"five blanks up to the end of liner", blanked("_____"), blanked("_____1.__"), blanked("_____"), true},
+    {"six blanks up to the end of liner", blanked("______"), blanked("______"), blanked("______"), false},
 };
 
-TEST(rules, attheendoftheinput) {
+TEST(Rules, AtTheEndOfTheInput) {
     for (const endcase& c : endcases) {
         for (bool parno : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (parno ? " (parno)" : " (stripno)"));
@@ -196,34 +196,34 @@ TEST(rules, attheendoftheinput) {
     }
 }
 
-TEST(rules, parnostopsafterparagraph32767) {
-    std::string liner = b("\r\n_____5.__Text") + tail;
+TEST(Rules, ParnoStopsAfterParagraph32767) {
+    std::string liner = blanked("\r\n_____5.__Text") + tail;
     outcome last = runrule(true, liner, false, 32767);
-    EXPECT_EQ(last.liner, b("_____32767.__Text") + tail);
+    EXPECT_EQ(last.liner, blanked("_____32767.__Text") + tail);
     EXPECT_EQ(last.row10, progress("numbering paragraph 32768 "));
     // From then on paragraphs pass unchanged, old number and all, and nothing is noted.
     outcome after = runrule(true, liner, false, last.number);
-    EXPECT_EQ(after.liner, b("_____5.__Text") + tail);
+    EXPECT_EQ(after.liner, blanked("_____5.__Text") + tail);
     EXPECT_EQ(after.number, -32768);
     EXPECT_EQ(after.row10, std::string(80, ' '));
-    outcome six = runrule(true, b("\r\n______Six") + tail, false, last.number);
+    outcome six = runrule(true, blanked("\r\n______Six") + tail, false, last.number);
     EXPECT_TRUE(six.sixlist.empty());
 }
 
-TEST(rules, sixlistkeepsitsfirst1000entries) {
+TEST(Rules, SixListKeepsItsFirst1000Entries) {
     for (bool parno : {true, false}) {
-        outcome last = runrule(parno, b("\r\n______Six") + tail, false, 7, 1000);
+        outcome last = runrule(parno, blanked("\r\n______Six") + tail, false, 7, 1000);
         ASSERT_EQ(last.sixlist.size(), 1000u);
         EXPECT_EQ(last.sixlist.back(), 7);
-        outcome none = runrule(parno, b("\r\n______Six") + tail, false, 7, 1001);
+        outcome none = runrule(parno, blanked("\r\n______Six") + tail, false, 7, 1001);
         EXPECT_EQ(none.sixlist.size(), 1000u);
         EXPECT_EQ(none.sixlist.back(), 0);
-        EXPECT_EQ(none.liner, b("______Six") + tail);
+        EXPECT_EQ(none.liner, blanked("______Six") + tail);
     }
 }
 
-TEST(rules, stripnocountstopsat32767) {
-    outcome o = runrule(false, b("\r\n_____Text") + tail, false, 32767);
+TEST(Rules, StripnoCountStopsAt32767) {
+    outcome o = runrule(false, blanked("\r\n_____Text") + tail, false, 32767);
     EXPECT_EQ(o.number, 32767);
     EXPECT_EQ(o.row10, progress("unnumbering paragraph 32767 "));
 }

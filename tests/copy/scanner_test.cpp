@@ -5,6 +5,7 @@
 #include <string>
 
 #include "run/attempt.h"
+#include "copy/scanner.h"
 #include "tests/support/simpc.h"
 #include "tests/support/transform.h"
 
@@ -13,7 +14,7 @@ namespace {
 const std::string zeros(255, '\0');
 const std::string blanks(255, ' ');
 
-std::string b(std::string t) {
+std::string blanked(std::string t) {
     for (char& c : t)
         if (c == '_') c = ' ';
     return t;
@@ -65,7 +66,7 @@ const scancase cases[] = {
      padded(std::string(100, 'q')) + blanks},
 };
 
-TEST(scanner, copiesasthescanningstepsrequire) {
+TEST(Scanner, CopiesAsTheScanningStepsRequire) {
     for (const scancase& c : cases) {
         for (const programinfo* p : {&numberingprogram(), &unnumberingprogram()}) {
             SCOPED_TRACE(std::string(c.name) + " (" + p->name + ")");
@@ -79,11 +80,11 @@ TEST(scanner, copiesasthescanningstepsrequire) {
 }
 
 // Text that fills whole records after the rule has changed it: the last record is blanks.
-TEST(scanner, exactmultipleofarecordafterthenumbers) {
+TEST(Scanner, ExactMultipleOfARecordAfterTheNumbers) {
     std::string doc = "Head", stripped = "Head";
     for (int n = 0; n < 51; ++n) {  // 51 numbers of five characters each make one record
-        doc += b("\r\n_____12.__Para");
-        stripped += b("\r\n_____Para");
+        doc += blanked("\r\n_____12.__Para");
+        stripped += blanked("\r\n_____Para");
     }
     doc += "\r\n\x1a";
     stripped += "\r\n\x1a";
@@ -92,24 +93,24 @@ TEST(scanner, exactmultipleofarecordafterthenumbers) {
     EXPECT_EQ(transform(unnumberingprogram(), doc).copy, expected + blanks);
 }
 
-TEST(scanner, bothkindsoflineendinorder) {
-    std::string doc = b("Head\r\n_____A1\x8d\x8a_____B2\r\n_____C3\x8d\x8a_____D4\r\n\x1a");
+TEST(Scanner, BothKindsOfLineEndInOrder) {
+    std::string doc = blanked("Head\r\n_____A1\x8d\x8a_____B2\r\n_____C3\x8d\x8a_____D4\r\n\x1a");
     transformresult r = transform(numberingprogram(), doc);
     EXPECT_EQ(r.copy.substr(0, doc.size() + 16),
-              b("Head\r\n_____1.__A1\x8d\x8a_____2.__B2\r\n_____3.__C3\x8d\x8a_____4.__D4\r\n\x1a"));
+              blanked("Head\r\n_____1.__A1\x8d\x8a_____2.__B2\r\n_____3.__C3\x8d\x8a_____4.__D4\r\n\x1a"));
 }
 
 // A line end 10 characters before the end of the first fill: the rule asks for more, the
 // scanner reads the next fill and meets the same line end again, now with the number whole.
-TEST(scanner, numberacrossthefillboundary) {
+TEST(Scanner, NumberAcrossTheFillBoundary) {
     std::string before = filler(1519) + "\n";
-    std::string doc = before + b("_____12.__Text of the paragraph.\r\n") + filler(600) + "\x1a";
+    std::string doc = before + blanked("_____12.__Text of the paragraph.\r\n") + filler(600) + "\x1a";
     ASSERT_EQ(before.size(), 1520u);
     for (const programinfo* p : {&numberingprogram(), &unnumberingprogram()}) {
         SCOPED_TRACE(p->name);
         transformresult r = transform(*p, doc);
-        std::string expected = before + (p->numbering ? b("_____1.__Text") : b("_____Text")) +
-                               b(" of the paragraph.\r\n") + filler(600) + "\x1a";
+        std::string expected = before + (p->numbering ? blanked("_____1.__Text") : blanked("_____Text")) +
+                               blanked(" of the paragraph.\r\n") + filler(600) + "\x1a";
         ASSERT_EQ(r.copy.substr(0, expected.size()), expected);
         // Then the rest of the last record read, zero bytes, and the blank fill.
         std::string rest = r.copy.substr(expected.size());
@@ -121,13 +122,13 @@ TEST(scanner, numberacrossthefillboundary) {
 
 // The end of the input reached with an old number whose period is the last character of
 // the last record: four blanks are appended and two of them stay after the five blanks.
-TEST(scanner, periodasthelastcharacteroftheinput) {
+TEST(Scanner, PeriodAsTheLastCharacterOfTheInput) {
     std::string head = "\x1a" + std::string(245, 'y') + "\n";
-    std::string doc = head + b("_____12.");
+    std::string doc = head + blanked("_____12.");
     ASSERT_EQ(doc.size(), 255u);
-    EXPECT_EQ(transform(unnumberingprogram(), doc).copy, head + b("_______") + zeros + " ");
+    EXPECT_EQ(transform(unnumberingprogram(), doc).copy, head + blanked("_______") + zeros + " ");
     EXPECT_EQ(transform(numberingprogram(), doc).copy,
-              head + b("_____1.____") + zeros + std::string(252, ' '));
+              head + blanked("_____1.____") + zeros + std::string(252, ' '));
 }
 
 }  // namespace
@@ -165,7 +166,7 @@ void screenat(simpc& pc, const std::string& keys, std::string& shot) {
 // writes 1 to 5 by flushrecords and 6, all blanks, as the last record.
 const std::string fivedoc = filler(1100) + "\x1a";
 
-TEST(scannerfailures, siteofeachstepongenericscreen) {
+TEST(ScannerFailures, SiteOfEachStepOnGenericScreen) {
     for (const sitecase& c : sitecases) {
         for (const programinfo* p : {&numberingprogram(), &unnumberingprogram()}) {
             SCOPED_TRACE(std::string(c.name) + " (" + p->name + ")");
@@ -187,7 +188,7 @@ TEST(scannerfailures, siteofeachstepongenericscreen) {
     }
 }
 
-TEST(scannerfailures, writeprotectedcopywrittenonafterakey) {
+TEST(ScannerFailures, WriteProtectedCopyWrittenOnAfterAKey) {
     std::string clean = transform(numberingprogram(), fivedoc).copy;
     for (int nth : {1, 3, 6}) {
         SCOPED_TRACE(nth);
@@ -215,14 +216,14 @@ namespace {
 // No beep, no clearing: the dump goes on from where the progress line left the cursor, a
 // tab in liner moving to its stop. Running out of memory at the move is code 14 and gets the
 // dump too; at any other step it gets the generic screen.
-TEST(scannerfailures, amovethatfailsgetsthedump) {
+TEST(ScannerFailures, MoveThatFailsGetsTheDump) {
     for (const programinfo* p : {&numberingprogram(), &unnumberingprogram()}) {
         SCOPED_TRACE(p->name);
         for (bool outofmemory : {false, true}) {
             simpc pc(*p);
             session& s = pc.s;
-            s.run.scan.liner.append(std::string("ab\tc"));
-            s.run.scan.writestring.append(std::string("xyz"));
+            s.run.scan.liner().append(std::string("ab\tc"));
+            s.run.scan.writestring().append(std::string("xyz"));
             s.run.scan.check = 3;
             placecursor(s.con, 10, 29);
             writetext(s.con, " 5 ", true);

@@ -49,7 +49,7 @@ std::string checkanswers(std::string_view input) {
             return "a whole number beyond 16 bits did not overflow";
     }
     if (n.result == answerresult::value) {
-        numberanswer back = parsenumberanswer(numbertext(n.value));
+        numberanswer back = parsenumberanswer(text(numberchars(n.value, {}).view()));
         if (back.result != answerresult::value || back.value != n.value)
             return "the number's own text does not read back as the number";
     }

@@ -50,9 +50,9 @@ void replay(const std::string& folder) {
             EXPECT_EQ(t.check(readall(p)), "") << t.name << ": " << p.filename().string();
 }
 
-TEST(fuzzinputs, findingsstayfixed) { replay("findings"); }
+TEST(FuzzInputs, FindingsStayFixed) { replay("findings"); }
 
-TEST(fuzzinputs, seedskeepeveryproperty) {
+TEST(FuzzInputs, SeedsKeepEveryProperty) {
     for (const target& t : targets) EXPECT_FALSE(inputs("corpus", t.name).empty()) << t.name;
     replay("corpus");
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "records/recordfiles.h"
+#include "records/dosname.h"
 #include "tests/fuzz/checks.h"
 
 namespace {
@@ -22,7 +22,7 @@ std::string checknames(std::string_view input) {
     try {
         n = splitname(name);
     } catch (const failure& f) {
-        if (f.code != 52) return "splitting failed with code " + std::to_string(f.code);
+        if (f.code != err::badfilenumber) return "splitting failed with code " + std::to_string(f.code);
         return {};
     } catch (...) {
         return "splitting threw something other than a failure";

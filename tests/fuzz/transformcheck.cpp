@@ -7,6 +7,7 @@
 #include <string>
 
 #include "run/attempt.h"
+#include "copy/scanner.h"
 #include "tests/fuzz/checks.h"
 #include "tests/support/simpc.h"
 #include "tests/support/transform.h"
@@ -15,11 +16,11 @@ namespace {
 
 // Two fills and the lookahead, and what one numbered paragraph adds before its line is
 // moved on: " 32767.  " in place of the fifth blank.
-constexpr int fillbytes = fillrecords * recordlength;
+constexpr int fillbytes = fillrecords * doc::recordlength;
 constexpr int linerbound = 2 * fillbytes + lookaheadlength;
 constexpr int numberinsert = 8;
 
-bool islineend(unsigned c) { return c == linefeed || c == softlinefeed; }
+bool islineend(unsigned c) { return c == doc::linefeed || c == doc::softlinefeed; }
 
 // The run under watch: the program's own rule, called through a rule that checks the
 // scanner's state around every call.
@@ -33,40 +34,40 @@ watch watched;
 void fault(const std::string& what, const scanstate& sc) {
     if (watched.problem.empty())
         watched.problem = what + " (liner " +
-                          std::to_string(sc.liner.length()) + ", writestring " +
-                          std::to_string(sc.writestring.length()) + ", check " +
+                          std::to_string(sc.liner().length()) + ", writestring " +
+                          std::to_string(sc.writestring().length()) + ", check " +
                           std::to_string(sc.check) + ")";
 }
 
 void watchedrule(session& s) {
     scanstate& sc = s.run.scan;
-    if (sc.liner.length() > watched.limit) fault("liner above its bound at a call", sc);
-    if (sc.writestring.length() >= recordlength) fault("writestring holds a whole record at a call", sc);
-    if (sc.check < 1 || sc.check > sc.liner.length() || !islineend(sc.liner.at(sc.check)))
+    if (sc.liner().length() > watched.limit) fault("liner above its bound at a call", sc);
+    if (sc.writestring().length() >= doc::recordlength) fault("writestring holds a whole record at a call", sc);
+    if (sc.check < 1 || sc.check > sc.liner().length() || !islineend(sc.liner().at(sc.check)))
         fault("the rule was handed no line end", sc);
-    else if (std::memchr(sc.liner.data(), linefeed, static_cast<std::size_t>(sc.check - 1)) ||
-             std::memchr(sc.liner.data(), softlinefeed, static_cast<std::size_t>(sc.check - 1)))
+    else if (std::memchr(sc.liner().data(), doc::linefeed, static_cast<std::size_t>(sc.check - 1)) ||
+             std::memchr(sc.liner().data(), doc::softlinefeed, static_cast<std::size_t>(sc.check - 1)))
         fault("the rule was handed a line end that is not the first", sc);
 
-    int liner = sc.liner.length();
-    int written = sc.writestring.length();
+    int liner = sc.liner().length();
+    int written = sc.writestring().length();
     int check = sc.check;
     bool atend = sc.atend;
     watched.program->rule(s);
 
     if (sc.needmore && !atend) {
-        if (sc.liner.length() != liner || sc.writestring.length() != written)
+        if (sc.liner().length() != liner || sc.writestring().length() != written)
             fault("a request for more text changed the buffers", sc);
     } else {
-        int grown = sc.liner.length() - (liner - check);
+        int grown = sc.liner().length() - (liner - check);
         if (grown > (watched.program->numbering ? numberinsert : 0))
             fault("the rule put " + std::to_string(grown) + " characters into liner", sc);
-        if ((written + check - sc.writestring.length()) % recordlength != 0)
+        if ((written + check - sc.writestring().length()) % doc::recordlength != 0)
             fault("the rule did not move exactly its line on", sc);
     }
-    if (sc.writestring.length() >= recordlength) fault("writestring holds a whole record after the rule", sc);
-    if (sc.liner.length() > watched.limit) fault("liner above its bound after the rule", sc);
-    if (sc.needmore && sc.liner.length() + fillbytes > watched.limit)
+    if (sc.writestring().length() >= doc::recordlength) fault("writestring holds a whole record after the rule", sc);
+    if (sc.liner().length() > watched.limit) fault("liner above its bound after the rule", sc);
+    if (sc.needmore && sc.liner().length() + fillbytes > watched.limit)
         fault("the fill that follows would take liner above its bound", sc);
 }
 
@@ -85,8 +86,8 @@ copyrun runprogram(const programinfo& p, const std::string& document, int16 star
     session& s = pc.s;
     s.run.parnum = start;
     try {
-        openrecords(s.files, 1, "A:DOC.DOC", recordlength);
-        openrecords(s.files, 2, "A:DOC.PNX", recordlength);
+        openrecords(s.files, 1, "A:DOC.DOC", doc::recordlength);
+        openrecords(s.files, 2, "A:DOC.PNX", doc::recordlength);
         scandocument(s, watching.rule);
         closeall(s.files);
     } catch (const failure& f) {
@@ -104,8 +105,8 @@ copyrun runprogram(const programinfo& p, const std::string& document, int16 star
         return r;
     }
     const scanstate& sc = s.run.scan;
-    if (!sc.liner.empty()) r.problem = "liner not empty at the end";
-    if (sc.writestring.length() >= recordlength) r.problem = "writestring holds a whole record at the end";
+    if (!sc.liner().empty()) r.problem = "liner not empty at the end";
+    if (sc.writestring().length() >= doc::recordlength) r.problem = "writestring holds a whole record at the end";
     if (s.run.sixnext < 1 || s.run.sixnext > sixlistsize + 1) r.problem = "sixnext left the list";
     for (int i = 1; i <= sixlistsize; ++i) {
         int16 e = s.run.sixlist[static_cast<std::size_t>(i)];
@@ -113,10 +114,10 @@ copyrun runprogram(const programinfo& p, const std::string& document, int16 star
     }
     r.copy = pc.disks.get("DOC.PNX");
     // n records of 255 bytes make a file of whole blocks whose tail is zero bytes.
-    std::size_t records = r.copy.size() / recordlength;
-    std::size_t blocks = (records * recordlength + blocksize - 1) / blocksize;
-    if (records == 0 || blocks * blocksize != r.copy.size() ||
-        r.copy.find_first_not_of('\0', records * recordlength) != std::string::npos)
+    std::size_t records = r.copy.size() / doc::recordlength;
+    std::size_t blocks = (records * doc::recordlength + doc::blocksize - 1) / doc::blocksize;
+    if (records == 0 || blocks * doc::blocksize != r.copy.size() ||
+        r.copy.find_first_not_of('\0', records * doc::recordlength) != std::string::npos)
         r.problem = "the copy is no series of whole records";
     if (!r.problem.empty()) r.problem = std::string(p.name) + ": " + r.problem;
     return r;

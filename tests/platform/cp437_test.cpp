@@ -3,7 +3,7 @@
 
 #include "platform/cp437.h"
 
-TEST(cp437, glyphs) {
+TEST(Cp437, Glyphs) {
     EXPECT_EQ(cp437unicode(0), U' ');
     EXPECT_EQ(cp437unicode(1), U'\u263A');
     EXPECT_EQ(cp437unicode(31), U'\u25BC');
@@ -17,7 +17,7 @@ TEST(cp437, glyphs) {
 
 // Every code but 0 (shown as a blank) has a glyph of its own that leads back to it, and
 // every stand-in is printable ASCII.
-TEST(cp437, roundtripandfallback) {
+TEST(Cp437, RoundTripAndFallback) {
     for (int code = 1; code < 256; ++code) {
         auto c = static_cast<std::uint8_t>(code);
         EXPECT_EQ(cp437fromunicode(cp437unicode(c)), code) << code;

@@ -62,7 +62,7 @@ struct keycase {
     const char* keys;
 };
 
-TEST(keydecode, table) {
+TEST(KeyDecode, Table) {
     const std::vector<keycase> cases = {
         {"letters, digit, blank", {ch('a'), ch('Z'), ch('7'), ch(' ')}, "97 90 55 32"},
         {"enter three ways", {ch(13), ch(10), key(KEY_ENTER)}, "13 13 13"},
@@ -104,7 +104,7 @@ TEST(keydecode, table) {
     for (const keycase& c : cases) EXPECT_EQ(decode(c.steps), c.keys) << c.name;
 }
 
-TEST(keydecode, terminalwithoutctrlkeys) {
+TEST(KeyDecode, TerminalWithoutCtrlKeys) {
     std::vector<std::string> asked;
     auto table = makekeytable([&](const char* name) {
         asked.emplace_back(name);
@@ -120,7 +120,7 @@ TEST(keydecode, terminalwithoutctrlkeys) {
     EXPECT_EQ(out[0].scan, 75);
 }
 
-TEST(keydecode, deadlinefollowsthepending) {
+TEST(KeyDecode, DeadlineFollowsThePending) {
     keydecoder d(makekeytable(fakelookup));
     std::vector<pckey> out;
     EXPECT_EQ(d.deadline(), 0);

@@ -21,7 +21,7 @@
 #include "platform/sim/simmachine.h"
 #include "stripno/description.h"
 #include "tests/support/documents.h"
-#include "tests/support/screensession.h"
+#include "tests/support/simpc.h"
 #include "tests/support/screensnapshot.h"
 
 namespace fs = std::filesystem;
@@ -31,8 +31,8 @@ namespace {
 // One whole program run over the given drives: at each wait for a key the screen is kept
 // and the next step's keys are typed.
 struct hostilerun {
-    hostilerun(const programinfo& p, drives& d)
-        : s(p, platformset{display, keys, clock, speaker, d}) {
+    hostilerun(const programinfo& p, drives& d, std::uint64_t limit = recordlimit)
+        : s(p, platformset{display, keys, clock, speaker, d}, limit) {
         keys.describe = [this] { return screentext(s.con.image); };
     }
 
@@ -82,11 +82,11 @@ std::vector<std::string> tothefailure(bool parno, const std::string& name,
     return steps;
 }
 
-const std::string dq = "\"";
+const std::string quote = "\"";
 
 expectedscreen notfoundscreen(bool parno, const std::string& infile) {
     expectedscreen e;
-    e.put(8, 33, parno ? dq + infile + dq + " NOT FOUND" : "FILE NOT FOUND")
+    e.put(8, 33, parno ? quote + infile + quote + " NOT FOUND" : "FILE NOT FOUND")
         .put(12, 10, "possible problems are:")
         .put(15, 13, "you simply mistyped the filename")
         .put(17, 13, "you did not specify the correct disk drive")
@@ -131,7 +131,7 @@ long recordsin(std::size_t bytes) {
 
 const programinfo& program(bool parno) { return parno ? parnoinfo : stripnoinfo; }
 
-// Names typed at the file name question, on the simulated drives that hold LETTER.DOC.
+// Names typed at the file name question, on drives that hold LETTER.DOC.
 struct namecase {
     const char* what;
     bool parno;
@@ -149,6 +149,7 @@ std::vector<namecase> namecases() {
         {"dotdot", true, "..", "A", {}, notfoundscreen(true, "A:..")},
         {"parentpath", true, "A:../x.doc", "", {}, notfoundscreen(true, "A:../X.DOC")},
         {"parentpathstripno", false, "A:../x.doc", "", {}, notfoundscreen(false, "")},
+        {"parentpathlowerdrive", false, "a:../X.DOC", "", {}, notfoundscreen(false, "")},
         {"absolutepath", true, "A:/etc/passwd", "", {}, notfoundscreen(true, "A:/ETC/PASSWD")},
         {"backslashpath", true, "A:\\..\\LETTER.DOC", "", {}, notfoundscreen(true, "A:\\..\\LETTER.DOC")},
         {"controlcodes", true, control, "", {}, notfoundscreen(true, control)},
@@ -176,23 +177,9 @@ std::vector<namecase> namecases() {
     };
 }
 
-TEST(hostilenames, eachgivesitsscreenandnofileappears) {
-    for (const namecase& c : namecases()) {
-        SCOPED_TRACE(c.what);
-        simdrives disks;
-        disks.put("LETTER.DOC", "     A paragraph.\r\n\x1a");
-        hostilerun r(program(c.parno), disks);
-        EXPECT_EQ(r.run(tothefailure(c.parno, c.typed, c.drivekeys, c.defaults)), 0);
-        EXPECT_TRUE(samescreen(r.last(), c.screen));
-        EXPECT_EQ(disks.names('A'), std::vector<std::string>{"LETTER.DOC"});
-        EXPECT_EQ(disks.get("LETTER.DOC"), "     A paragraph.\r\n\x1a");
-        EXPECT_EQ(disks.openfiles(), 0);
-    }
-}
-
 // Every key that the drive question takes, confirmed where it must be: a document that is
 // not there gives the not-found screen under every drive, and no file is made anywhere.
-TEST(hostilenames, drivekeyofeverycode) {
+TEST(HostileNames, DriveKeyOfEveryCode) {
     for (bool parno : {true, false}) {
         for (int code = 65; code <= 255; ++code) {
             SCOPED_TRACE(code);
@@ -212,7 +199,7 @@ TEST(hostilenames, drivekeyofeverycode) {
 // The longest answers the input takes, with the drive in the name or from the drive
 // question: the name wraps over the rows of the not-found screen, whose other texts stand
 // in their places.
-TEST(hostilenames, longestanswers) {
+TEST(HostileNames, LongestAnswers) {
     std::string longname(300, 'N');
     for (bool parno : {true, false}) {
         for (bool drivefirst : {true, false}) {
@@ -233,7 +220,7 @@ TEST(hostilenames, longestanswers) {
 }
 
 // Documents and copies that are no regular file, on the simulated drives.
-TEST(hostilefiles, foldersinplaceofthedocumentorthecopy) {
+TEST(HostileFiles, FoldersInPlaceOfTheDocumentOrTheCopy) {
     for (bool parno : {true, false}) {
         simdrives disks;
         disks.putother("LETTER.DOC");
@@ -272,7 +259,7 @@ std::set<std::string> tree(const fs::path& top) {
 
 // A working directory inside a directory of its own, so that anything a run makes beside
 // the working directory shows.
-class hostfiles : public ::testing::Test {
+class HostFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/hostileXXXXXX";
@@ -302,28 +289,35 @@ protected:
     fs::path work;
 };
 
-TEST_F(hostfiles, namesneverreachoutsidethedirectory) {
+// Each hostile name on the simulated drives and on the host's, where a document one level
+// up is never found and nothing appears beside the working directory either.
+TEST_F(HostFiles, HostileNamesGiveTheirScreensAndNoFileAppears) {
     fs::create_directory(outer / "x.doc.d");
-    writefile(outer / "X.DOC", letter);  // a document one level up is never found
-    std::set<std::string> before = tree(outer);
-    struct { bool parno; const char* typed; std::string infile; } cases[] = {
-        {true, "A:../x.doc", "A:../X.DOC"},
-        {true, "A:/etc/passwd", "A:/ETC/PASSWD"},
-        {false, "a:../X.DOC", ""},
-        {true, "A:..", "A:.."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_TRUE(samescreen(run(c.parno, c.typed), notfoundscreen(c.parno, c.infile)));
+    writefile(outer / "X.DOC", letter);
+    const std::set<std::string> before = tree(outer);
+    for (bool host : {false, true}) {
+        for (const namecase& c : namecases()) {
+            SCOPED_TRACE(std::string(host ? "host " : "sim ") + c.what);
+            simdrives sim;
+            sim.put("LETTER.DOC", letter);
+            posixdrives real(work.string());
+            drives& disks = host ? static_cast<drives&>(real) : sim;
+            hostilerun r(program(c.parno), disks);
+            EXPECT_EQ(r.run(tothefailure(c.parno, c.typed, c.drivekeys, c.defaults)), 0);
+            EXPECT_TRUE(samescreen(r.last(), c.screen));
+            if (host) {
+                EXPECT_EQ(tree(outer), before);
+                EXPECT_EQ(readfile(work / "LETTER.DOC"), letter);
+            } else {
+                EXPECT_EQ(sim.names('A'), std::vector<std::string>{"LETTER.DOC"});
+                EXPECT_EQ(sim.get("LETTER.DOC"), letter);
+                EXPECT_EQ(sim.openfiles(), 0);
+            }
+        }
     }
-    // A hostile extension for the copy, chosen in the output defaults dialog.
-    EXPECT_TRUE(samescreen(run(true, "A:LETTER.DOC", {"A", "/../x\r"}),
-                           notfoundscreen(true, "A:LETTER.DOC")));
-    EXPECT_EQ(tree(outer), before);
-    EXPECT_EQ(readfile(work / "LETTER.DOC"), letter);
 }
 
-TEST_F(hostfiles, documentsthatarenoregularfile) {
+TEST_F(HostFiles, DocumentsThatAreNoRegularFile) {
     ASSERT_EQ(::mkfifo((work / "PIPE.DOC").c_str(), 0666), 0);
     ASSERT_EQ(::symlink("/dev/zero", (work / "ZERO.DOC").c_str()), 0);
     fs::create_directory(work / "FOLDER.DOC");
@@ -360,7 +354,7 @@ public:
     bool usable = false;
 };
 
-TEST_F(hostfiles, unreadabledocumentisnotfound) {
+TEST_F(HostFiles, UnreadableDocumentIsNotFound) {
     fs::permissions(outer, fs::perms::all);
     fs::permissions(work, fs::perms::all);
     fs::permissions(work / "LETTER.DOC", fs::perms::none);
@@ -383,21 +377,7 @@ TEST_F(hostfiles, unreadabledocumentisnotfound) {
     EXPECT_EQ(readfile(work / "OTHER.PNX"), "old copy");
 }
 
-// Beyond the last record position on the host's disk: the same screen, the document as it
-// was, the copy in whole records.
-TEST_F(hostfiles, documentbeyondthelastrecord) {
-    documentshape shape;
-    shape.bytes = 8500000;
-    shape.zerosafterend = 0;
-    const std::string document = wordstardocument(11, shape);
-    writefile(work / "BIG.DOC", document);
-    EXPECT_TRUE(samescreen(run(false, "A:BIG.DOC"), genericscreen(5, 580)));
-    EXPECT_EQ(readfile(work / "BIG.DOC"), document);
-    auto copy = static_cast<std::size_t>(fs::file_size(work / "BIG.PNX"));
-    EXPECT_EQ(recordsin(copy), static_cast<long>(copy / 255)) << copy;
-}
-
-TEST_F(hostfiles, copiesthatarefoldersorthedocument) {
+TEST_F(HostFiles, CopiesThatAreFoldersOrTheDocument) {
     // Entries in the way that are no regular file: never opened, never replaced.
     auto started = std::chrono::steady_clock::now();
     fs::create_directory(work / "LETTER.PNX");
@@ -426,29 +406,52 @@ TEST_F(hostfiles, copiesthatarefoldersorthedocument) {
 
 }  // namespace
 
-// A document beyond the last record position: record 32,898 starts at byte 8,388,735.
-// Whichever file reaches it first, the copy's write in flushrecords (parno's copy grows
-// by its numbers) or the document's read (stripno's copy shrinks), fails with code 5 and
-// the generic screen names the site; the copy keeps the 32,897 records written before.
-TEST(hostilefiles, documentbeyondthelastrecord) {
+// A document beyond the last record position, on the host's disk and on the simulated one.
+// With the record files' limit set to 801 records and a little, record 802 starts beyond
+// it. Whichever file reaches it first, the copy's write in flushrecords (parno's copy grows
+// by its numbers) or the document's read (stripno's copy does not grow), fails with code 5
+// and the generic screen names the site; the copy keeps the whole records written before.
+TEST_F(HostFiles, DocumentBeyondTheLastRecord) {
+    constexpr std::uint64_t limit = 255 * 800 + 100;
     documentshape shape;
-    shape.bytes = 8500000;
+    shape.bytes = 230000;
+    shape.numberedpercent = 0;
     shape.zerosafterend = 0;
     const std::string document = wordstardocument(7, shape);
     struct largecase {
+        bool host;
         bool parno;
         int site;
     };
-    for (const largecase& c : {largecase{true, 920}, largecase{false, 580}}) {
-        SCOPED_TRACE(c.parno);
-        simdrives disks;
-        disks.put("BIG.DOC", document);
-        hostilerun r(program(c.parno), disks);
-        EXPECT_EQ(r.run(tothefailure(c.parno, "A:BIG.DOC")), 0);
-        EXPECT_TRUE(samescreen(r.last(), genericscreen(5, c.site)));
-        EXPECT_EQ(disks.get("BIG.DOC"), document);
-        std::size_t copy = disks.get("BIG.PNX").size();
-        EXPECT_EQ(recordsin(copy), c.parno ? 32897 : static_cast<long>(copy / 255)) << copy;
-        EXPECT_EQ(disks.openfiles(), 0);
+    for (const largecase& c : {largecase{false, true, 920}, largecase{false, false, 580},
+                               largecase{true, true, 920}, largecase{true, false, 580}}) {
+        SCOPED_TRACE(std::string(c.host ? "host " : "sim ") + (c.parno ? "parno" : "stripno"));
+        simdrives sim;
+        posixdrives host(work.string());
+        drives& disks = c.host ? static_cast<drives&>(host) : sim;
+        auto put = [&](const std::string& name, const std::string& bytes) {
+            if (c.host)
+                writefile(work / name, bytes);
+            else
+                sim.put(name, bytes);
+        };
+        auto get = [&](const std::string& name) {
+            return c.host ? readfile(work / name) : sim.get(name);
+        };
+        put("BIG.DOC", document);
+        {
+            hostilerun r(program(c.parno), disks, limit);
+            EXPECT_EQ(r.run(tothefailure(c.parno, "A:BIG.DOC")), 0);
+            EXPECT_TRUE(samescreen(r.last(), genericscreen(5, c.site)));
+        }
+        EXPECT_EQ(get("BIG.DOC"), document);
+        std::size_t copy = get("BIG.PNX").size();
+        // parno's copy holds every record below the limit: its write met the limit first.
+        EXPECT_EQ(recordsin(copy), c.parno ? 801 : static_cast<long>(copy / 255)) << copy;
+        if (c.host) {
+            fs::remove(work / "BIG.PNX");
+        } else {
+            EXPECT_EQ(sim.openfiles(), 0);
+        }
     }
 }

@@ -57,7 +57,7 @@ struct namecase {
     const char* expect;  // "drive:base.ext" or nullptr for code 52
 };
 
-TEST(splitname, table) {
+TEST(SplitName, Table) {
     const namecase cases[] = {
         {"VERYLONGNAME", "0:VERYLONG.NAM"},
         {"VERYLONGNAME.DOC", "0:VERYLONG.NAM"},
@@ -227,7 +227,7 @@ struct filemodel {
 
 const std::vector<contractcase>& contractcases() {
     static const std::vector<contractcase> cases = {
-        {"document300",
+        {"Document300",
          [](world& w) {
              std::string doc = pattern(300);
              w.put("DOC300.DOC", doc);
@@ -240,7 +240,7 @@ const std::vector<contractcase>& contractcases() {
              closeall(f);
              EXPECT_EQ(w.get("DOC300.DOC"), doc);  // reading never writes
          }},
-        {"emptydocument",
+        {"EmptyDocument",
          [](world& w) {
              w.put("EMPTY.DOC", "");
              recordfiles f(w.disks());
@@ -251,7 +251,7 @@ const std::vector<contractcase>& contractcases() {
              closeall(f);
              EXPECT_EQ(w.get("EMPTY.DOC"), "");
          }},
-        {"threerecords",
+        {"ThreeRecords",
          [](world& w) {
              recordfiles f(w.disks());
              openrecords(f, 2, "A:NEW.PNX", 255);
@@ -267,7 +267,7 @@ const std::vector<contractcase>& contractcases() {
              closeall(f);
              EXPECT_EQ(w.get("NEW.PNX").size(), 768u);
          }},
-        {"overexistingfile",
+        {"OverExistingFile",
          [](world& w) {
              std::string old = pattern(1000, 9);
              w.put("OLD.DOC", old);
@@ -277,7 +277,7 @@ const std::vector<contractcase>& contractcases() {
              closeall(f);
              EXPECT_EQ(w.get("OLD.DOC"), pattern(255, 2) + old.substr(255));
          }},
-        {"openfailures",
+        {"OpenFailures",
          [](world& w) {
              w.put("LETTER.DOC", pattern(10));
              recordfiles f(w.disks());
@@ -297,7 +297,7 @@ const std::vector<contractcase>& contractcases() {
              closeall(f);
              EXPECT_EQ(w.names(), std::vector<std::string>{"LETTER.DOC"});
          }},
-        {"badfilemode",
+        {"BadFileMode",
          [](world& w) {
              w.put("LETTER.DOC", pattern(10));
              recordfiles f(w.disks());
@@ -312,7 +312,7 @@ const std::vector<contractcase>& contractcases() {
              setrecord(f, 9, "X");
              closeall(f);
          }},
-        {"diskfullclosesthefile",
+        {"DiskFullClosesTheFile",
          [](world& w) {
              faultydrives d(w.disks());
              d.failat(2, 61, false, diskcall::writeblocks);
@@ -330,7 +330,7 @@ const std::vector<contractcase>& contractcases() {
              EXPECT_EQ(record(f, 2), pattern(255, 1));
              closeall(f);
          }},
-        {"writeprotected",
+        {"WriteProtected",
          [](world& w) {
              w.put("PROT.DOC", pattern(300));
              if (!w.writeprotect()) GTEST_SKIP() << "the host lets this user write anywhere";
@@ -344,29 +344,29 @@ const std::vector<contractcase>& contractcases() {
              EXPECT_EQ(failcode([&] { closeall(f); }), 0);
              EXPECT_EQ(w.get("PROT.DOC"), pattern(300));
          }},
-        {"drivenotready",
+        {"DriveNotReady",
          [](world& w) {
              // The first read takes readaheadblocks blocks: records served from them need
              // the drive no more, and the first record beyond them meets the fault.
-             std::string doc = pattern(readaheadblocks * blocksize + 600);
+             std::string doc = pattern(readaheadblocks * doc::blocksize + 600);
              w.put("LETTER.DOC", doc);
              recordfiles f(w.disks());
              openrecords(f, 1, "A:LETTER.DOC", 255);
              EXPECT_EQ(record(f, 1), doc.substr(0, 255));
              if (!w.fault(71)) GTEST_SKIP() << "a host directory is always ready";
-             int inahead = readaheadblocks * blocksize / 255;  // records wholly read ahead
+             int inahead = readaheadblocks * doc::blocksize / 255;  // records wholly read ahead
              for (int n = 2; n <= inahead; ++n)
                  ASSERT_EQ(record(f, 1), doc.substr(static_cast<std::size_t>(n - 1) * 255, 255)) << n;
              EXPECT_EQ(failcode([&] { readnext(f, 1); }), 71);
              EXPECT_EQ(failcode([&] { writenext(f, 1); }), 71);
              EXPECT_EQ(recordtext(f, 1), doc.substr(static_cast<std::size_t>(inahead - 1) * 255, 255));
-             EXPECT_EQ(f.files[1].current, inahead);  // kept as it was
+             EXPECT_EQ(f.current(1), inahead);  // kept as it was
              recordfiles g(w.disks());
              EXPECT_EQ(failcode([&] { openread(g, 1, "A:LETTER.DOC"); }), 71);
              EXPECT_EQ(failcode([&] { openrecords(g, 2, "A:LETTER.PNX", 255); }), 71);
              EXPECT_EQ(failcode([&] { closeall(f); }), 0);  // nothing was written
          }},
-        {"mediaerror",
+        {"MediaError",
          [](world& w) {
              w.put("LETTER.DOC", pattern(600));
              recordfiles f(w.disks());
@@ -374,24 +374,26 @@ const std::vector<contractcase>& contractcases() {
              EXPECT_EQ(failcode([&] { openread(f, 1, "A:LETTER.DOC"); }), 72);
              EXPECT_EQ(failcode([&] { openrecords(f, 2, "A:NEW.PNX", 255); }), 72);
          }},
-        {"recordlimit",
+        {"RecordLimit",
          [](world& w) {
-             recordfiles f(w.disks());
+             // A limit of 41 records and a little: record 41 starts at byte 10,200 below
+             // it, record 42 at 10,455 beyond.
+             recordfiles f(w.disks(), 255 * 40 + 100);
              openrecords(f, 2, "A:BIG.PNX", 255);
              // Records wholly past the end read as zero bytes without asking the disk.
-             for (int n = 1; n <= 32896; ++n) readnext(f, 2);
-             EXPECT_EQ(f.files[2].current, 32896);
-             putrecord(f, 2, "LAST");  // record 32,897 starts at byte 8,388,480
+             for (int n = 1; n <= 40; ++n) readnext(f, 2);
+             EXPECT_EQ(f.current(2), 40);
+             putrecord(f, 2, "LAST");
              EXPECT_EQ(failcode([&] { writenext(f, 2); }), 5);
              EXPECT_EQ(failcode([&] { readnext(f, 2); }), 5);
-             EXPECT_EQ(f.files[2].current, 32897);
+             EXPECT_EQ(f.current(2), 41);
              closeall(f);
              std::string big = w.get("BIG.PNX");
-             EXPECT_EQ(big.size(), 255u * 32897 + 32897 % 128);
-             EXPECT_EQ(big.substr(8388480), "LAST" + std::string(251, ' ') + zeros(1));
-             EXPECT_EQ(big.find_first_not_of('\0'), 8388480u);
+             EXPECT_EQ(big.size(), 82u * 128);  // grown to the end of the last block written
+             EXPECT_EQ(big.substr(10200), "LAST" + std::string(251, ' ') + zeros(41));
+             EXPECT_EQ(big.find_first_not_of('\0'), 10200u);
          }},
-        {"retryafterfailure",
+        {"RetryAfterFailure",
          [](world& w) {
              w.put("DOC.DOC", pattern(900, 4));
              faultydrives d(w.disks());
@@ -411,7 +413,7 @@ const std::vector<contractcase>& contractcases() {
              setrecord(f, 2, pattern(255, 2));
              EXPECT_EQ(failcode([&] { writenext(f, 2); }), 70);
              EXPECT_EQ(failcode([&] { writenext(f, 2); }), 70);
-             EXPECT_EQ(f.files[2].current, 1);
+             EXPECT_EQ(f.current(2), 1);
              d.clearfault();
              writenext(f, 2);
              EXPECT_EQ(record(f, 1), pattern(900, 4).substr(255, 255));
@@ -420,7 +422,7 @@ const std::vector<contractcase>& contractcases() {
              EXPECT_EQ(w.get("DOC.PNX"), pattern(255, 1) + pattern(255, 2) + pattern(255, 3) +
                                              zeros(3));
          }},
-        {"failedreadahead",
+        {"FailedReadAhead",
          [](world& w) {
              // A read ahead that fails once costs the record nothing: its own blocks are
              // read alone, and the next record reads ahead again.
@@ -441,7 +443,7 @@ const std::vector<contractcase>& contractcases() {
              EXPECT_NE(log.find("readblocks h0 2+14 -> 0"), std::string::npos) << log;
              EXPECT_EQ(d.calls(diskcall::readblocks), 3) << log;
          }},
-        {"setrecord",
+        {"SetRecord",
          [](world& w) {
              recordfiles f(w.disks());
              openrecords(f, 2, "A:SET.PNX", 255);
@@ -459,7 +461,7 @@ const std::vector<contractcase>& contractcases() {
              EXPECT_EQ(w.get("SET.PNX"), pattern(300, 5).substr(0, 255) + "ABC" +
                                              std::string(252 + 255, ' ') + zeros(3));
          }},
-        {"lookupignorescase",
+        {"LookupIgnoresCase",
          [](world& w) {
              w.put("letter.doc", pattern(300));
              w.put("LETTER.DOC.BAK", "backup");  // no 8.3 name: never found
@@ -477,7 +479,7 @@ const std::vector<contractcase>& contractcases() {
              EXPECT_EQ(w.names(), (std::vector<std::string>{"LETTER.DOC.BAK", "VERYLONGNAME.DOC",
                                                             "letter.doc"}));
          }},
-        {"createdname",
+        {"CreatedName",
          [](world& w) {
              recordfiles f(w.disks());
              openrecords(f, 1, "A:LETTER", 255);
@@ -487,7 +489,7 @@ const std::vector<contractcase>& contractcases() {
              closeall(f);
              EXPECT_EQ(w.names(), (std::vector<std::string>{"Copy.pn", "LETTER", "VERYLONG.NAM"}));
          }},
-        {"drivesshareafolder",
+        {"DrivesShareAFolder",
          [](world& w) {
              recordfiles f(w.disks());
              openrecords(f, 2, "B:SHARED.PNX", 255);
@@ -499,7 +501,7 @@ const std::vector<contractcase>& contractcases() {
                  closeall(f);
              }
          }},
-        {"folderisnodocument",
+        {"FolderIsNoDocument",
          [](world& w) {
              w.putfolder("OUT.PNX");
              recordfiles f(w.disks());
@@ -508,7 +510,7 @@ const std::vector<contractcase>& contractcases() {
              EXPECT_EQ(failcode([&] { openrecords(f, 2, "A:out.pnx", 255); }), 67);
              EXPECT_EQ(w.names(), std::vector<std::string>{"OUT.PNX"});
          }},
-        {"randomrecords",
+        {"RandomRecords",
          [](world& w) {
              // Reads, writes and failures in any order agree with the plain layout rules.
              std::mt19937 random(w.host ? 7 : 11);
@@ -540,7 +542,7 @@ const std::vector<contractcase>& contractcases() {
                          EXPECT_TRUE(code == 0 || failing);
                      }
                      d.clearfault();
-                     ASSERT_EQ(f.files[1].current, current);
+                     ASSERT_EQ(f.current(1), current);
                      ASSERT_EQ(recordtext(f, 1), buffer);
                  }
                  closeall(f);
@@ -551,27 +553,43 @@ const std::vector<contractcase>& contractcases() {
     return cases;
 }
 
-class contract : public testing::TestWithParam<std::tuple<std::size_t, bool>> {};
+class Contract : public testing::TestWithParam<std::tuple<std::size_t, bool>> {};
 
-TEST_P(contract, holds) {
+TEST_P(Contract, Holds) {
     auto [index, host] = GetParam();
     world w(host);
     contractcases()[index].run(w);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    recordfiles, contract,
+    RecordFiles, Contract,
     testing::Combine(testing::Range<std::size_t>(0, contractcases().size()), testing::Bool()),
-    [](const testing::TestParamInfo<contract::ParamType>& p) {
+    [](const testing::TestParamInfo<Contract::ParamType>& p) {
         return std::string(contractcases()[std::get<0>(p.param)].name) +
-               (std::get<1>(p.param) ? "_host" : "_sim");
+               (std::get<1>(p.param) ? "OnHost" : "OnSim");
     });
+
+// The documented limit itself: record 32,897 starts at byte 8,388,480, the last below
+// 8,388,608. On the simulated drives only, where the 8 MB copy costs no disk.
+TEST(RecordLimit, DefaultEndsAtRecord32897) {
+    world w(false);
+    recordfiles f(w.disks());
+    openrecords(f, 2, "A:BIG.PNX", 255);
+    for (int n = 1; n <= 32896; ++n) readnext(f, 2);
+    putrecord(f, 2, "LAST");
+    EXPECT_EQ(f.current(2), 32897);
+    EXPECT_EQ(failcode([&] { writenext(f, 2); }), 5);
+    EXPECT_EQ(failcode([&] { readnext(f, 2); }), 5);
+    EXPECT_EQ(f.current(2), 32897);
+    closeall(f);
+    EXPECT_EQ(w.get("BIG.PNX").substr(8388480), "LAST" + std::string(251, ' ') + zeros(1));
+}
 
 // ---- what one record costs ----
 
-class diskcalls : public testing::TestWithParam<bool> {};
+class DiskCalls : public testing::TestWithParam<bool> {};
 
-TEST_P(diskcalls, onecallperrecord) {
+TEST_P(DiskCalls, OneCallPerRecord) {
     world w(GetParam());
     w.put("DOC.DOC", pattern(255 * 10 + 100));
     faultydrives d(w.disks());
@@ -598,9 +616,9 @@ TEST_P(diskcalls, onecallperrecord) {
     EXPECT_NE(log.find("writeblocks h1 1+3 -> 0"), std::string::npos) << log;
 }
 
-TEST_P(diskcalls, readaheadoveralargedocument) {
+TEST_P(DiskCalls, ReadAheadOverALargeDocument) {
     world w(GetParam());
-    std::string doc = pattern(3 * readaheadblocks * blocksize + 1000, 2);
+    std::string doc = pattern(3 * readaheadblocks * doc::blocksize + 1000, 2);
     w.put("BIG.DOC", doc);
     faultydrives d(w.disks());
     recordfiles f(d);
@@ -617,7 +635,7 @@ TEST_P(diskcalls, readaheadoveralargedocument) {
 // A record served from the blocks read ahead is the record buffer's as much as one read
 // alone: what writenext writes without setrecord, and what the next read of a block it
 // shares with the record after it finds.
-TEST_P(diskcalls, arecordreadaheadisthebuffersown) {
+TEST_P(DiskCalls, RecordReadAheadIsTheBuffersOwn) {
     world w(GetParam());
     std::string doc = pattern(255 * 300 + 77, 4);
     w.put("DOC.DOC", doc);
@@ -634,7 +652,7 @@ TEST_P(diskcalls, arecordreadaheadisthebuffersown) {
     EXPECT_EQ(w.get("DOC.DOC"), want);
 }
 
-TEST_P(diskcalls, asharedfilereadsnothingahead) {
+TEST_P(DiskCalls, SharedFileReadsNothingAhead) {
     // A file under two numbers: what one writes the other must read, so neither reads
     // ahead; each record takes one call, and the block kept from the last read is not
     // asked for again.
@@ -672,7 +690,7 @@ TEST_P(diskcalls, asharedfilereadsnothingahead) {
     EXPECT_NE(log.find("readblocks h0 2+2 -> 0"), std::string::npos) << log;
 }
 
-TEST_P(diskcalls, overanexistingfile) {
+TEST_P(DiskCalls, OverAnExistingFile) {
     // Each partly covered block that holds bytes of the file is read first; the block
     // written last is never read back. One read at most, then one write.
     world w(GetParam());
@@ -694,14 +712,14 @@ TEST_P(diskcalls, overanexistingfile) {
     EXPECT_EQ(w.get("OLD.DOC"), expect + zeros(14));  // past the old end, grown by blocks
 }
 
-INSTANTIATE_TEST_SUITE_P(both, diskcalls, testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Both, DiskCalls, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& p) {
-                             return p.param ? std::string("host") : std::string("sim");
+                             return p.param ? std::string("OnHost") : std::string("OnSim");
                          });
 
 // ---- the host directory's own rules ----
 
-class hostfolder : public testing::Test {
+class HostFolder : public testing::Test {
 protected:
     world w{true};
     posixdrives& disks() { return *w.real; }
@@ -715,7 +733,7 @@ dosname named(const std::string& base, const std::string& ext, char drive = 'A')
     return n;
 }
 
-TEST_F(hostfolder, fifoanddeviceneverblock) {
+TEST_F(HostFolder, FifoAndDeviceNeverBlock) {
     ASSERT_EQ(::mkfifo((w.dir / "PIPE.DOC").c_str(), 0666), 0);
     ASSERT_EQ(::symlink("/dev/zero", (w.dir / "ZERO.DOC").c_str()), 0);
     recordfiles f(disks());
@@ -727,7 +745,7 @@ TEST_F(hostfolder, fifoanddeviceneverblock) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
-TEST_F(hostfolder, symlinktothedocumentisthesamefile) {
+TEST_F(HostFolder, SymlinkToTheDocumentIsTheSameFile) {
     w.put("DOC.DOC", pattern(300));
     ASSERT_EQ(::symlink("DOC.DOC", (w.dir / "LINK.PNX").c_str()), 0);
     recordfiles f(disks());
@@ -742,7 +760,7 @@ TEST_F(hostfolder, symlinktothedocumentisthesamefile) {
     EXPECT_FALSE(fs::exists(w.dir / "NOWHERE"));
 }
 
-TEST_F(hostfolder, nonamereachesoutside) {
+TEST_F(HostFolder, NoNameReachesOutside) {
     // Whatever a split name holds, the drives only ever match entries of their directory
     // and create plain entries in it.
     fs::create_directory(w.dir / "SUB");
@@ -764,7 +782,7 @@ TEST_F(hostfolder, nonamereachesoutside) {
     EXPECT_EQ(failcode([&] { openrecords(f, 1, "A:..\\X", 255); }), 52);
 }
 
-TEST_F(hostfolder, newfilemodefollowsumask) {
+TEST_F(HostFolder, NewFileModeFollowsUmask) {
     mode_t old = ::umask(027);
     int h = -1;
     EXPECT_EQ(disks().create(named("NEW", "PNX"), h), 0);
@@ -777,7 +795,7 @@ TEST_F(hostfolder, newfilemodefollowsumask) {
     EXPECT_EQ(disks().create(named("new", "pnx"), h), 67);
 }
 
-TEST_F(hostfolder, drivesbeyonddnamenothing) {
+TEST_F(HostFolder, DrivesBeyondDNameNothing) {
     w.put("X.DOC", "x");
     int h = -1;
     EXPECT_EQ(disks().openexisting(named("X", "DOC", 'E'), false, h), 53);

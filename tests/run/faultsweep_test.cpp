@@ -9,11 +9,11 @@
 
 #include "parno/description.h"
 #include "stripno/description.h"
-#include "tests/support/wholeprogram.h"
+#include "tests/support/expectedscreens.h"
+#include "tests/support/responder.h"
 
 namespace {
 
-bool isparno(const programinfo& p) { return &p == &parnoinfo; }
 
 // Three paragraphs with old numbers over four records; parno renumbers, stripno removes.
 std::string sweepdocument() {
@@ -29,65 +29,13 @@ std::string sweepdocument() {
 // An older copy, longer than the new one, whose bytes after the last record stay.
 const std::string oldcopy(1300, 'o');
 
-expectedscreen errorscreen(const programinfo& p, screenkind k) {
-    expectedscreen e;
-    const bool parno = isparno(p);
-    auto cannotcontinue = [&e](int column, const char* heading) {
-        // The line end on row 25 has scrolled rows 1 to 24 up by one.
-        e.put(7, column, heading);
-        e.put(13, 6, "the program cannot continue and must be restarted with another disk");
-        e.put(15, 3, "DON'T WORRY!!!!!  the original WORDSTAR file is still intact");
-        e.put(25, 23, "press any key to return to system");
-    };
-    switch (k) {
-    case screenkind::notfound:
-        e.put(8, 33, parno ? "\"A:SWEEP.DOC\" NOT FOUND" : "FILE NOT FOUND");
-        e.put(12, 10, "possible problems are:");
-        e.put(15, 13, "you simply mistyped the filename");
-        e.put(17, 13, "you did not specify the correct disk drive");
-        e.put(21, 10, "press \"E\" to EXIT");
-        e.put(25, 24, "press any other key to continue");
-        break;
-    case screenkind::diskfull: cannotcontinue(32, "DISK IS FULL"); break;
-    case screenkind::toomanyfiles: cannotcontinue(23, "TOO MANY FILES ON THIS DISK"); break;
-    case screenkind::writeprotected:
-        e.put(8, 22, "YOU ARE USING A WRITE-PROTECTED DISK");
-        e.put(14, 12, "replace the disk with another that is not write-protected");
-        e.put(21, 10, "press \"E\" to EXIT to system");
-        e.put(25, 24, "press any other key to continue");
-        break;
-    case screenkind::notready: {
-        // stripno's last line end scrolls its texts one row up from where parno's stand.
-        int up = parno ? 0 : 1;
-        e.put(8 - up, 33, "DISK NOT READY");
-        e.put(13, 10, "possible problems are:");
-        e.put(16, 15, "the diskette door is open");
-        e.put(18, 15, "a diskette is not in the drive");
-        e.put(20, 15, "you specified the wrong disk drive");
-        e.put(23, 10, "press \"E\" to EXIT to system");
-        e.put(25, 25, "press any other key to continue");
-        break;
-    }
-    case screenkind::mediaerror:
-        e.put(7, 32, "DISK MEDIA ERROR");
-        e.put(13, 10, "possible problems are:");
-        e.put(16, 15, "the diskette is faulty (VERY likely)");
-        e.put(18, 15, "the diskette controller or diskete drive is faulty (NOT likely)");
-        e.put(20, 15, "in either case, the program cannot continue");
-        e.put(25, 30, "press any key to end");
-        break;
-    default: ADD_FAILURE() << "no screen for " << screenkindname(k);
-    }
-    return e;
-}
-
 screenkind screenforcode(int code) {
     switch (code) {
-    case 53: return screenkind::notfound;
-    case 61: return screenkind::diskfull;
-    case 67: return screenkind::toomanyfiles;
-    case 70: return screenkind::writeprotected;
-    case 71: return screenkind::notready;
+    case err::filenotfound: return screenkind::notfound;
+    case err::diskfull: return screenkind::diskfull;
+    case err::toomanyfiles: return screenkind::toomanyfiles;
+    case err::writeprotect: return screenkind::writeprotected;
+    case err::notready: return screenkind::notready;
     default: return screenkind::mediaerror;
     }
 }
@@ -119,11 +67,11 @@ struct runresult {
 };
 
 runresult runonce(const sweepsetup& w, int nth, int code, bool fromthereon) {
-    wholeprogram m(*w.program);
+    simpc m(*w.program);
     m.disks.put("SWEEP.DOC", sweepdocument());
     if (w.copyexists) m.disks.put("SWEEP.PNX", oldcopy);
-    m.faulty.logging = true;
-    if (nth > 0) m.faulty.failat(nth, code, fromthereon);
+    m.faults.logging = true;
+    if (nth > 0) m.faults.failat(nth, code, fromthereon);
     runresult r;
     r.answers.name = "A:SWEEP.DOC";
     respond(m, r.answers);
@@ -132,12 +80,13 @@ runresult runonce(const sweepsetup& w, int nth, int code, bool fromthereon) {
     if (m.disks.has("SWEEP.PNX")) r.copy = m.disks.get("SWEEP.PNX");
     r.openfiles = m.disks.openfiles();
     r.scriptranout = m.scriptranout;
-    r.operations = m.faulty.operations();
-    r.log = m.faulty.log;
+    r.operations = m.faults.operations();
+    r.log = m.faults.log;
     return r;
 }
 
-const int codes[] = {53, 61, 67, 70, 71, 72};
+const int codes[] = {err::filenotfound, err::diskfull,  err::toomanyfiles,
+                     err::writeprotect, err::notready, err::mediaerror};
 
 // Whether the read that failed as operation nth was a read ahead: the next operation reads
 // the same first block again, fewer blocks of it.
@@ -150,7 +99,7 @@ bool readagainalone(const std::vector<diskcallrecord>& log, int nth) {
            next.first == failed.first && next.count < failed.count;
 }
 
-TEST(faultsweep, everyoperationfailedwitheverycode) {
+TEST(FaultSweep, EveryOperationFailedWithEveryCode) {
     const sweepsetup setups[] = {
         {&parnoinfo, false}, {&parnoinfo, true}, {&stripnoinfo, false}, {&stripnoinfo, true}};
     int cases = 0;
@@ -190,7 +139,7 @@ TEST(faultsweep, everyoperationfailedwitheverycode) {
                     // that is there (the document, an old copy) fails with 67.
                     screenkind want = screenforcode(code);
                     bool shown = !(call.call == diskcall::close && nth > lastwork);
-                    if (call.call == diskcall::openexisting && call.forwriting && code == 53 &&
+                    if (call.call == diskcall::openexisting && call.forwriting && code == err::filenotfound &&
                         !fromthereon) {
                         want = screenkind::toomanyfiles;
                         shown = nth != copyopen || w.copyexists;
@@ -202,7 +151,8 @@ TEST(faultsweep, everyoperationfailedwitheverycode) {
                         shown = false;
                     if (shown) {
                         ASSERT_FALSE(r.answers.errors.empty());
-                        EXPECT_TRUE(samescreen(r.answers.errors.front(), errorscreen(*w.program, want)));
+                        EXPECT_TRUE(samescreen(r.answers.errors.front(),
+                                               failurescreen(want, *w.program, "A:SWEEP.DOC")));
                     } else {
                         EXPECT_TRUE(r.answers.errors.empty());
                     }

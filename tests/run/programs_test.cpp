@@ -8,13 +8,12 @@
 
 #include "parno/description.h"
 #include "stripno/description.h"
-#include "tests/support/screensession.h"
 #include "tests/support/transform.h"
-#include "tests/support/wholeprogram.h"
+#include "tests/support/expectedscreens.h"
+#include "tests/support/responder.h"
 
 namespace {
 
-bool isparno(const programinfo& p) { return &p == &parnoinfo; }
 
 // The copy's file as the drives hold it: the records and the rest of their last block.
 std::string copyfile(const transformresult& t) { return t.copy + t.tail; }
@@ -50,33 +49,24 @@ std::string stripnofixturecopy() {
 
 // The title, the name (with its drive, so that no drive question comes) and, for parno, the
 // starting number; the defaults are kept.
-void scripttodefaults(wholeprogram& m, const std::string& name, const std::string& start = "1") {
+void scripttodefaults(simpc& m, const std::string& name, const std::string& start = "1") {
     m.answer("version 2.00", "x");
     m.answer("Enter the name of the WORDSTAR file whose", name + "\r");
     if (isparno(m.s.info)) m.answer("beginning paragraph number? ", start + "\r", 10);
 }
 
-void scriptcompletion(wholeprogram& m) {
+void scriptcompletion(simpc& m) {
     m.answer(isparno(m.s.info) ? "numbering completed" : "unnumbering completed", "x", 10);
 }
 
-void scriptwholerun(wholeprogram& m, const std::string& name, const std::string& start = "1") {
+void scriptwholerun(simpc& m, const std::string& name, const std::string& start = "1") {
     scripttodefaults(m, name, start);
     m.answer("if you want to change the program's defaults", "n", 10);
     scriptcompletion(m);
 }
 
-expectedscreen completionscreen(const programinfo& p, const std::string& outfile) {
-    expectedscreen e;
-    const bool parno = isparno(p);
-    e.put(10, parno ? 31 : 30, parno ? "numbering completed" : "unnumbering completed");
-    e.put(15, 10, std::string(parno ? "the numbered file is " : "the unnumbered file is ") + outfile);
-    e.put(24, 25, "press any key to return to system");
-    return e;
-}
-
 // Ended through endprogram: every file closed, the document as it was.
-void endedclean(wholeprogram& m, const std::string& document, const std::string& bytes) {
+void endedclean(simpc& m, const std::string& document, const std::string& bytes) {
     EXPECT_FALSE(m.scriptranout);
     EXPECT_EQ(m.status, 0);
     EXPECT_EQ(m.disks.openfiles(), 0);
@@ -85,10 +75,10 @@ void endedclean(wholeprogram& m, const std::string& document, const std::string&
 
 const programinfo* const programs[] = {&parnoinfo, &stripnoinfo};
 
-TEST(programs, copythehandcheckedfixtureandasample) {
+TEST(Programs, CopyTheHandCheckedFixtureAndSample) {
     for (const programinfo* p : programs) {
         SCOPED_TRACE(p->name);
-        wholeprogram m(*p);
+        simpc m(*p);
         m.disks.put("FIX.DOC", fixture);
         scriptwholerun(m, "A:FIX.DOC");
         m.run();
@@ -97,7 +87,7 @@ TEST(programs, copythehandcheckedfixtureandasample) {
 
         const std::string letter = sample("LETTER.DOC");
         ASSERT_FALSE(letter.empty());
-        wholeprogram l(*p);
+        simpc l(*p);
         l.disks.put("LETTER.DOC", letter);
         scriptwholerun(l, "A:LETTER.DOC");
         l.run();
@@ -106,11 +96,11 @@ TEST(programs, copythehandcheckedfixtureandasample) {
     }
 }
 
-TEST(programs, completionliststhesixspacelinesofarealdocument) {
+TEST(Programs, CompletionListsTheSixSpaceLinesOfRealDocument) {
     const std::string letter = sample("LETTER.DOC");
     for (const programinfo* p : programs) {
         SCOPED_TRACE(p->name);
-        wholeprogram m(*p);
+        simpc m(*p);
         m.disks.put("LETTER.DOC", letter);
         scripttodefaults(m, "A:LETTER.DOC");
         m.answer("if you want to change the program's defaults", "n", 10);
@@ -118,7 +108,7 @@ TEST(programs, completionliststhesixspacelinesofarealdocument) {
         ASSERT_EQ(t.sixlist.size(), 1u);
         expectedscreen e = completionscreen(*p, "A:LETTER.PNX");
         e.put(19, 5, "possible erroneous six space paragraph(s)");
-        e.put(20, 5, "before paragraph(s): " + numbertext(t.sixlist[0]) + " ");
+        e.put(20, 5, "before paragraph(s): " + text(numberchars(t.sixlist[0], {}).view()) + " ");
         m.looks(e);
         m.type("x");
         m.run();
@@ -126,7 +116,7 @@ TEST(programs, completionliststhesixspacelinesofarealdocument) {
     }
 }
 
-TEST(programs, parnostartingnumbers) {
+TEST(Programs, ParnoStartingNumbers) {
     struct startcase {
         const char* typed;
         int16 first;
@@ -134,7 +124,7 @@ TEST(programs, parnostartingnumbers) {
     const startcase cases[] = {{"0", 1}, {"-5", 1}, {"", 1}, {"2.5", 3}, {"9", 9}};
     for (const startcase& c : cases) {
         SCOPED_TRACE(std::string("answer \"") + c.typed + "\"");
-        wholeprogram m(parnoinfo);
+        simpc m(parnoinfo);
         m.disks.put("FIX.DOC", fixture);
         scriptwholerun(m, "A:FIX.DOC", c.typed);
         m.run();
@@ -145,7 +135,7 @@ TEST(programs, parnostartingnumbers) {
     }
 
     // 40000 is no 16-bit number: the input says so and asks again.
-    wholeprogram m(parnoinfo);
+    simpc m(parnoinfo);
     m.disks.put("FIX.DOC", fixture);
     scripttodefaults(m, "A:FIX.DOC", "40000");
     m.shows("Overflow", 11);
@@ -157,25 +147,19 @@ TEST(programs, parnostartingnumbers) {
     EXPECT_EQ(m.disks.get("FIX.PNX"), copyfile(transform(parnoinfo, fixture, 4)));
 }
 
-TEST(programs, amissingdocumentthenanothernameorexit) {
+TEST(Programs, MissingDocumentThenAnotherNameOrExit) {
     for (const programinfo* p : programs) {
         SCOPED_TRACE(p->name);
         const bool parno = isparno(*p);
-        expectedscreen notfound;
-        notfound.put(8, 33, parno ? "\"A:NOSUCH.DOC\" NOT FOUND" : "FILE NOT FOUND");
-        notfound.put(12, 10, "possible problems are:");
-        notfound.put(15, 13, "you simply mistyped the filename");
-        notfound.put(17, 13, "you did not specify the correct disk drive");
-        notfound.put(21, 10, "press \"E\" to EXIT");
-        notfound.put(25, 24, "press any other key to continue");
+        expectedscreen notfound = failurescreen(screenkind::notfound, *p, "A:NOSUCH.DOC");
 
         // Another key: the file name question on a cleared screen, then the whole run.
-        wholeprogram m(*p);
+        simpc m(*p);
         m.disks.put("FIX.DOC", fixture);
         scripttodefaults(m, "A:NOSUCH.DOC", "3");
         m.answer("if you want to change the program's defaults", "n", 10);
         m.looks(notfound);
-        m.type(specialkey(59));  // F1 is any other key
+        m.type(specialkey(scan::f1));  // F1 is any other key
         expectedscreen question;
         question.put(10, 10, "Enter the name of the WORDSTAR file whose");
         question.put(12, 10, parno ? "paragraphs you want numbered? " : "paragraphs you want unnumbered? ");
@@ -190,7 +174,7 @@ TEST(programs, amissingdocumentthenanothernameorexit) {
         EXPECT_EQ(m.disks.get("FIX.PNX"), copyfile(transform(*p, fixture)));
 
         // "e" ends the program on a cleared screen.
-        wholeprogram e(*p);
+        simpc e(*p);
         scripttodefaults(e, "A:NOSUCH.DOC");
         e.answer("if you want to change the program's defaults", "n", 10);
         e.answer("NOT FOUND", "e", 8);
@@ -214,7 +198,7 @@ std::string fourparagraphs() {
 }
 
 // The numbers the progress line on row 10 has shown, in order.
-std::vector<int> progressnumbers(const wholeprogram& m) {
+std::vector<int> progressnumbers(const simpc& m) {
     std::vector<int> numbers;
     for (const std::string& row : m.display.progress) {
         std::size_t at = row.find("numbering paragraph ");
@@ -224,16 +208,16 @@ std::vector<int> progressnumbers(const wholeprogram& m) {
     return numbers;
 }
 
-TEST(programs, arestartafternotreadybeginsafreshrun) {
+TEST(Programs, RestartAfterNotReadyBeginsFreshRun) {
     const std::string doc = fourparagraphs();
     for (const programinfo* p : programs) {
         SCOPED_TRACE(p->name);
         const bool parno = isparno(*p);
         // Drive B goes not ready at the second record written; after a key the file name
         // question comes again, then (parno) the starting number.
-        wholeprogram m(*p);
+        simpc m(*p);
         m.disks.put("B:DOC.DOC", doc);
-        m.faulty.failat(2, 71, false, diskcall::writeblocks);
+        m.faults.failat(2, err::notready, false, diskcall::writeblocks);
         scripttodefaults(m, "B:DOC.DOC", "1");
         m.answer("if you want to change the program's defaults", "n", 10);
         m.answer("DISK NOT READY", "x", parno ? 8 : 7);
@@ -251,7 +235,7 @@ TEST(programs, arestartafternotreadybeginsafreshrun) {
 
         // The output drive chosen in the defaults dialog is not ready: the opening fails
         // after the document was opened, and the next run writes to drive A.
-        wholeprogram d(*p);
+        simpc d(*p);
         d.disks.put("DOC.DOC", doc);
         d.disks.ownfolder('C');
         d.disks.flags('C').notready = true;
@@ -270,14 +254,14 @@ TEST(programs, arestartafternotreadybeginsafreshrun) {
     }
 }
 
-TEST(programs, awriteprotectedorfulloutputdisk) {
+TEST(Programs, WriteProtectedOrFullOutputDisk) {
     const std::string doc = fourparagraphs();
     for (const programinfo* p : programs) {
         SCOPED_TRACE(p->name);
         const std::string full = copyfile(transform(*p, doc));
         // The copy goes to drive B, a disk of its own that is write-protected; the disk is
         // changed while the screen shows, and the failed opening is done again.
-        wholeprogram m(*p);
+        simpc m(*p);
         m.disks.put("DOC.DOC", doc);
         m.disks.ownfolder('B');
         m.disks.flags('B').writeprotected = true;
@@ -295,7 +279,7 @@ TEST(programs, awriteprotectedorfulloutputdisk) {
 
         // A disk with room for two records: the disk-full screen, any key ends, and the
         // copy keeps the records written before.
-        wholeprogram f(*p);
+        simpc f(*p);
         f.disks.put("DOC.DOC", doc);
         f.disks.ownfolder('B');
         f.disks.flags('B').capacity = 512;
@@ -310,18 +294,7 @@ TEST(programs, awriteprotectedorfulloutputdisk) {
     }
 }
 
-expectedscreen samefilescreen() {
-    expectedscreen e;
-    e.put(8, 20, "THE COPY WOULD OVERWRITE THE WORDSTAR FILE");
-    e.put(12, 10, "possible problems are:");
-    e.put(15, 13, "the WORDSTAR file already has the extension PNX");
-    e.put(17, 13, "you chose the drive and extension of the WORDSTAR file");
-    e.put(21, 10, "press \"E\" to EXIT");
-    e.put(25, 24, "press any other key to continue");
-    return e;
-}
-
-TEST(programs, acopythatwouldbethedocumentisrefused) {
+TEST(Programs, CopyThatWouldBeTheDocumentIsRefused) {
     struct samecase {
         const char* form;
         const programinfo* program;
@@ -341,7 +314,7 @@ TEST(programs, acopythatwouldbethedocumentisrefused) {
     for (const samecase& c : cases) {
         for (const char* key : {"E", "x"}) {
             SCOPED_TRACE(std::string(c.program->name) + ": " + c.form + ", key " + key);
-            wholeprogram m(*c.program);
+            simpc m(*c.program);
             m.disks.put(c.stored, fixture);
             scripttodefaults(m, c.typed);
             if (*c.drive) {
@@ -351,7 +324,7 @@ TEST(programs, acopythatwouldbethedocumentisrefused) {
             } else {
                 m.answer("if you want to change the program's defaults", "n", 10);
             }
-            m.looks(samefilescreen());
+            m.looks(failurescreen(screenkind::samefile, *c.program));
             m.type(key);
             if (*key == 'x') {
                 // Back at the file name question; *Break ends the program there.
@@ -366,10 +339,10 @@ TEST(programs, acopythatwouldbethedocumentisrefused) {
     }
 }
 
-TEST(programs, keystypedaheadopenthedefaultsdialog) {
+TEST(Programs, KeysTypedAheadOpenTheDefaultsDialog) {
     // stripno: the second "Y" at the drive confirmation is taken by the defaults offer.
     {
-        wholeprogram m(stripnoinfo);
+        simpc m(stripnoinfo);
         m.disks.put("FIX.DOC", fixture);
         m.disks.flags('E').nodrive = false;  // drive E shares the folder of A to D
         m.answer("version 2.00", "x");
@@ -387,7 +360,7 @@ TEST(programs, keystypedaheadopenthedefaultsdialog) {
     // parno discards the second "Y" before the starting number question; a "y" typed right
     // after the number opens the dialog without waiting.
     {
-        wholeprogram m(parnoinfo);
+        simpc m(parnoinfo);
         m.disks.put("FIX.DOC", fixture);
         m.disks.flags('E').nodrive = false;
         m.answer("version 2.00", "x");
@@ -405,10 +378,10 @@ TEST(programs, keystypedaheadopenthedefaultsdialog) {
     }
 }
 
-TEST(programs, breakatthefilenamequestionendsandleavesthescreen) {
+TEST(Programs, BreakAtTheFileNameQuestionEndsAndLeavesTheScreen) {
     for (const programinfo* p : programs) {
         SCOPED_TRACE(p->name);
-        wholeprogram m(*p);
+        simpc m(*p);
         m.answer("version 2.00", "x");
         m.shows("Enter the name of the WORDSTAR file whose", 10);
         m.type("LET");

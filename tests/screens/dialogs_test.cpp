@@ -6,30 +6,20 @@
 #include "screens/inputdialog.h"
 #include "parno/description.h"
 #include "stripno/description.h"
-#include "tests/support/screensession.h"
+#include "tests/support/expectedscreens.h"
+#include "tests/support/simpc.h"
 #include "tests/support/screensnapshot.h"
 
 namespace {
 
-bool isparno(const programinfo& p) { return &p == &parnoinfo; }
 
 const double tick = 65536e9 / 1193180.0;  // one clock tick in nanoseconds
 
-int beeps(const screensession& m) {
+int beeps(const simpc& m) {
     int n = 0;
     for (const tonerecord& t : m.tones())
         if (t.hz == 800) ++n;
     return n;
-}
-
-// The name question with the answer typed so far (as echoed, before any upcase).
-expectedscreen namequestion(const programinfo& p, const std::string& typed) {
-    expectedscreen e;
-    e.put(10, 10, "Enter the name of the WORDSTAR file whose");
-    e.put(12, 10, std::string(isparno(p) ? "paragraphs you want numbered? "
-                                         : "paragraphs you want unnumbered? ") +
-                      typed);
-    return e;
 }
 
 // The drive question of parno for a name that fits on row 18.
@@ -65,11 +55,11 @@ const namecase namecases[] = {
     {"x\r", "a", "A:X", "A", "A:X.PNX", "a:x", "a", "A:X.PNX"},
 };
 
-TEST(inputdialog, namesdrivesandoutputnames) {
+TEST(InputDialog, NamesDrivesAndOutputNames) {
     for (const namecase& c : namecases) {
         for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
             SCOPED_TRACE(std::string(p->name) + " " + c.typed);
-            screensession m(*p);
+            simpc m(*p);
             m.atwait(c.typed);
             if (*c.keys) m.atwait(c.keys);
             askinputfile(m.s);
@@ -89,8 +79,8 @@ TEST(inputdialog, namesdrivesandoutputnames) {
     }
 }
 
-TEST(inputdialog, screensofthenameanddrivequestions) {
-    screensession p(parnoinfo);
+TEST(InputDialog, ScreensOfTheNameAndDriveQuestions) {
+    simpc p(parnoinfo);
     p.atwait("letter\r");
     p.atwait("b");
     askinputfile(p.s);
@@ -104,7 +94,7 @@ TEST(inputdialog, screensofthenameanddrivequestions) {
     e.put(18, 62, "B");  // two blanks after the closing quote
     EXPECT_TRUE(samescreen(p.s.con.image, e));
 
-    screensession s(stripnoinfo);
+    simpc s(stripnoinfo);
     s.atwait("letter\r");
     s.atwait("b");
     askinputfile(s.s);
@@ -115,9 +105,9 @@ TEST(inputdialog, screensofthenameanddrivequestions) {
     EXPECT_TRUE(samescreen(s.s.con.image, f));
 }
 
-TEST(inputdialog, emptyanswerbeepsandasksagain) {
+TEST(InputDialog, EmptyAnswerBeepsAndAsksAgain) {
     for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
-        screensession m(*p);
+        simpc m(*p);
         m.atwait("   \r");
         m.atwait("a:x\r");
         askinputfile(m.s);
@@ -128,8 +118,8 @@ TEST(inputdialog, emptyanswerbeepsandasksagain) {
     }
 }
 
-TEST(inputdialog, commainthenameisaskedagainbytheinput) {
-    screensession m(parnoinfo);
+TEST(InputDialog, CommaInTheNameIsAskedAgain) {
+    simpc m(parnoinfo);
     m.atwait("a,b\r");
     m.atwait("a:x\r");
     askinputfile(m.s);
@@ -140,19 +130,19 @@ TEST(inputdialog, commainthenameisaskedagainbytheinput) {
 
 // Keys below "A" beep at the drive question; the drive A to D is taken without a
 // confirmation, in either case; a key typed ahead is taken by the question.
-TEST(inputdialog, drivekeysatothedandrefusedkeys) {
+TEST(InputDialog, DriveKeysAToDAndRefusedKeys) {
     for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
         for (const char* key : {"a", "b", "c", "d", "A", "B", "C", "D"}) {
-            screensession m(*p);
+            simpc m(*p);
             m.atwait(std::string("x\r") + key);  // the drive key typed ahead
             askinputfile(m.s);
             EXPECT_EQ(m.shots.size(), 1u);
             EXPECT_EQ(m.s.run.drive, isparno(*p) ? upcase(key) : text(key));
             EXPECT_EQ(beeps(m), 0);
         }
-        screensession m(*p);
+        simpc m(*p);
         m.atwait("x\r");
-        m.atwait(std::string("1 \r\x1b\b@") + specialkey(59) + specialkey(75) + "\x03" "c");
+        m.atwait(std::string("1 \r\x1b\b@") + specialkey(scan::f1) + specialkey(scan::left) + "\x03" "c");
         askinputfile(m.s);
         EXPECT_EQ(beeps(m), 9);
         EXPECT_EQ(m.s.run.drive, isparno(*p) ? "C" : "c");
@@ -168,12 +158,12 @@ TEST(inputdialog, drivekeysatothedandrefusedkeys) {
     }
 }
 
-TEST(inputdialog, otherdriveisconfirmedorrefused) {
+TEST(InputDialog, OtherDriveIsConfirmedOrRefused) {
     // parno: the line is centred on row 25 in reverse video.
-    screensession p(parnoinfo);
+    simpc p(parnoinfo);
     p.atwait("letter\r");
     p.atwait("e");
-    p.atwait(std::string("x") + specialkey(59) + "N");
+    p.atwait(std::string("x") + specialkey(scan::f1) + "N");
     p.atwait("e");
     p.atwait("y");
     askinputfile(p.s);
@@ -191,7 +181,7 @@ TEST(inputdialog, otherdriveisconfirmedorrefused) {
     EXPECT_EQ(p.s.run.outfile, "E:LETTER.PNX");
 
     // stripno: the line fills row 25, so rows 1 to 24 move up and row 24 is reverse.
-    screensession s(stripnoinfo);
+    simpc s(stripnoinfo);
     s.atwait("letter\r");
     s.atwait("e");
     s.atwait("n");
@@ -217,7 +207,7 @@ TEST(inputdialog, otherdriveisconfirmedorrefused) {
 // parno's confirmation line grows with the name: from column 1 at 14 characters; at 15 it
 // is 80 characters long and, instead of starting off the screen, fills row 25 from
 // column 1 and scrolls like stripno's.
-TEST(inputdialog, parnoconfirmationlinefor6to15characters) {
+TEST(InputDialog, ParnoConfirmationLineFor6To15Characters) {
     struct lengthcase {
         std::string name;
         int column;
@@ -225,7 +215,7 @@ TEST(inputdialog, parnoconfirmationlinefor6to15characters) {
     for (const lengthcase& c : {lengthcase{"letter", 5}, lengthcase{"abcdefghijklmn", 1},
                                 lengthcase{"abcdefghijklmno", 1}}) {
         SCOPED_TRACE(c.name);
-        screensession m(parnoinfo);
+        simpc m(parnoinfo);
         m.atwait(c.name + "\r");
         m.atwait("e");
         m.atwait("y");
@@ -250,9 +240,9 @@ TEST(inputdialog, parnoconfirmationlinefor6to15characters) {
 // A long name at parno's drive question: the echo beyond column 80 goes two blanks after
 // the closing quote wherever the question ended (or to column 80), the confirmation line
 // starts in column 1 and goes on over the scrolled row 24; the program goes on.
-TEST(inputdialog, parnolongnamesstayonthescreen) {
+TEST(InputDialog, ParnoLongNamesStayOnTheScreen) {
     {
-        screensession m(parnoinfo);
+        simpc m(parnoinfo);
         std::string name = "abcdefghijklmnopqrstuvwxy";  // 25: the echo would be in column 81
         m.atwait(name + "\r");
         m.atwait("e");
@@ -283,7 +273,7 @@ TEST(inputdialog, parnolongnamesstayonthescreen) {
     for (const echocase& c : {echocase{24, 18, 80}, echocase{26, 18, 80}, echocase{27, 19, 3},
                               echocase{28, 19, 4}, echocase{40, 19, 44}}) {
         SCOPED_TRACE(c.length);
-        screensession m(parnoinfo);
+        simpc m(parnoinfo);
         std::string name(static_cast<std::size_t>(c.length), 'n');
         m.atwait(name + "\r");
         m.atwait("b");
@@ -293,8 +283,8 @@ TEST(inputdialog, parnolongnamesstayonthescreen) {
     }
 }
 
-TEST(inputdialog, abeepafterthesilenttonewaitsforittoend) {
-    screensession m(parnoinfo);
+TEST(InputDialog, BeepAfterTheSilentToneWaitsForIt) {
+    simpc m(parnoinfo);
     m.atwait("letter\r");
     m.atwait("b");
     askinputfile(m.s);
@@ -333,15 +323,15 @@ const defaultscase defaultscases[] = {
     {{"B"}, "a.b.c\r", "B:LETTER.b.c", "B:LETTER.b.c", 0},
     {{"z"}, "\r", "Z:LETTER.PNX", "z:LETTER.PNX", 0},
     {{"\r", "d"}, "\r", "D:LETTER.PNX", "B:LETTER.PNX", 1},
-    {{specialkey(80), "d"}, "\r", "D:LETTER.PNX", "B:LETTER.PNX", 1},
+    {{specialkey(scan::down), "d"}, "\r", "D:LETTER.PNX", "B:LETTER.PNX", 1},
 };
 
-TEST(defaultsdialog, drivesandextensions) {
+TEST(DefaultsDialog, DrivesAndExtensions) {
     for (const defaultscase& c : defaultscases) {
         for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
             SCOPED_TRACE(std::string(p->name) + " " + c.drivekeys[0] + " " + c.answer);
             bool parno = isparno(*p);
-            screensession m(*p);
+            simpc m(*p);
             m.s.run.drive = "B";
             m.s.run.outfile = "B:LETTER.PNX";
             // stripno takes a key below "A" at once: its extension question gets the next step.
@@ -357,11 +347,11 @@ TEST(defaultsdialog, drivesandextensions) {
     }
 }
 
-TEST(defaultsdialog, screensofbothprograms) {
+TEST(DefaultsDialog, ScreensOfBothPrograms) {
     for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
         SCOPED_TRACE(p->name);
         bool parno = isparno(*p);
-        screensession m(*p);
+        simpc m(*p);
         m.s.run.drive = "B";
         m.s.run.outfile = "B:LETTER.PNX";
         m.atwait("\r");  // parno beeps; stripno takes drive B
@@ -380,12 +370,12 @@ TEST(defaultsdialog, screensofbothprograms) {
 }
 
 // Keys typed after the drive key are discarded before the extension question.
-TEST(defaultsdialog, keysafterthedrivekeyarediscarded) {
+TEST(DefaultsDialog, KeysAfterTheDriveKeyAreDiscarded) {
     for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
-        screensession m(*p);
+        simpc m(*p);
         m.s.run.drive = "B";
         m.s.run.outfile = "B:LETTER.PNX";
-        m.keys.type("cdoc\r");  // the drive key taken at once, the rest typed ahead
+        m.keyboard.type("cdoc\r");  // the drive key taken at once, the rest typed ahead
         m.atwait("\r");
         askdefaults(m.s);
         ASSERT_EQ(m.shots.size(), 1u);

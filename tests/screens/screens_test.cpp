@@ -3,41 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "screens/completion.h"
 #include "screens/titlescreens.h"
 #include "parno/description.h"
 #include "stripno/description.h"
-#include "tests/support/screensession.h"
+#include "tests/support/expectedscreens.h"
+#include "tests/support/simpc.h"
 #include "tests/support/screensnapshot.h"
 
 namespace {
-
-struct placed {
-    int row;
-    int column;
-    const char* text;
-};
-
-expectedscreen screenof(std::initializer_list<placed> texts) {
-    expectedscreen e;
-    for (const placed& p : texts) e.put(p.row, p.column, p.text);
-    return e;
-}
-
-expectedscreen titlescreen(const programinfo& p) {
-    bool parno = &p == &parnoinfo;
-    return screenof({
-        parno ? placed{6, 37, " PARNO "} : placed{6, 36, " STRIPNO "},
-        parno ? placed{10, 16, "a program to number paragraphs in WORDSTAR files"}
-              : placed{10, 15, "a program to unnumber paragraphs in WORDSTAR files"},
-        {14, 20, "free software: copy it, share it and change it"},
-        {15, 39, "no payment is asked"},
-        {19, 34, "version 2.00"},
-        {24, 26, "press \"?\" for documentation"},
-        {25, 24, "press any other key to continue"},
-    });
-}
 
 const placed presskey{25, 27, "press any key to continue"};
 
@@ -140,13 +118,13 @@ struct program {
 const program programs[] = {{&parnoinfo, parnopage1, parnopage2},
                             {&stripnoinfo, stripnopage1, stripnopage2}};
 
-TEST(titlescreens, titleandhelppagesofbothprograms) {
+TEST(TitleScreens, TitleAndHelpPagesOfBothPrograms) {
     for (const program& p : programs) {
         SCOPED_TRACE(p.info->name);
-        screensession m(*p.info);
+        simpc m(*p.info);
         m.atwait("?");
         m.atwait("a");
-        m.atwait(specialkey(59));  // F1 turns the last page
+        m.atwait(specialkey(scan::f1));  // F1 turns the last page
         showtitle(m.s);
         ASSERT_EQ(m.shots.size(), 3u);
         EXPECT_TRUE(samescreen(m.shots[0], titlescreen(*p.info)));
@@ -160,7 +138,7 @@ TEST(titlescreens, titleandhelppagesofbothprograms) {
 // Every row of the help pages stays within 80 columns: texts without a line end are the
 // full rows and those followed by a text that does not fit; the contact block fits from
 // its column.
-TEST(titlescreens, helptextsstaywithintheirrows) {
+TEST(TitleScreens, HelpTextsStayWithinTheirRows) {
     for (const program& p : programs) {
         for (const helppage& page : p.info->screens->title.pages) {
             int column = page.column;
@@ -173,24 +151,24 @@ TEST(titlescreens, helptextsstaywithintheirrows) {
     }
 }
 
-TEST(titlescreens, onlythequestionmarkopenshelp) {
+TEST(TitleScreens, OnlyTheQuestionMarkOpensHelp) {
     for (const program& p : programs) {
         for (const std::string& key : {std::string("/"), std::string("x"), std::string("\r"),
-                                       std::string("\x1b"), specialkey(59), specialkey(72)}) {
+                                       std::string("\x1b"), specialkey(scan::f1), specialkey(scan::up)}) {
             SCOPED_TRACE(p.info->name);
-            screensession m(*p.info);
+            simpc m(*p.info);
             m.atwait(key);
             showtitle(m.s);  // a help page would wait again: the script has no step left
             EXPECT_EQ(m.shots.size(), 1u);
             EXPECT_TRUE(samescreen(m.s.con.image, titlescreen(*p.info)));
-            EXPECT_TRUE(m.keys.queue.empty());
+            EXPECT_TRUE(m.keyboard.queue.empty());
         }
     }
 }
 
-TEST(titlescreens, parnodiscardsakeytypedbeforethetitle) {
-    screensession m(parnoinfo);
-    m.keys.type("?");
+TEST(TitleScreens, ParnoDiscardsKeyTypedBeforeTheTitle) {
+    simpc m(parnoinfo);
+    m.keyboard.type("?");
     m.atwait("x");
     showtitle(m.s);
     ASSERT_EQ(m.shots.size(), 1u);
@@ -198,9 +176,9 @@ TEST(titlescreens, parnodiscardsakeytypedbeforethetitle) {
     EXPECT_TRUE(samescreen(m.s.con.image, titlescreen(parnoinfo)));
 }
 
-TEST(titlescreens, stripnotakesakeytypedbeforethetitle) {
-    screensession m(stripnoinfo);
-    m.keys.type("?");
+TEST(TitleScreens, StripnoTakesKeyTypedBeforeTheTitle) {
+    simpc m(stripnoinfo);
+    m.keyboard.type("?");
     m.atwait("a");
     m.atwait("b");
     showtitle(m.s);
@@ -208,8 +186,8 @@ TEST(titlescreens, stripnotakesakeytypedbeforethetitle) {
     EXPECT_TRUE(samescreen(m.shots[0], stripnopage1()));
     EXPECT_TRUE(samescreen(m.shots[1], stripnopage2()));
 
-    screensession other(stripnoinfo);
-    other.keys.type("n");
+    simpc other(stripnoinfo);
+    other.keyboard.type("n");
     showtitle(other.s);
     EXPECT_TRUE(other.shots.empty());
     EXPECT_TRUE(samescreen(other.s.con.image, titlescreen(stripnoinfo)));
@@ -217,10 +195,10 @@ TEST(titlescreens, stripnotakesakeytypedbeforethetitle) {
 
 // Keys typed while a page is written are discarded by its "press any key": each page
 // waits for a key of its own.
-TEST(titlescreens, keystypedduringahelppagedonotturnit) {
+TEST(TitleScreens, KeysTypedDuringHelpPageDoNotTurnIt) {
     for (const program& p : programs) {
         SCOPED_TRACE(p.info->name);
-        screensession m(*p.info);
+        simpc m(*p.info);
         m.atwait("?abc");
         m.atwait("de");
         m.atwait("f");
@@ -228,25 +206,14 @@ TEST(titlescreens, keystypedduringahelppagedonotturnit) {
         ASSERT_EQ(m.shots.size(), 3u);
         EXPECT_TRUE(samescreen(m.shots[1], p.page1()));
         EXPECT_TRUE(samescreen(m.shots[2], p.page2()));
-        EXPECT_TRUE(m.keys.queue.empty());
+        EXPECT_TRUE(m.keyboard.queue.empty());
     }
 }
 
 // ---- the completion screen ----
 
-expectedscreen completionscreen(const programinfo& p, const std::string& outfile) {
-    bool parno = &p == &parnoinfo;
-    expectedscreen e;
-    if (parno)
-        e.put(10, 31, "numbering completed").put(15, 10, "the numbered file is " + outfile);
-    else
-        e.put(10, 30, "unnumbering completed").put(15, 10, "the unnumbered file is " + outfile);
-    e.put(24, 25, "press any key to return to system");
-    return e;
-}
-
 // Runs the completion screen to its end; returns the screen at its key wait.
-screenimage complete(screensession& m) {
+screenimage complete(simpc& m) {
     m.atwait("k");
     EXPECT_THROW(showcompletion(m.s), programend);
     EXPECT_EQ(m.shots.size(), 1u);
@@ -254,53 +221,56 @@ screenimage complete(screensession& m) {
     return m.shots.empty() ? screenimage{} : m.shots[0];
 }
 
-TEST(completion, screenofbothprogramswithoutsixblanklines) {
-    for (const program& p : programs) {
-        SCOPED_TRACE(p.info->name);
-        screensession m(*p.info);
+// The entries 10001, 10002, ... count of them.
+std::vector<int16> numbered(int count) {
+    std::vector<int16> v;
+    for (int i = 1; i <= count; ++i) v.push_back(static_cast<int16>(10000 + i));
+    return v;
+}
+
+struct listcase {
+    const char* what;
+    const programinfo* program;
+    std::vector<int16> entries;
+    std::vector<std::pair<int, std::string>> list;  // rows from 20 on, from column 5
+    int cursorrow = 0;  // where the cursor stands at the key wait; 0 when not the point
+    int cursorcolumn = 0;
+};
+
+// The six-space list below the completion texts: none, one entry with its comma replaced,
+// a move to the next row from column 10 after seven entries.
+TEST(Completion, SixSpaceList) {
+    const std::string seven = "before paragraph(s):  10001, 10002, 10003, 10004, 10005, 10006, 10007,";
+    const listcase cases[] = {
+        {"parno without entries", &parnoinfo, {}, {}},
+        {"stripno without entries", &stripnoinfo, {}, {}},
+        {"one entry", &stripnoinfo, {5}, {{20, "before paragraph(s):  5 "}}},
+        {"eight entries", &parnoinfo, numbered(8), {{20, seven}, {21, "      10008 "}}},
+        // Seven entries end right after the move: the blank lands in column 9 of the new
+        // row and the comma at the end of the row above stays.
+        {"seven entries", &parnoinfo, numbered(7), {{20, seven}}, 21, 10},
+    };
+    for (const listcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        simpc m(*c.program);
         m.s.run.outfile = "B:LETTER.PNX";
-        EXPECT_TRUE(samescreen(complete(m), completionscreen(*p.info, "B:LETTER.PNX")));
+        for (std::size_t i = 0; i < c.entries.size(); ++i) m.s.run.sixlist[i + 1] = c.entries[i];
+        expectedscreen e = completionscreen(*c.program, "B:LETTER.PNX");
+        if (!c.entries.empty()) e.put(19, 5, "possible erroneous six space paragraph(s)");
+        for (const auto& [row, t] : c.list) e.put(row, 5, t);
+        screenimage shown = complete(m);
+        EXPECT_TRUE(samescreen(shown, e));
+        if (c.cursorrow > 0) {
+            EXPECT_EQ(shown.row, c.cursorrow);
+            EXPECT_EQ(shown.column, c.cursorcolumn);
+        }
     }
-}
-
-TEST(completion, oneentryhasitscommareplaced) {
-    screensession m(stripnoinfo);
-    m.s.run.outfile = "A:X.PNX";
-    m.s.run.sixlist[1] = 5;
-    expectedscreen e = completionscreen(stripnoinfo, "A:X.PNX");
-    e.put(19, 5, "possible erroneous six space paragraph(s)");
-    e.put(20, 5, "before paragraph(s):  5 ");
-    EXPECT_TRUE(samescreen(complete(m), e));
-}
-
-TEST(completion, eightentriesgoontothenextrowfromcolumn10) {
-    screensession m(parnoinfo);
-    m.s.run.outfile = "A:X.PNX";
-    for (int i = 1; i <= 8; ++i) m.s.run.sixlist[static_cast<std::size_t>(i)] = static_cast<int16>(10000 + i);
-    expectedscreen e = completionscreen(parnoinfo, "A:X.PNX");
-    e.put(19, 5, "possible erroneous six space paragraph(s)");
-    e.put(20, 5, "before paragraph(s):  10001, 10002, 10003, 10004, 10005, 10006, 10007,");
-    e.put(21, 1, "          10008 ");
-    EXPECT_TRUE(samescreen(complete(m), e));
-
-    // Seven entries end right after the move: the blank lands in column 9 of the new row
-    // and the comma at the end of the row above stays.
-    screensession seven(parnoinfo);
-    seven.s.run.outfile = "A:X.PNX";
-    for (int i = 1; i <= 7; ++i) seven.s.run.sixlist[static_cast<std::size_t>(i)] = static_cast<int16>(10000 + i);
-    expectedscreen e7 = completionscreen(parnoinfo, "A:X.PNX");
-    e7.put(19, 5, "possible erroneous six space paragraph(s)");
-    e7.put(20, 5, "before paragraph(s):  10001, 10002, 10003, 10004, 10005, 10006, 10007,");
-    screenimage shown = complete(seven);
-    EXPECT_TRUE(samescreen(shown, e7));
-    EXPECT_EQ(shown.row, 21);
-    EXPECT_EQ(shown.column, 10);  // after the blank written in column 9
 }
 
 // 1000 entries of seven characters each: 7 on row 20, then 9 to a row from column 10;
 // the line ends on row 24 scroll the screen's texts away, and the last comma stays.
-TEST(completion, athousandentriesarealllisted) {
-    screensession m(parnoinfo);
+TEST(Completion, ThousandEntriesAreAllListed) {
+    simpc m(parnoinfo);
     m.s.run.outfile = "A:X.PNX";
     for (int i = 1; i <= sixlistsize; ++i)
         m.s.run.sixlist[static_cast<std::size_t>(i)] = static_cast<int16>(10000 + i);
@@ -315,13 +285,13 @@ TEST(completion, athousandentriesarealllisted) {
     EXPECT_TRUE(samescreen(complete(m), e));
 }
 
-TEST(completion, tunealternates880and988hzonetickeach) {
-    screensession m(stripnoinfo);
+TEST(Completion, TuneAlternates880And988HzOneTickEach) {
+    simpc m(stripnoinfo);
     m.s.run.outfile = "A:X.PNX";
     std::int64_t drawnat = 0;
-    m.keys.script.push_back([&] {
+    m.keyboard.script.push_back([&] {
         drawnat = m.clock.time;
-        m.keys.type("k");
+        m.keyboard.type("k");
     });
     EXPECT_THROW(showcompletion(m.s), programend);
     const auto& tones = m.tones();
@@ -340,13 +310,13 @@ TEST(completion, tunealternates880and988hzonetickeach) {
     EXPECT_GE(m.speaker.silenced, 1);
 }
 
-TEST(completion, akeytypedduringtheruntakesthekeywaitatonce) {
-    screensession m(parnoinfo);
+TEST(Completion, KeyTypedDuringTheRunTakesTheKeyWaitAtOnce) {
+    simpc m(parnoinfo);
     m.s.run.outfile = "A:X.PNX";
     m.s.run.sixlist[1] = 3;
-    m.keys.type("q");
+    m.keyboard.type("q");
     EXPECT_THROW(showcompletion(m.s), programend);
-    EXPECT_EQ(m.keys.waits, 0);
+    EXPECT_EQ(m.keyboard.waits, 0);
     EXPECT_TRUE(samescreen(m.s.con.image, blank));
     EXPECT_TRUE(m.s.con.image.cursorshown);
 }

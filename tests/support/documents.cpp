@@ -96,3 +96,12 @@ private:
 std::string wordstardocument(std::uint32_t seed, const documentshape& shape) {
     return generator(seed, shape).document();
 }
+
+documentshape benchmarkshape(long bytes) {
+    documentshape shape;
+    shape.bytes = bytes;
+    shape.oddities = false;
+    shape.numberedpercent = 50;
+    shape.zerosafterend = 0;
+    return shape;
+}

@@ -13,5 +13,9 @@ struct documentshape {
     bool textafterend = false;  // old text left behind the end-of-text mark
 };
 
+// The benchmarks' shape: about bytes of plain paragraphs, half of them with an old number,
+// nothing after the end-of-text mark.
+documentshape benchmarkshape(long bytes);
+
 // The same seed and shape give the same document on every machine.
 std::string wordstardocument(std::uint32_t seed, const documentshape& shape = {});

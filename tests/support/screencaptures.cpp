@@ -4,8 +4,7 @@
 #include <iterator>
 
 #include "platform/cp437.h"
-#include "tests/support/screensession.h"
-#include "tests/support/wholeprogram.h"
+#include "tests/support/simpc.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ std::string framedscreen(const screenimage& image) {
 std::string runcaptures(const programinfo& p) {
     std::ifstream in(std::string(PARNO_SOURCE_DIR) + "/samples/LETTER.DOC", std::ios::binary);
     std::string letter{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    wholeprogram m(p);
+    simpc m(p);
     m.disks.put("LETTER.DOC", letter);
     std::string out;
     auto capture = [&](const std::string& what) {

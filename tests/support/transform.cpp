@@ -1,5 +1,6 @@
 #include "tests/support/transform.h"
 
+#include "copy/scanner.h"
 #include "parno/description.h"
 #include "stripno/description.h"
 #include "tests/support/simpc.h"
@@ -12,15 +13,15 @@ transformresult transform(const programinfo& p, const std::string& document, int
     pc.disks.put("DOC.DOC", document);
     session& s = pc.s;
     s.run.parnum = start;
-    openrecords(s.files, 1, "A:DOC.DOC", 255);
-    openrecords(s.files, 2, "A:DOC.PNX", 255);
+    openrecords(s.files, 1, "A:DOC.DOC", doc::recordlength);
+    openrecords(s.files, 2, "A:DOC.PNX", doc::recordlength);
     scandocument(s, p.rule);
     closeall(s.files);
     transformresult r;
     r.copy = pc.disks.get("DOC.PNX");
     // The file grows in 128-byte blocks: what lies after the last whole record is no record.
-    r.tail = r.copy.substr(r.copy.size() / 255 * 255);
-    r.copy.resize(r.copy.size() / 255 * 255);
+    r.tail = r.copy.substr(r.copy.size() / doc::recordlength * doc::recordlength);
+    r.copy.resize(r.copy.size() / doc::recordlength * doc::recordlength);
     for (int i = 1; i < s.run.sixnext && i <= sixlistsize; ++i)
         r.sixlist.push_back(s.run.sixlist[static_cast<std::size_t>(i)]);
     r.sixnext = s.run.sixnext;

@@ -134,9 +134,9 @@ std::string casename(const ::testing::TestParamInfo<stopcase>& i) {
 // Printed by name: the default would print the bytes of the struct, padding included.
 void PrintTo(const stopcase& c, std::ostream* os) { *os << casename({c, 0}); }
 
-struct stopped : ::testing::TestWithParam<stopcase> {};
+struct Stopped : ::testing::TestWithParam<stopcase> {};
 
-TEST_P(stopped, endsthroughendprogram) {
+TEST_P(Stopped, EndsThroughEndProgram) {
     const stopcase& c = GetParam();
     // A busy machine may let the scan finish before the signal comes: then the run is
     // tried again, so that the signal meets the middle of the document.
@@ -173,7 +173,7 @@ std::vector<stopcase> stopcases() {
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(everystage, stopped, ::testing::ValuesIn(stopcases()), casename);
+INSTANTIATE_TEST_SUITE_P(EveryStage, Stopped, ::testing::ValuesIn(stopcases()), casename);
 
 // The processor time of the children reaped so far.
 double childseconds() {
@@ -193,11 +193,11 @@ void PrintTo(const lostcase& c, std::ostream* os) {
     *os << (c.parno ? "parno " : "stripno ") << stagename(c.at) << (c.heldhangup ? " hangup held" : "");
 }
 
-struct lost : ::testing::TestWithParam<lostcase> {};
+struct LostTerminal : ::testing::TestWithParam<lostcase> {};
 
 // The pseudo-terminal's master closed under the program: it ends within a bounded time and
 // does not spin on the dead terminal meanwhile.
-TEST_P(lost, terminalgoneendstheprogram) {
+TEST_P(LostTerminal, TerminalGoneEndsTheProgram) {
     const lostcase& c = GetParam();
     hardrun r(c.parno, c.heldhangup);
     ASSERT_TRUE(r.reach(c.at)) << r.s.screentext();
@@ -220,7 +220,7 @@ TEST_P(lost, terminalgoneendstheprogram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    stages, lost,
+    Stages, LostTerminal,
     ::testing::Values(lostcase{true, stage::filename, false}, lostcase{true, stage::help, false},
                       lostcase{true, stage::document, false}, lostcase{true, stage::notfound, false},
                       lostcase{false, stage::drive, false}, lostcase{false, stage::document, false},
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Hostile names typed on the real terminal, over the real drives: the not-found screen
 // names them as typed (parno in upper case), and nothing appears in the directory.
-TEST(terminalnames, hostilenamesfindnothing) {
+TEST(TerminalNames, HostileNamesFindNothing) {
     struct namecase {
         const char* typed;
         const char* drivekey;  // "" when the name carries its drive

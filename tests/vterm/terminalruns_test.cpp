@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/expectedscreens.h"
 #include "tests/vterm/vtermsession.h"
 
 namespace {
@@ -31,28 +32,7 @@ std::string sample(const std::string& name) { return readfile(fs::path(SAMPLES) 
 
 // A whole screen as screentext gives it: 25 rows, each the texts placed at their columns,
 // blanks elsewhere, trailing blanks dropped.
-struct placed {
-    int row;
-    int column;
-    std::string text;  // ASCII
-};
-
-std::string screenof(std::initializer_list<placed> texts) {
-    std::vector<std::string> rows(25);
-    for (const placed& p : texts) {
-        std::string& r = rows[static_cast<std::size_t>(p.row - 1)];
-        std::size_t at = static_cast<std::size_t>(p.column - 1);
-        if (r.size() < at + p.text.size()) r.resize(at + p.text.size(), ' ');
-        r.replace(at, p.text.size(), p.text);
-    }
-    std::string s;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        while (!rows[i].empty() && rows[i].back() == ' ') rows[i].pop_back();
-        if (i > 0) s += '\n';
-        s += rows[i];
-    }
-    return s;
-}
+std::string screenof(std::initializer_list<placed> texts) { return screentextof(::screenof(texts)); }
 
 // Waits for the whole screen; every cell in normal video.
 void expectscreen(vtermsession& s, const std::string& want, const char* what) {
@@ -92,39 +72,18 @@ std::string firstrecords(const std::string& copy, std::size_t n) {
 
 const std::string titlewait = "press any other key to continue";
 
-std::string titlescreen(bool parno) {
-    return screenof({
-        {6, parno ? 37 : 36, parno ? " PARNO " : " STRIPNO "},
-        {10, parno ? 16 : 15,
-         parno ? "a program to number paragraphs in WORDSTAR files"
-               : "a program to unnumber paragraphs in WORDSTAR files"},
-        {14, 20, "free software: copy it, share it and change it"},
-        {15, 39, "no payment is asked"},
-        {19, 34, "version 2.00"},
-        {24, 26, "press \"?\" for documentation"},
-        {25, 24, titlewait},
-    });
-}
+const programinfo& program(bool parno) { return parno ? parnoinfo : stripnoinfo; }
+
+std::string titlescreen(bool parno) { return screentextof(::titlescreen(program(parno))); }
 
 std::string namequestion(bool parno, const std::string& typed) {
-    return screenof({
-        {10, 10, "Enter the name of the WORDSTAR file whose"},
-        {12, 10,
-         std::string(parno ? "paragraphs you want numbered? " : "paragraphs you want unnumbered? ") +
-             typed},
-    });
+    return screentextof(::namequestion(program(parno), typed));
 }
 
 const std::string offer = "press \"Y\" if you want to change the program's defaults";
 
 std::string completionscreen(bool parno, const std::string& outfile, const std::string& six) {
-    return screenof({
-        {10, parno ? 31 : 30, parno ? "numbering completed" : "unnumbering completed"},
-        {15, 10, std::string(parno ? "the numbered file is " : "the unnumbered file is ") + outfile},
-        {19, 5, six.empty() ? "" : "possible erroneous six space paragraph(s)"},
-        {20, 5, six.empty() ? "" : "before paragraph(s): " + six},
-        {24, 25, "press any key to return to system"},
-    });
+    return screentextof(::completionscreen(program(parno), outfile, six));
 }
 
 // A document of our own with every kind of line the rules tell apart, and its copies
@@ -176,13 +135,13 @@ const std::string agendaunnumbered =
     "     after a soft line end\r\n"
     "\x1a";
 
-TEST(programs, fixturesfitinonerecord) {
+TEST(TerminalRuns, FixturesFitInOneRecord) {
     ASSERT_LT(notes.size(), 255u - 18u);
     ASSERT_LT(agenda.size(), 255u - 18u);
 }
 
 // parno from the title to the end, with the drive asked for and a starting number.
-TEST(programs, parnofullrun) {
+TEST(TerminalRuns, ParnoFullRun) {
     vtermsession s(PARNO);
     writefile(fs::path(s.directory()) / "NOTES.DOC", notes);
     expectscreen(s, titlescreen(true), "title");
@@ -226,7 +185,7 @@ TEST(programs, parnofullrun) {
 
 // stripno with a name in lower case and a drive key in lower case: the copy's name in
 // upper case, the document's left as typed.
-TEST(programs, stripnofullrun) {
+TEST(TerminalRuns, StripnoFullRun) {
     vtermsession s(STRIPNO);
     writefile(fs::path(s.directory()) / "AGENDA.DOC", agenda);
     expectscreen(s, titlescreen(false), "title");
@@ -281,7 +240,7 @@ std::string runquick(const char* program, const std::string& dir, const std::str
 std::string totheend(const std::string& d) { return d.substr(0, d.find('\x1a') + 1); }
 
 // stripno gives back what parno numbered; parno over numbers from 1 changes nothing.
-TEST(programs, samplesthereandback) {
+TEST(TerminalRuns, SamplesThereAndBack) {
     char pattern[] = "/tmp/roundXXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     fs::path work(pattern);
@@ -313,27 +272,11 @@ struct diskfault {
     std::string screen;
 };
 
-std::string diskfull() {
-    return screenof({
-        {7, 32, "DISK IS FULL"},
-        {13, 6, "the program cannot continue and must be restarted with another disk"},
-        {15, 3, "DON'T WORRY!!!!!  the original WORDSTAR file is still intact"},
-        {25, 23, "press any key to return to system"},
-    });
-}
+std::string diskfull() { return screentextof(failurescreen(screenkind::diskfull, parnoinfo)); }
 
-std::string mediaerror() {
-    return screenof({
-        {7, 32, "DISK MEDIA ERROR"},
-        {13, 10, "possible problems are:"},
-        {16, 15, "the diskette is faulty (VERY likely)"},
-        {18, 15, "the diskette controller or diskete drive is faulty (NOT likely)"},
-        {20, 15, "in either case, the program cannot continue"},
-        {25, 30, "press any key to end"},
-    });
-}
+std::string mediaerror() { return screentextof(failurescreen(screenkind::mediaerror, parnoinfo)); }
 
-TEST(programs, diskfailsunderthecopy) {
+TEST(TerminalRuns, DiskFailsUnderTheCopy) {
     const diskfault cases[] = {
         {PARNO, 1, ENOSPC, false, diskfull()},   {PARNO, 2, ENOSPC, false, diskfull()},
         {PARNO, 2, EIO, false, mediaerror()},    {PARNO, 1, EIO, true, mediaerror()},
@@ -373,7 +316,7 @@ TEST(programs, diskfailsunderthecopy) {
 }
 
 // Too small a terminal: the notice until it has grown, then the program as ever.
-TEST(programs, parnowaitsforalargerterminal) {
+TEST(TerminalRuns, ParnoWaitsForLargerTerminal) {
     vtermsession s(PARNO, {}, 24, 80);
     ASSERT_TRUE(s.waitfortext("at least 80 columns and 25 rows;\nthis one has 80 columns and 24 rows."))
         << s.screentext();
@@ -388,7 +331,7 @@ TEST(programs, parnowaitsforalargerterminal) {
 }
 
 // The line input's cursor: an underline while it overwrites, a block while it inserts.
-TEST(programs, cursorshapeoflineinput) {
+TEST(TerminalRuns, CursorShapeOfLineInput) {
     vtermsession s(PARNO);
     ASSERT_TRUE(s.waitforrow(25, std::string(23, ' ') + titlewait)) << s.screentext();
     EXPECT_FALSE(s.cursorvisible());

@@ -36,7 +36,7 @@ target_link_options(failwrite PRIVATE -fno-sanitize=all)
 
 # Both programs as built, end to end.
 add_executable(terminalruns_test ${CMAKE_CURRENT_LIST_DIR}/terminalruns_test.cpp)
-target_link_libraries(terminalruns_test PRIVATE vtermharness GTest::gtest_main)
+target_link_libraries(terminalruns_test PRIVATE vtermharness testsupport GTest::gtest_main)
 target_compile_definitions(terminalruns_test PRIVATE
     PARNO="$<TARGET_FILE:parno>" STRIPNO="$<TARGET_FILE:stripno>"
     FAILWRITE="$<TARGET_FILE:failwrite>" SAMPLES="${CMAKE_SOURCE_DIR}/samples")

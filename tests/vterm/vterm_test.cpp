@@ -9,12 +9,12 @@
 namespace {
 
 // The demo up to its question.
-struct demo : ::testing::Test {
+struct TermDemo : ::testing::Test {
     vtermsession s{TERMDEMO};
     void SetUp() override { ASSERT_TRUE(s.waitforrow(5, "Type a line:")) << s.screentext(); }
 };
 
-TEST_F(demo, showsglyphsreverseandnocursor) {
+TEST_F(TermDemo, ShowsGlyphsReverseAndNoCursor) {
     EXPECT_EQ(s.row(1), "Glyphs: \u263A\u2591\u2588");
     EXPECT_TRUE(s.altscreen());
     EXPECT_FALSE(s.cursorvisible());
@@ -24,7 +24,7 @@ TEST_F(demo, showsglyphsreverseandnocursor) {
     EXPECT_FALSE(s.reverse(1, 1));
 }
 
-TEST_F(demo, echoesthelineandgivestheterminalback) {
+TEST_F(TermDemo, EchoesTheLineAndGivesTheTerminalBack) {
     s.type("Hello, w\xC3\xA9rld");  // é is code 130 and shows as é again
     ASSERT_TRUE(s.waitfortext("Type a line: Hello, w\u00E9rld")) << s.screentext();
     s.type("\r");
@@ -37,7 +37,7 @@ TEST_F(demo, echoesthelineandgivestheterminalback) {
 }
 
 // Special keys by the sequences of an xterm, the Ctrl forms found through terminfo.
-TEST_F(demo, specialkeys) {
+TEST_F(TermDemo, SpecialKeys) {
     struct keycase {
         const char* bytes;
         const char* shown;
@@ -60,7 +60,7 @@ TEST_F(demo, specialkeys) {
     EXPECT_TRUE(s.waitforrow(5, "Type a line: z\u2190")) << s.screentext();
 }
 
-TEST_F(demo, ctrlckeepsthepicture) {
+TEST_F(TermDemo, CtrlCKeepsThePicture) {
     s.type("ab\x03");
     ASSERT_TRUE(s.waitforexit()) << s.screentext();
     EXPECT_EQ(s.exitcode(), 1);
@@ -72,12 +72,12 @@ TEST_F(demo, ctrlckeepsthepicture) {
 }
 
 // A lost terminal ends the program; it does not spin on the dead input.
-TEST_F(demo, lostterminalends) {
+TEST_F(TermDemo, LostTerminalEnds) {
     s.hangup();
     EXPECT_TRUE(s.waitforexit(3000));
 }
 
-TEST_F(demo, sigtermgivestheterminalback) {
+TEST_F(TermDemo, SigtermGivesTheTerminalBack) {
     s.signal(SIGTERM);
     ASSERT_TRUE(s.waitforexit()) << s.screentext();
     EXPECT_EQ(s.exitcode(), 3);
@@ -86,7 +86,7 @@ TEST_F(demo, sigtermgivestheterminalback) {
 }
 
 // Too small a terminal shows what it needs; once it is large enough the picture comes.
-TEST(vterm, toosmallterminalwaitsforroom) {
+TEST(Vterm, TooSmallTerminalWaitsForRoom) {
     vtermsession s{TERMDEMO, {}, 20, 60};
     ASSERT_TRUE(s.waitfortext("at least 80 columns and 25 rows;\nthis one has 60 columns and 20 rows."))
         << s.screentext();
@@ -102,7 +102,7 @@ TEST(vterm, toosmallterminalwaitsforroom) {
     EXPECT_FALSE(s.altscreen());
 }
 
-TEST(vterm, noterminal) {
+TEST(Vterm, NoTerminal) {
     std::string out, err;
     int status = runwithoutterminal(TERMDEMO, out, err);
     EXPECT_NE(status, 0);

@@ -1,52 +1,4 @@
-#include "tests/support/wholeprogram.h"
-
-#include <memory>
-
-#include "program/sequence.h"
-#include "tests/support/screensession.h"
-
-void progressdisplay::present(const screenimage& image, bool) {
-    shown = image;
-    std::string row = rowtext(image, 10);
-    if (row.find("paragraph") != std::string::npos && (progress.empty() || progress.back() != row))
-        progress.push_back(row);
-}
-
-wholeprogram::wholeprogram(const programinfo& p)
-    : s(p, platformset{display, keyboard, clock, speaker, faulty}) {
-    keyboard.describe = [this] { return screen(); };
-}
-
-int wholeprogram::run() {
-    try {
-        status = runprogram(s);
-    } catch (const scriptended& e) {
-        scriptranout = true;
-        ADD_FAILURE() << "the program waits for a key and the script has no step left; the screen:\n"
-                      << e.screen;
-    }
-    return status;
-}
-
-std::string wholeprogram::screen() const { return screentext(s.con.image); }
-
-void wholeprogram::shows(const std::string& t, int row) {
-    step([this, t, row] {
-        std::string where = row > 0 ? rowtext(s.con.image, row) : screen();
-        EXPECT_NE(where.find(t), std::string::npos)
-            << "expected \"" << t << "\"" << (row > 0 ? " on row " + std::to_string(row) : "")
-            << "; the screen:\n"
-            << screen();
-    });
-}
-
-void wholeprogram::type(const std::string& keys) {
-    step([this, keys] { typekeys(keyboard, keys); });
-}
-
-void wholeprogram::looks(const expectedscreen& e) {
-    step([this, e] { EXPECT_TRUE(samescreen(s.con.image, e)); });
-}
+#include "tests/support/responder.h"
 
 const char* screenkindname(screenkind k) {
     static const char* const names[] = {
@@ -88,7 +40,7 @@ bool iserrorscreen(screenkind k) {
 
 namespace {
 
-void answerwait(wholeprogram& m, responder& r) {
+void answerwait(simpc& m, responder& r) {
     ++r.waits;
     if (r.waits > r.maxwaits) {
         ADD_FAILURE() << "the program waited more than " << r.maxwaits << " times; the screen:\n"
@@ -126,7 +78,7 @@ void answerwait(wholeprogram& m, responder& r) {
 
 }  // namespace
 
-void respond(wholeprogram& m, responder& r) {
+void respond(simpc& m, responder& r) {
     m.keyboard.script.clear();
     m.step([&m, &r] { answerwait(m, r); });
 }

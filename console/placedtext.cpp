@@ -1,0 +1,38 @@
+#include "console/placedtext.h"
+
+namespace {
+
+const text quote = "\"";
+
+}  // namespace
+
+void writeat(console& c, int row, int column, const text& t, bool lineend) {
+    placecursor(c, row, column);
+    writetext(c, t, lineend);
+}
+
+void writequoted(console& c, const text& value, bool lineend) {
+    writetext(c, quote, false);
+    writetext(c, value, false);
+    writetext(c, quote, lineend);
+}
+
+void writepieces(console& c, const text& t, bool lineend) {
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t at = t.find('"', from);
+        if (at == text::npos) break;
+        if (at > from) writetext(c, t.substr(from, at - from), false);
+        writetext(c, quote, false);
+        from = at + 1;
+    }
+    writetext(c, t.substr(from), lineend);
+}
+
+bool askexit(console& c, const exitblock& b) {
+    placecursor(c, b.row, 10);
+    writepieces(c, text("press \"E\"") + b.tail, b.taillineend);
+    writeat(c, b.otherrow, b.othercolumn, "press any other key to continue", b.otherlineend);
+    text key = waitkey(c);
+    return key == "E" || key == "e";
+}

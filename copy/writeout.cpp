@@ -1,0 +1,21 @@
+#include "copy/writeout.h"
+
+#include "run/attempt.h"
+
+void flushrecords(session& s) {
+    scanstate& sc = s.run.scan;
+    while (sc.writestring().length() >= doc::recordlength) {
+        attempt(s, s.info.sites.flushwrite, [&] {
+            writerecord(s.files, 2, sc.writestring().data());
+        });
+        sc.writestring().dropfront(doc::recordlength);
+    }
+}
+
+void writelastrecord(session& s) {
+    scanstate& sc = s.run.scan;
+    attempt(s, s.info.sites.lastrecord, [&] {
+        setrecord(s.files, 2, sc.writestring().str());
+        writenext(s.files, 2);
+    });
+}

@@ -1,0 +1,10 @@
+// The writing out of writestring as 255-byte records of the copy (record file 2), each
+// under its own failure site: what the scanner and the rule steps both do.
+#pragma once
+
+struct session;
+
+// Writes every whole record at the front of writestring.
+void flushrecords(session& s);
+// Writes the rest of writestring, filled up with blanks, as the last record.
+void writelastrecord(session& s);

@@ -1,0 +1,64 @@
+#include "tests/support/simpc.h"
+
+#include "program/sequence.h"
+
+void progressdisplay::present(const screenimage& image, bool) {
+    shown = image;
+    std::string row = rowtext(image, 10);
+    if (row.find("paragraph") != std::string::npos && (progress.empty() || progress.back() != row))
+        progress.push_back(row);
+}
+
+simpc::simpc(const programinfo& p) : s(p, platformset{display, keyboard, clock, speaker, faults}) {
+    setupconsole(s.con);
+    keyboard.describe = [this] { return screen(); };
+}
+
+int simpc::run() {
+    try {
+        status = runprogram(s);
+    } catch (const scriptended& e) {
+        scriptranout = true;
+        ADD_FAILURE() << "the program waits for a key and the script has no step left; the screen:\n"
+                      << e.screen;
+    }
+    return status;
+}
+
+std::string simpc::screen() const { return screentext(s.con.image); }
+
+void simpc::shows(const std::string& t, int row) {
+    step([this, t, row] {
+        std::string where = row > 0 ? rowtext(s.con.image, row) : screen();
+        EXPECT_NE(where.find(t), std::string::npos)
+            << "expected \"" << t << "\"" << (row > 0 ? " on row " + std::to_string(row) : "")
+            << "; the screen:\n"
+            << screen();
+    });
+}
+
+void simpc::type(const std::string& keys) {
+    step([this, keys] { typekeys(keyboard, keys); });
+}
+
+void simpc::looks(const expectedscreen& e) {
+    step([this, e] { EXPECT_TRUE(samescreen(s.con.image, e)); });
+}
+
+void simpc::atwait(const std::string& keys) {
+    step([this, keys] {
+        shots.push_back(s.con.image);
+        typekeys(keyboard, keys);
+    });
+}
+
+void typekeys(simkeyboard& k, const std::string& keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == '\0' && i + 1 < keys.size()) {
+            k.special(static_cast<std::uint8_t>(keys[i + 1]));
+            ++i;
+        } else {
+            k.type(std::string(1, keys[i]));
+        }
+    }
+}
