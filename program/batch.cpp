@@ -395,6 +395,7 @@ bool batchrun::copyone(const std::string& document) {
     // when whole; anything else (standard output, a pipe, a device) is written straight.
     int out = -1;
     std::string temporary;
+    std::string target = copy;  // the name the temporary copy takes when whole
     if (copy == "-") {
         out = 1;
     } else if (exists && !S_ISREG(st.st_mode)) {
@@ -407,7 +408,16 @@ bool batchrun::copyone(const std::string& document) {
             return fail(document, "cannot write its copy " + copy + ": " + std::strerror(e));
         }
     } else {
-        out = createtemporary(folderof(copy), ownname(copy), temporary);
+        // A copy named through a symbolic link replaces the file the link stands for, beside
+        // it, and the link stays: /dev/stdout redirected to a file is that file, not /dev.
+        struct stat link {};
+        if (exists && ::lstat(copy.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            if (char* real = ::realpath(copy.c_str(), nullptr)) {
+                target = real;
+                std::free(real);
+            }
+        }
+        out = createtemporary(folderof(target), ownname(target), temporary);
         if (out < 0) {
             int e = errno;
             closeopened(in);
@@ -424,7 +434,7 @@ bool batchrun::copyone(const std::string& document) {
         whole = false;
     }
     if (!temporary.empty()) {
-        if (whole && ::rename(temporary.c_str(), copy.c_str()) != 0) {
+        if (whole && ::rename(temporary.c_str(), target.c_str()) != 0) {
             int e = errno;
             ::unlink(temporary.c_str());
             releasetemporary();
