@@ -1,9 +1,10 @@
 // DOS names on a host directory: which characters a DOS directory entry can hold, the host
-// name a split name is created under, and whether a host entry stands for a split name.
+// name a split name is created under, and which host entry stands for a split name.
 #pragma once
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/drives.h"
 
@@ -51,13 +52,55 @@ inline bool creatable(const dosname& n) {
            std::memcmp(back.ext, n.ext, 3) == 0;
 }
 
-// Whether a host entry stands for the wanted name: a DOS directory does not tell case.
-inline bool entrymatches(const std::string& entry, const dosname& wanted) {
-    dosname n;
-    if (!splithostname(entry, n)) return false;
-    for (int i = 0; i < 8; ++i)
-        if (dosupper(n.base[i]) != dosupper(wanted.base[i])) return false;
-    for (int i = 0; i < 3; ++i)
-        if (dosupper(n.ext[i]) != dosupper(wanted.ext[i])) return false;
-    return true;
+// ---- names on today's hosts: long names, folders inside a drive ----
+
+// A typed name's part as the host holds it: codes below 128 as they are, the PC's letters
+// and symbols above as their UTF-8 characters.
+std::string hostutf8(const std::string& typed);
+
+// Whether a host name can be one part of a path inside a drive: not empty, not "." or "..",
+// no "/" or "\" (they part folders) and no control code, at most 255 bytes.
+bool hostpart(const std::string& name);
+
+// The file's own part as the host holds it: the long name, or the 8.3 name without its
+// padding.
+inline std::string ownpart(const dosname& n) {
+    return hostutf8(n.longname.empty() ? hostname(n) : n.longname);
 }
+
+// Whether every folder of the name can be one part of a host path.
+bool hostfolders(const dosname& n);
+
+// A name that can be created: its folders, and its own part as creatable demands of an 8.3
+// name or as hostpart of a long one.
+inline bool creatablepath(const dosname& n) {
+    if (!hostfolders(n)) return false;
+    return n.longname.empty() ? creatable(n) : hostpart(ownpart(n));
+}
+
+// Whether two host names differ in nothing but the case of the letters a to z, as a DOS
+// directory tells names apart.
+bool samename(const std::string& a, const std::string& b);
+
+// The entry that stands for a wanted name, chosen among a folder's entries offered one by
+// one: the name as given wins at once; otherwise the first in byte order that differs only
+// in case, so that the choice never depends on the folder's order.
+struct entrychoice {
+    explicit entrychoice(std::string name) : wanted(std::move(name)) {}
+    // Offers an entry; true once the name as given has been found and no more need come.
+    bool offer(const std::string& entry) {
+        if (exact || !samename(entry, wanted)) return exact;
+        if (entry == wanted) {
+            found = entry;
+            exact = true;
+        } else if (!any || entry < found) {
+            found = entry;
+        }
+        any = true;
+        return exact;
+    }
+    std::string wanted;
+    std::string found;
+    bool any = false;
+    bool exact = false;
+};

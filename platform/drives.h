@@ -1,18 +1,24 @@
 // The disk drives of the PC, as the record file layer needs them: files named by a drive
-// letter and an 8.3 name, read and written in 128-byte blocks at block positions.
+// letter, folders and a name, read and written in 128-byte blocks at block positions.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "base/docformat.h"
 #include "base/failurecodes.h"
 
 // A DOS file name as the record layer has split it: drive letter 'A'..'Z' (0 for the
-// current drive), base name and extension filled up with blanks, case as typed.
+// current drive), base name and extension filled up with blanks, case as typed. A name
+// may also lie in folders inside the drive, and its own part may be a long name that the
+// 8.3 fields cannot hold; both in code page 437, as typed.
 struct dosname {
     char drive = 0;
     char base[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     char ext[3] = {' ', ' ', ' '};
+    std::vector<std::string> folders;  // from the top of the drive down, each one part
+    std::string longname;              // the file's own part when it is no 8.3 name, else empty
 };
 
 // What the drives report for one open file: the device and file numbers that tell whether
@@ -33,15 +39,16 @@ public:
     drives& operator=(const drives&) = delete;
     virtual ~drives() = default;
 
-    // Opens an existing regular file. The file is looked up by its 8.3 name without regard
-    // to case. With forwriting, a file on a write-protected disk still opens (writes to it
-    // then fail with 70). Sets handle (>= 0). Fails with 53 when no such file or no such
-    // drive, 71, 72, 7.
+    // Opens an existing regular file. Each folder and then the file is looked up in the
+    // folder before it: the name as given first, else without regard to case. With
+    // forwriting, a file on a write-protected disk still opens (writes to it then fail with
+    // 70). Sets handle (>= 0). Fails with 53 when no such file, folder or drive, 71, 72, 7.
     virtual int openexisting(const dosname& name, bool forwriting, int& handle) = 0;
 
-    // Creates a new empty file under the name as given (padding blanks dropped). Fails with
-    // 67 when it cannot be created (no such drive, a name no directory can hold, a full
-    // directory), 70 on a write-protected disk, 71, 72.
+    // Creates a new empty file under the name as given (padding blanks dropped) in its
+    // folder, which must exist. Fails with 67 when it cannot be created (no such drive or
+    // folder, a name no directory can hold, a full directory), 70 on a write-protected
+    // disk, 71, 72.
     virtual int create(const dosname& name, int& handle) = 0;
 
     // The file's length in bytes. Fails with 71, 72.

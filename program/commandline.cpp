@@ -12,7 +12,7 @@
 
 namespace {
 
-enum longonly { helpoption = 256, versionoption };
+enum longonly { helpoption = 256, versionoption, driveoption };
 
 // The options of both programs in one table; the start is parno's alone.
 const option numberingoptions[] = {
@@ -22,6 +22,7 @@ const option numberingoptions[] = {
     {"help", no_argument, nullptr, helpoption},
     {"version", no_argument, nullptr, versionoption},
     // The drive options of the interactive run.
+    {"drive", required_argument, nullptr, driveoption},
     {nullptr, 0, nullptr, 0},
 };
 const option *const unnumberingoptions = numberingoptions + 1;
@@ -66,6 +67,16 @@ bool readextension(const char* value, std::string& extension, std::string& error
 }
 
 // The option as written: "--output" for a long one, "-o" for a short one.
+// "L=FOLDER" with a letter in either case and a folder that is not empty.
+bool readdrive(const std::string& value, drivefolder& d) {
+    if (value.size() < 3 || value[1] != '=') return false;
+    char l = value[0];
+    if (l >= 'a' && l <= 'z') l = static_cast<char>(l - 32);
+    if (l < 'A' || l > 'Z') return false;
+    d = {l, value.substr(2)};
+    return true;
+}
+
 std::string optionname(int argc, char** argv, int shortname) {
     std::string given = optind > 0 && optind <= argc ? argv[optind - 1] : "";
     if (given.rfind("--", 0) == 0) return given.substr(0, given.find('='));
@@ -80,6 +91,8 @@ commandline parsecommandline(const programinfo& info, int argc, char** argv) {
     const option* options = info.numbering ? numberingoptions : unnumberingoptions;
     const char* shortoptions = info.numbering ? ":s:e:o:" : ":e:o:";
     bool output = false;
+    bool startgiven = false;
+    bool extensiongiven = false;
     optind = 0;  // from the start, whoever read a command line before
     opterr = 0;
     for (;;) {
@@ -90,14 +103,24 @@ commandline parsecommandline(const programinfo& info, int argc, char** argv) {
         switch (o) {
         case 's':
             if (!readstart(optarg, c.start, error)) return usage(error);
+            startgiven = true;
             break;
         case 'e':
             if (!readextension(optarg, c.extension, error)) return usage(error);
+            extensiongiven = true;
             break;
         case 'o':
             c.output = optarg;
             output = true;
             break;
+        case driveoption: {
+            drivefolder d;
+            if (!readdrive(optarg, d))
+                return usage(std::string("--drive ") + optarg + ": give a drive letter A to Z, "
+                             "\"=\" and a folder");
+            c.drives.push_back(d);
+            break;
+        }
         case helpoption:
             c.what = commandline::action::help;
             return c;
@@ -112,6 +135,11 @@ commandline parsecommandline(const programinfo& info, int argc, char** argv) {
         }
     }
     for (int i = optind; i < argc; ++i) c.documents.emplace_back(argv[i]);
+    if (!c.drives.empty()) {
+        if (c.documents.empty() && !startgiven && !extensiongiven && !output) return c;
+        return usage("--drive is for the interactive run, without DOCUMENT arguments or the "
+                     "options of a copy from the shell");
+    }
     if (c.documents.empty()) return usage("no DOCUMENT given");
     if (output && c.output.empty()) return usage("the --output name is empty");
     if (output && c.documents.size() > 1)
@@ -130,7 +158,7 @@ std::string helptext(const programinfo& info) {
     std::string t;
     t += "Usage: " + n + (numbering ? " [--start N]" : "") +
          " [--extension EXT] [--output FILE] DOCUMENT...\n";
-    t += "  or:  " + n + "\n";
+    t += "  or:  " + n + " [--drive L=FOLDER]...\n";
     if (numbering) {
         t += "Make a copy of each WORDSTAR DOCUMENT in which every paragraph starts with a\n"
              "sequential number, a period and two blanks (old numbers are replaced).\n";
@@ -138,11 +166,14 @@ std::string helptext(const programinfo& info) {
         t += "Make a copy of each WORDSTAR DOCUMENT with the paragraph numbers that parno\n"
              "writes removed.\n";
     }
-    t += "Without arguments, " + n + " asks for one document on the terminal.\n\n";
+    t += "Without DOCUMENT arguments, " + n + " asks for one document on the terminal.\n\n";
     if (numbering)
         t += "  -s, --start=N        number the first paragraph N (default 1; below 1 is 1)\n";
     t += "  -e, --extension=EXT  name each copy with the extension EXT (default PNX)\n"
          "  -o, --output=FILE    write the copy of the one DOCUMENT to FILE\n"
+         "      --drive=L=FOLDER\n"
+         "                       in the interactive run, let drive letter L stand for\n"
+         "                       FOLDER (drives A to D are the working folder)\n"
          "      --help           display this help and exit\n"
          "      --version        output version information and exit\n\n";
     t += "Each copy is named from its document: the part of the name before its first\n"

@@ -7,10 +7,17 @@
 
 #include "run/session.h"
 
+// --drive L=FOLDER: drive letter L ('A' to 'Z') stands for the host folder FOLDER.
+struct drivefolder {
+    char letter = 0;
+    std::string folder;
+};
+
 struct commandline {
     enum class action { interactive, batch, help, version, usageerror };
     action what = action::interactive;
     std::string error;  // for a usage error: the one line that says what is wrong
+    std::vector<drivefolder> drives;  // in the order given; a later one for a letter wins
 
     // The copies from the shell.
     int16 start = 1;                 // parno: the first paragraph's number, 1 or more

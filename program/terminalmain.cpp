@@ -1,31 +1,48 @@
 #include "program/terminalmain.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/posix/drives.h"
-#include "program/batch.h"
 #include "platform/terminal/machine.h"
+#include "program/batch.h"
 #include "program/commandline.h"
 #include "program/sequence.h"
 
 namespace {
 
-int runinteractive(const programinfo& info) {
+int runinteractive(const programinfo& info, posixdrives& disks) {
     if (isatty(0) == 0 || isatty(1) == 0) {
         std::fprintf(stderr, "%s: needs a terminal, or a DOCUMENT argument to work without one "
                      "(see '%s --help')\n", info.name, info.name);
         return 1;
     }
-    return runonterminal(info.name, [&info](terminalmachine& m) {
-        posixdrives disks(".");
+    return runonterminal(info.name, [&info, &disks](terminalmachine& m) {
         session s(info, {m.screen, m.keys, m.clock, m.sound, disks});
         int status = runprogram(s);
         m.keeppicture = s.endedbybreak;
         return status;
     });
+}
+
+// Gives each drive of the command line its folder; the one line that says why one cannot
+// be used, or an empty text.
+std::string givefolders(const commandline& c, posixdrives& disks) {
+    for (const drivefolder& d : c.drives) {
+        std::string option = std::string("--drive ") + d.letter + "=" + d.folder + ": ";
+        struct stat st {};
+        if (::stat(d.folder.c_str(), &st) != 0)
+            return option + (errno == ENOENT ? "no such folder" : std::strerror(errno));
+        if (!S_ISDIR(st.st_mode)) return option + "not a folder";
+        if (disks.givefolder(d.letter, d.folder) != 0)
+            return option + "the folder cannot be opened";
+    }
+    return {};
 }
 
 // Standard output for --help and --version: a failure to write it is a failure.
@@ -52,5 +69,10 @@ int programmain(const programinfo& info, int argc, char** argv) {
     case commandline::action::interactive:
         break;
     }
-    return runinteractive(info);
+    posixdrives disks(".");
+    if (std::string why = givefolders(c, disks); !why.empty()) {
+        std::fprintf(stderr, "%s: %s\n", info.name, why.c_str());
+        return 2;
+    }
+    return runinteractive(info, disks);
 }

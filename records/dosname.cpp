@@ -1,24 +1,39 @@
 #include "records/dosname.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "platform/dosnames.h"
 
-dosname splitname(const text& name) {
-    dosname n;
-    std::size_t at = 0;
-    auto colon = name.find(':');
-    if (colon != text::npos) {
-        if (colon != 1) throw failure{err::badfilenumber};  // no drive part, or more than one character
-        char d = dosupper(name[0]);
-        if (d < 'A' || d > 'Z') throw failure{err::badfilenumber};
-        n.drive = d;
-        at = 2;
-    }
+namespace {
+
+// A name that DOS itself could hold: base, and at most one "." with up to 3 characters.
+bool only83(std::string_view part) {
+    auto dot = part.find('.');
+    std::string_view base = part.substr(0, dot);
+    std::string_view ext = dot == std::string_view::npos ? std::string_view() : part.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+    for (char c : base)
+        if (!dosnamecharacter(static_cast<unsigned char>(c))) return false;
+    for (char c : ext)
+        if (c == '.' || !dosnamecharacter(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// One part of a path inside the drive, as typed: what a host entry can hold.
+bool typedpart(std::string_view part) {
+    if (part.empty() || part == "." || part == "..") return false;
+    for (char c : part)
+        if (static_cast<unsigned char>(c) < 32 || c == '/') return false;
+    return true;
+}
+
+// The 8.3 name, split by the DOS rules: the rest after 11 characters, or after 3 of the
+// extension, is ignored.
+void split83(std::string_view rest, dosname& n) {
     int stored = 0;      // base name and extension characters stored so far
     int extension = -1;  // characters stored after the ".", -1 before it
-    for (; at < name.size(); ++at) {
-        char c = name[at];
+    for (char c : rest) {
         auto u = static_cast<unsigned char>(c);
         if (extension < 0) {
             if (stored == 11) break;  // the rest is ignored
@@ -40,5 +55,43 @@ dosname splitname(const text& name) {
             n.ext[extension++] = c;
         }
     }
+}
+
+}  // namespace
+
+dosname splitname(const text& name) {
+    dosname n;
+    std::string_view rest(name);
+    auto colon = rest.find(':');
+    if (colon != std::string_view::npos) {
+        if (colon != 1) throw failure{err::badfilenumber};  // no drive part, or more than one character
+        char d = dosupper(name[0]);
+        if (d < 'A' || d > 'Z') throw failure{err::badfilenumber};
+        n.drive = d;
+        rest.remove_prefix(2);
+    }
+    // Folders: a leading backslash starts at the top of the drive, where a name without
+    // one starts too, since a drive here has no current folder of its own.
+    if (!rest.empty() && rest[0] == '\\') rest.remove_prefix(1);
+    auto last = rest.rfind('\\');
+    if (last != std::string_view::npos) {
+        std::string_view path = rest.substr(0, last);
+        rest.remove_prefix(last + 1);
+        for (;;) {
+            auto cut = path.find('\\');
+            std::string_view part = path.substr(0, cut);
+            if (!typedpart(part)) throw failure{err::badfilenumber};
+            n.folders.emplace_back(part);
+            if (cut == std::string_view::npos) break;
+            path.remove_prefix(cut + 1);
+        }
+        if (!typedpart(rest)) throw failure{err::badfilenumber};
+    }
+    if (rest.empty() || only83(rest)) {
+        split83(rest, n);
+        return n;
+    }
+    if (!typedpart(rest)) throw failure{err::badfilenumber};
+    n.longname = rest;
     return n;
 }

@@ -19,6 +19,15 @@ text casefor(session& s, const text& t) {
     return result;
 }
 
+// The position of the first period after the last backslash of a name, counted from 1; 0
+// when there is none. Without a backslash it is the first period of the whole name.
+int ownperiod(const text& name) {
+    auto slash = name.rfind('\\');
+    auto from = slash == text::npos ? 0 : slash + 1;
+    auto dot = name.find('.', from);
+    return dot == text::npos ? 0 : static_cast<int>(dot) + 1;
+}
+
 // The file name question, asked again after an empty answer.
 void askname(session& s) {
     const inputtexts& t = s.info.screens->input;
@@ -144,10 +153,11 @@ void askinputfile(session& s) {
             s.run.infile = join(join(s.run.drive, ":"), s.run.infile);
         });
     }
-    // The first period decides, even one in a folder name before the file's own name.
+    // The first period of the file's own name decides, after the last backslash: a period
+    // in a folder's name would put every copy from that folder into one file beside it.
     text named;
     attempt(s, site.outputname, [&] {
-        int p = position(".", s.run.infile);
+        int p = ownperiod(s.run.infile);
         if (p == 0)
             named = join(join(s.run.infile, "."), copyextension);
         else

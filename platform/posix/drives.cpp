@@ -15,10 +15,10 @@
 
 namespace {
 
-// Drive 0 is the current drive; A to D are all the working directory.
-bool namesdrive(char drive) {
-    char d = dosupper(drive);
-    return d == 0 || (d >= 'A' && d <= 'D');
+// Drive 0 is the current drive, A; -1 for what is no letter.
+int driveslot(char drive) {
+    char d = drive == 0 ? 'A' : dosupper(drive);
+    return d >= 'A' && d <= 'Z' ? d - 'A' : -1;
 }
 
 int openin(int folder, const std::string& name, int flags, mode_t mode = 0) {
@@ -36,19 +36,51 @@ std::uint64_t blockoffset(std::uint32_t first) {
 }  // namespace
 
 posixdrives::posixdrives(const std::string& directory) {
-    folder = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) foldercode = errorcode(errno);
+    drivefolder.fill(-1);
+    foldercode.fill(err::filenotfound);
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int code = fd < 0 ? errorcode(errno) : err::none;
+    if (fd >= 0) opened.push_back(fd);
+    for (int d = 0; d < 4; ++d) {
+        drivefolder[static_cast<std::size_t>(d)] = fd;
+        foldercode[static_cast<std::size_t>(d)] = code;
+    }
 }
 
 posixdrives::~posixdrives() {
     for (auto& f : files)
         if (f.fd >= 0) ::close(f.fd);
-    if (folder >= 0) ::close(folder);
+    for (int fd : opened) ::close(fd);
 }
 
-int posixdrives::lookup(const dosname& name, std::string& found) {
-    if (folder < 0) return foldercode;
-    int fd = openin(folder, ".", O_RDONLY | O_DIRECTORY);
+int posixdrives::givefolder(char letter, const std::string& path) {
+    int d = driveslot(letter);
+    if (letter == 0 || d < 0) return err::filenotfound;
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errorcode(errno);
+    try {
+        opened.push_back(fd);
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return err::outofmemory;
+    }
+    drivefolder[static_cast<std::size_t>(d)] = fd;
+    foldercode[static_cast<std::size_t>(d)] = err::none;
+    return err::none;
+}
+
+posixdrives::heldfolder::~heldfolder() {
+    if (owned) ::close(fd);
+}
+
+void posixdrives::heldfolder::hold(int fresh) {
+    if (owned) ::close(fd);
+    fd = fresh;
+    owned = true;
+}
+
+int posixdrives::lookup(int at, const std::string& wanted, std::string& found) {
+    int fd = openin(at, ".", O_RDONLY | O_DIRECTORY);
     if (fd < 0) return errorcode(errno);
     DIR* dir = ::fdopendir(fd);
     if (dir == nullptr) {
@@ -56,11 +88,8 @@ int posixdrives::lookup(const dosname& name, std::string& found) {
         ::close(fd);
         return errorcode(e);
     }
-    // The name as given wins; among entries that differ from it only in case the first in
-    // byte order wins, so that the choice never depends on the directory's order.
-    std::string exact = hostname(name);
-    bool any = false;
-    int code = err::none;
+    entrychoice choice(wanted);
+    int code = 0;
     for (;;) {
         errno = 0;
         dirent* e = ::readdir(dir);
@@ -69,18 +98,31 @@ int posixdrives::lookup(const dosname& name, std::string& found) {
             break;
         }
         std::string entry = e->d_name;
-        if (!entrymatches(entry, name)) continue;
-        if (entry == exact) {
-            found = entry;
-            any = true;
-            break;
-        }
-        if (!any || entry < found) found = entry;
-        any = true;
+        if (entry == "." || entry == "..") continue;
+        if (choice.offer(entry)) break;
     }
     ::closedir(dir);
     if (code != err::none) return code;
-    return any ? err::none : err::filenotfound;
+    if (!choice.any) return err::filenotfound;
+    found = choice.found;
+    return err::none;
+}
+
+int posixdrives::walk(const dosname& name, heldfolder& into) {
+    int d = driveslot(name.drive);
+    if (d < 0) return err::filenotfound;
+    into.fd = drivefolder[static_cast<std::size_t>(d)];
+    if (into.fd < 0) return foldercode[static_cast<std::size_t>(d)];
+    if (!hostfolders(name)) return err::filenotfound;
+    for (const std::string& part : name.folders) {
+        std::string entry;
+        if (int code = lookup(into.fd, hostutf8(part), entry)) return code;
+        // A link is not followed, so no folder a name reaches lies outside the drive's.
+        int fd = openin(into.fd, entry, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+        if (fd < 0) return errno == EACCES || errno == EPERM ? err::filenotfound : errorcode(errno);
+        into.hold(fd);
+    }
+    return err::none;
 }
 
 int posixdrives::keep(int fd, bool writable, int& handle) {
@@ -108,9 +150,11 @@ posixdrives::openfile* posixdrives::file(int handle) {
 }
 
 int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle) {
-    if (!namesdrive(name.drive)) return err::filenotfound;
+    heldfolder in;
+    if (int code = walk(name, in)) return code;
+    int folder = in.fd;  // the folder the file lies in
     std::string entry;
-    if (int code = lookup(name, entry)) return code;
+    if (int code = lookup(folder, ownpart(name), entry)) return code;
 
     // Only a regular file is a document. A FIFO or a device must never be opened in a way
     // that waits, hence O_NONBLOCK, and the type is checked again on the open file. A
@@ -138,15 +182,18 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
 }
 
 int posixdrives::create(const dosname& name, int& handle) {
-    if (!namesdrive(name.drive) || !creatable(name)) return err::toomanyfiles;
-    if (folder < 0) return foldercode == err::filenotfound ? err::toomanyfiles : foldercode;
+    if (driveslot(name.drive) < 0 || !creatablepath(name)) return err::toomanyfiles;
+    heldfolder in;
+    int code = walk(name, in);
+    if (code != err::none) return code == err::filenotfound ? err::toomanyfiles : code;
+    int folder = in.fd;  // the folder the file is made in
     // An entry that stands for the name under any case, of any kind, is in the way: a DOS
     // directory cannot hold the name twice.
     std::string entry;
-    int code = lookup(name, entry);
+    code = lookup(folder, ownpart(name), entry);
     if (code == err::none) return err::toomanyfiles;
     if (code != err::filenotfound) return code;
-    int fd = openin(folder, hostname(name), O_RDWR | O_CREAT | O_EXCL, 0666);
+    int fd = openin(folder, ownpart(name), O_RDWR | O_CREAT | O_EXCL, 0666);
     if (fd < 0) {
         code = errorcode(errno);
         return code == err::filenotfound ? err::toomanyfiles : code;

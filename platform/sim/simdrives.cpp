@@ -20,6 +20,13 @@ void simdrives::ownfolder(char d) {
     folderof[static_cast<std::size_t>(i)] = static_cast<int>(folders.size() - 1);
 }
 
+void simdrives::sharefolder(char d, char with) {
+    int i = driveindex(d);
+    int j = driveindex(with);
+    if (i < 0 || j < 0) return;
+    folderof[static_cast<std::size_t>(i)] = folderof[static_cast<std::size_t>(j)];
+}
+
 int simdrives::driveindex(char d) const {
     if (d == 0) d = currentdrive;
     d = dosupper(d);
@@ -35,51 +42,68 @@ int simdrives::hostdrive(const std::string& name, std::string& entry) const {
     return driveindex(0);
 }
 
+int simdrives::hostfolder(const std::string& name, std::string& entry) const {
+    int d = hostdrive(name, entry);
+    if (d < 0) return -1;
+    int at = folderof[static_cast<std::size_t>(d)];
+    for (auto slash = entry.find('/'); slash != std::string::npos; slash = entry.find('/')) {
+        const auto& entries = folders[static_cast<std::size_t>(at)].entries;
+        auto sub = entries.find(entry.substr(0, slash));
+        if (sub == entries.end() || sub->second->subfolder < 0) return -1;
+        at = sub->second->subfolder;
+        entry.erase(0, slash + 1);
+    }
+    return at;
+}
+
 void simdrives::put(const std::string& name, const std::string& bytes) {
     std::string entry;
-    int d = hostdrive(name, entry);
-    if (d < 0) return;
+    int at = hostfolder(name, entry);
+    if (at < 0) return;
     auto f = std::make_shared<simfile>();
     f->bytes.assign(bytes.begin(), bytes.end());
     f->id = nextid++;
-    folders[static_cast<std::size_t>(folderof[static_cast<std::size_t>(d)])].entries[entry] = f;
+    folders[static_cast<std::size_t>(at)].entries[entry] = f;
 }
 
 void simdrives::putother(const std::string& name) {
     std::string entry;
-    int d = hostdrive(name, entry);
-    if (d < 0) return;
+    int at = hostfolder(name, entry);
+    if (at < 0) return;
     auto f = std::make_shared<simfile>();
     f->regular = false;
     f->id = nextid++;
-    folders[static_cast<std::size_t>(folderof[static_cast<std::size_t>(d)])].entries[entry] = f;
+    f->subfolder = static_cast<int>(folders.size());
+    folders.emplace_back();
+    folders[static_cast<std::size_t>(at)].entries[entry] = f;
 }
 
 bool simdrives::has(const std::string& name) const {
     std::string entry;
-    int d = hostdrive(name, entry);
-    if (d < 0) return false;
-    return folders[static_cast<std::size_t>(folderof[static_cast<std::size_t>(d)])]
-        .entries.contains(entry);
+    int at = hostfolder(name, entry);
+    return at >= 0 && folders[static_cast<std::size_t>(at)].entries.contains(entry);
 }
 
 std::string simdrives::get(const std::string& name) const {
     std::string entry;
-    int d = hostdrive(name, entry);
-    if (d < 0) return {};
-    const auto& entries =
-        folders[static_cast<std::size_t>(folderof[static_cast<std::size_t>(d)])].entries;
-    auto at = entries.find(entry);
-    if (at == entries.end()) return {};
-    return std::string(at->second->bytes.begin(), at->second->bytes.end());
+    int at = hostfolder(name, entry);
+    if (at < 0) return {};
+    const auto& entries = folders[static_cast<std::size_t>(at)].entries;
+    auto found = entries.find(entry);
+    if (found == entries.end()) return {};
+    return std::string(found->second->bytes.begin(), found->second->bytes.end());
 }
 
 std::vector<std::string> simdrives::names(char d) const {
+    return names(std::string(1, d) + ":");
+}
+
+std::vector<std::string> simdrives::names(const std::string& path) const {
     std::vector<std::string> r;
-    int i = driveindex(d);
-    if (i < 0) return r;
-    for (const auto& e : folders[static_cast<std::size_t>(folderof[static_cast<std::size_t>(i)])].entries)
-        r.push_back(e.first);
+    std::string entry;
+    int at = path.size() == 2 ? hostfolder(path, entry) : hostfolder(path + "/", entry);
+    if (at < 0 || !entry.empty()) return r;
+    for (const auto& e : folders[static_cast<std::size_t>(at)].entries) r.push_back(e.first);
     return r;
 }
 
@@ -90,9 +114,10 @@ int simdrives::openfiles() const {
     return n;
 }
 
-std::uint64_t simdrives::folder::used() const {
+std::uint64_t simdrives::used(int folderat) const {
     std::uint64_t n = 0;
-    for (const auto& e : entries) n += e.second->bytes.size();
+    for (const auto& e : folders[static_cast<std::size_t>(folderat)].entries)
+        n += e.second->subfolder >= 0 ? used(e.second->subfolder) : e.second->bytes.size();
     return n;
 }
 
@@ -105,13 +130,22 @@ int simdrives::reach(int d) const {
 
 // Like the real drives: the name as given wins, else the first entry in byte order that
 // differs from it only in case.
-std::shared_ptr<simdrives::simfile> simdrives::find(int folderat, const dosname& name) const {
+std::shared_ptr<simdrives::simfile> simdrives::entry(int folderat, const std::string& wanted) const {
     const auto& entries = folders[static_cast<std::size_t>(folderat)].entries;
-    auto exact = entries.find(hostname(name));
-    if (exact != entries.end() && entrymatches(exact->first, name)) return exact->second;
+    entrychoice choice(wanted);
     for (const auto& e : entries)
-        if (entrymatches(e.first, name)) return e.second;
-    return nullptr;
+        if (choice.offer(e.first)) break;
+    return choice.any ? entries.at(choice.found) : nullptr;
+}
+
+int simdrives::walk(int folderat, const dosname& name) const {
+    if (!hostfolders(name)) return -1;
+    for (const std::string& part : name.folders) {
+        auto f = entry(folderat, hostutf8(part));
+        if (!f || f->subfolder < 0) return -1;
+        folderat = f->subfolder;
+    }
+    return folderat;
 }
 
 simdrives::openfile* simdrives::handlefile(int handle) {
@@ -124,8 +158,9 @@ int simdrives::openexisting(const dosname& name, bool forwriting, int& handle) {
     int d = driveindex(name.drive);
     if (d < 0 || drive[static_cast<std::size_t>(d)].nodrive) return err::filenotfound;
     if (int code = reach(d)) return code;
-    int at = folderof[static_cast<std::size_t>(d)];
-    auto f = find(at, name);
+    int at = walk(folderof[static_cast<std::size_t>(d)], name);
+    if (at < 0) return err::filenotfound;
+    auto f = entry(at, ownpart(name));
     if (!f || !f->regular) return err::filenotfound;
     openfile o{f, d, at, forwriting, false};
     for (std::size_t i = 0; i < open.size(); ++i) {
@@ -146,11 +181,12 @@ int simdrives::create(const dosname& name, int& handle) {
     if (int code = reach(d)) return code;
     const driveflags& fl = drive[static_cast<std::size_t>(d)];
     if (fl.writeprotected) return err::writeprotect;
-    int at = folderof[static_cast<std::size_t>(d)];
-    if (fl.directoryfull || !creatable(name) || find(at, name)) return err::toomanyfiles;
+    int at = walk(folderof[static_cast<std::size_t>(d)], name);
+    if (at < 0 || fl.directoryfull || !creatablepath(name) || entry(at, ownpart(name)))
+        return err::toomanyfiles;
     auto f = std::make_shared<simfile>();
     f->id = nextid++;
-    folders[static_cast<std::size_t>(at)].entries[hostname(name)] = f;
+    folders[static_cast<std::size_t>(at)].entries[ownpart(name)] = f;
     int code = openexisting(name, true, handle);
     if (code == err::none) handlefile(handle)->written = true;  // the new entry is on the disk
     return code;
@@ -190,8 +226,9 @@ int simdrives::writeblocks(int handle, std::uint32_t first, int count,
     std::size_t at = static_cast<std::size_t>(first) * doc::blocksize;
     auto& bytes = o->file->bytes;
     std::size_t grown = at + want > bytes.size() ? at + want - bytes.size() : 0;
-    const folder& fo = folders[static_cast<std::size_t>(o->folder)];
-    if (grown > 0 && fo.used() + grown > drive[static_cast<std::size_t>(o->drive)].capacity)
+    // The disk holds the files of every folder on it.
+    int top = folderof[static_cast<std::size_t>(o->drive)];
+    if (grown > 0 && used(top) + grown > drive[static_cast<std::size_t>(o->drive)].capacity)
         return err::diskfull;
     if (at + want > bytes.size()) bytes.resize(at + want, 0);
     std::memcpy(bytes.data() + at, buffer, want);

@@ -1,5 +1,6 @@
 // Simulated disk drives for tests: in-memory folders of files as byte vectors, drives A to D
-// sharing one folder as the real ones do, and per drive the faults a PC's drive can have.
+// sharing one folder as the real ones do, folders inside them, and per drive the faults a
+// PC's drive can have.
 #pragma once
 
 #include <array>
@@ -27,13 +28,16 @@ public:
     driveflags& flags(char drive);  // 'A' to 'Z'
     char currentdrive = 'A';        // what drive 0 stands for
     void ownfolder(char drive);     // the drive gets an empty folder of its own
+    void sharefolder(char drive, char with);  // the drive names the folder of drive with
 
-    // Names for tests are host names, "B:letter.doc" or "LETTER.DOC" (current drive).
+    // Names for tests are host names, "B:letter.doc" or "LETTER.DOC" (current drive), and
+    // "A:OLD.DIR/NOTES.DOC" inside a folder that is there.
     void put(const std::string& name, const std::string& bytes);
-    void putother(const std::string& name);  // an entry that is no regular file (a folder)
+    void putother(const std::string& name);  // an entry that is no regular file: a folder
     bool has(const std::string& name) const;
     std::string get(const std::string& name) const;  // the bytes; empty when there is none
     std::vector<std::string> names(char drive = 'A') const;
+    std::vector<std::string> names(const std::string& folder) const;  // "A:OLD.DIR"
     int openfiles() const;  // handles not closed yet
 
     int openexisting(const dosname& name, bool forwriting, int& handle) override;
@@ -49,11 +53,11 @@ private:
     struct simfile {
         std::vector<std::uint8_t> bytes;
         bool regular = true;
+        int subfolder = -1;  // for a folder: its index in folders
         std::uint64_t id = 0;
     };
     struct folder {
         std::map<std::string, std::shared_ptr<simfile>> entries;
-        std::uint64_t used() const;
     };
     struct openfile {
         std::shared_ptr<simfile> file;
@@ -65,9 +69,15 @@ private:
 
     int driveindex(char drive) const;  // -1 when the letter is no letter
     int reach(int drive) const;        // 71 or 72 when the drive cannot be reached, else 0
-    std::shared_ptr<simfile> find(int folderat, const dosname& name) const;
+    std::uint64_t used(int folderat) const;  // bytes of the files in it and its folders
+    // The entry that stands for a host name in a folder, looked up as the real drives do.
+    std::shared_ptr<simfile> entry(int folderat, const std::string& wanted) const;
+    // The folder the name's own part lies in, -1 when a folder of it is not there.
+    int walk(int folderat, const dosname& name) const;
     openfile* handlefile(int handle);
     int hostdrive(const std::string& name, std::string& entry) const;
+    // The folder of a test's host name and the entry's name in it; -1 for none.
+    int hostfolder(const std::string& name, std::string& entry) const;
 
     std::vector<folder> folders;
     std::array<int, 26> folderof{};

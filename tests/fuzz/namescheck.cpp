@@ -1,5 +1,5 @@
 // A typed file name of any bytes: splitting it fails with 52 or gives a name whose every
-// character a DOS directory entry can hold, so that no typed name reaches another folder.
+// part a host folder entry can hold, so that no typed name reaches another folder.
 #include <cstring>
 #include <string>
 
@@ -12,6 +12,16 @@ namespace {
 // the drives, so that the two are checked against each other.
 bool entrycharacter(unsigned char c) {
     return c >= 32 && c != '.' && std::strchr("\"*+,/:;<=>?[\\]|", c) == nullptr;
+}
+
+// What no part of a path inside a drive may be or hold.
+std::string badpart(const std::string& part) {
+    if (part.empty()) return "an empty part";
+    if (part == "." || part == "..") return "the part " + part;
+    for (char c : part)
+        if (static_cast<unsigned char>(c) < 32 || c == '/' || c == '\\')
+            return "a part holding character " + std::to_string(static_cast<unsigned char>(c));
+    return {};
 }
 
 }  // namespace
@@ -30,6 +40,12 @@ std::string checknames(std::string_view input) {
     if (n.drive != 0 && (n.drive < 'A' || n.drive > 'Z')) return "the drive is no letter A to Z";
     if ((name.find(':') != text::npos) != (n.drive != 0))
         return "a drive was split off a name without one, or lost";
+    for (const std::string& f : n.folders)
+        if (std::string why = badpart(f); !why.empty()) return "a folder: " + why;
+    if (!n.longname.empty()) {
+        if (std::string why = badpart(n.longname); !why.empty()) return "the long name: " + why;
+        return {};
+    }
     for (char c : std::string(n.base, 8) + std::string(n.ext, 3))
         if (!entrycharacter(static_cast<unsigned char>(c)))
             return "the split name holds character " +

@@ -45,50 +45,74 @@ std::string pattern(std::size_t n, int seed = 1) {
 
 std::string zeros(std::size_t n) { return std::string(n, '\0'); }
 
+// "drive:folder\\folder\\base.ext" for an 8.3 name, "drive:folder\\<long name>" for a long one.
 std::string splitted(const dosname& n) {
-    return std::string(1, n.drive ? n.drive : '0') + ":" + std::string(n.base, 8) + "." +
-           std::string(n.ext, 3);
+    std::string s = std::string(1, n.drive ? n.drive : '0') + ":";
+    for (const std::string& f : n.folders) s += f + "\\";
+    if (!n.longname.empty()) return s + "<" + n.longname + ">";
+    return s + std::string(n.base, 8) + "." + std::string(n.ext, 3);
 }
 
 // ---- name splitting ----
 
 struct namecase {
     const char* name;
-    const char* expect;  // "drive:base.ext" or nullptr for code 52
+    const char* expect;  // as splitted gives it, or nullptr for code 52
 };
 
 TEST(SplitName, Table) {
     const namecase cases[] = {
-        {"VERYLONGNAME", "0:VERYLONG.NAM"},
-        {"VERYLONGNAME.DOC", "0:VERYLONG.NAM"},
-        {"NINECHARS.DOC", nullptr},
+        // Only 8.3 names: split as DOS splits them.
         {"EIGHTCHR.DOC", "0:EIGHTCHR.DOC"},
         {"LETTER", "0:LETTER  .   "},
         {"LETTER.", "0:LETTER  .   "},
         {"A:LETTER.DOC", "A:LETTER  .DOC"},
         {"b:letter.doc", "B:letter  .doc"},  // the drive letter counts upper case, the name as typed
         {"Z:X", "Z:X       .   "},
-        {"A.DOCUMENT", "0:A       .DOC"},      // after the "." at most 3 are stored
-        {"A.DOC.X", "0:A       .DOC"},         // the second "." lies in the ignored rest
-        {"A.DO.C", nullptr},                   // a second "." after extension characters
-        {"A..DOC", nullptr},
-        {"A.B.C", nullptr},
+        {"MY FILE.D\x8e", "0:MY FILE .D\x8e "},  // blanks and PC characters are stored
+        {"", "0:        .   "},
+        {"A:", "A:        .   "},
+        // Any other name is kept whole, as the host holds such names.
+        {"VERYLONGNAME", "0:<VERYLONGNAME>"},
+        {"VERYLONGNAME.DOC", "0:<VERYLONGNAME.DOC>"},
+        {"NINECHARS.DOC", "0:<NINECHARS.DOC>"},
+        {"A.DOCUMENT", "0:<A.DOCUMENT>"},
+        {"A.DOC.X", "0:<A.DOC.X>"},
+        {"A..DOC", "0:<A..DOC>"},
+        {"A:notes.2024.ws", "A:<notes.2024.ws>"},
+        {"A:chapter-one+[two];=3", "A:<chapter-one+[two];=3>"},
+        {"A:Letter to Ann.doc", "A:<Letter to Ann.doc>"},
+        {".DOC", "0:<.DOC>"},
+        {"A:*.DOC", "A:<*.DOC>"},
+        {"A.DO.C", "0:<A.DO.C>"},
+        {"A.B.C", "0:<A.B.C>"},
+        {"A:B:C", "A:<B:C>"},
+        {"A:caf\x82 cr\x8ame.doc", "A:<caf\x82 cr\x8ame.doc>"},
+        // Folders inside the drive, with or without the backslash that starts at its top.
+        {"A:\\OLD.DIR\\NOTES.DOC", "A:OLD.DIR\\NOTES   .DOC"},
+        {"A:OLD.DIR\\NOTES.DOC", "A:OLD.DIR\\NOTES   .DOC"},
+        {"\\X", "0:X       .   "},
+        {"A:\\My Documents\\2024\\notes.2024.ws", "A:My Documents\\2024\\<notes.2024.ws>"},
+        // What no host entry holds, or what would leave the drive's folder.
         {":LETTER", nullptr},                  // an empty drive part
         {"AB:LETTER", nullptr},                // a drive part of two characters
         {"1:LETTER", nullptr},
-        {"A:B:C", nullptr},                    // ":" cannot stand in a name
-        {".DOC", nullptr},
-        {"A:.DOC", nullptr},
-        {"", "0:        .   "},
-        {"A:", "A:        .   "},
         {"SUB/X.DOC", nullptr},
+        {"ABCDEFGHIJK/", nullptr},
         {"..\\X", nullptr},
+        {"A:\\..\\X", nullptr},
+        {"A:\\\\..\\\\", nullptr},
+        {"A:OLD.DIR\\.\\X", nullptr},
+        {"A:OLD.DIR\\..", nullptr},
+        {"A:..", nullptr},
+        {"A:.", nullptr},
+        {"A:OLD.DIR\\", nullptr},            // a folder, no file
+        {"A:\\\\X", nullptr},                // an empty folder name
+        {"A:OLD\\\\X", nullptr},
         {"A:../ESCAPE", nullptr},
         {"X\x1f.DOC", nullptr},
-        {"X*.DOC", nullptr},
-        {"X.D?C", nullptr},
-        {"MY FILE.D\x8e", "0:MY FILE .D\x8e "},  // blanks and PC characters are stored
-        {"ABCDEFGHIJK/", "0:ABCDEFGH.IJK"},     // the ignored rest is never looked at
+        {"A:LONG NAME\x01", nullptr},
+        {"A:DIR\x09\\X", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,6 +124,7 @@ TEST(SplitName, Table) {
             EXPECT_EQ(splitted(n), c.expect);
         }
     }
+    EXPECT_EQ(failcode([] { splitname(text("A:X\0Y", 5)); }), 52);
 }
 
 TEST(FailureText, EveryCodeAndTheUnnamed) {
@@ -159,10 +184,10 @@ public:
         std::ifstream in(dir / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    std::vector<std::string> names() {
-        if (!host) return sim->names();
+    std::vector<std::string> names(const std::string& folder = "") {
+        if (!host) return folder.empty() ? sim->names() : sim->names("A:" + folder);
         std::vector<std::string> r;
-        for (const auto& e : fs::directory_iterator(dir)) r.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(dir / folder)) r.push_back(e.path().filename());
         std::sort(r.begin(), r.end());
         return r;
     }
@@ -282,7 +307,8 @@ const std::vector<contractcase>& contractcases() {
              w.put("LETTER.DOC", pattern(10));
              recordfiles f(w.disks());
              EXPECT_EQ(failcode([&] { openread(f, 1, "A:NOFILE.DOC"); }), 53);
-             EXPECT_EQ(failcode([&] { openread(f, 1, "A:NINECHARS.DOC"); }), 52);
+             EXPECT_EQ(failcode([&] { openread(f, 1, "A:NINECHARS.DOC"); }), 53);
+             EXPECT_EQ(failcode([&] { openread(f, 1, "A:NO/SUCH.DOC"); }), 52);
              EXPECT_EQ(failcode([&] { openread(f, 1, "E:LETTER.DOC"); }), 53);
              EXPECT_EQ(failcode([&] { openrecords(f, 2, "E:LETTER.PNX", 255); }), 67);
              EXPECT_EQ(failcode([&] { openread(f, 0, "A:LETTER.DOC"); }), 52);
@@ -464,8 +490,7 @@ const std::vector<contractcase>& contractcases() {
         {"LookupIgnoresCase",
          [](world& w) {
              w.put("letter.doc", pattern(300));
-             w.put("LETTER.DOC.BAK", "backup");  // no 8.3 name: never found
-             w.put("VERYLONGNAME.DOC", "long");
+             w.put("LETTER.DOC.BAK", "backup");  // found only by its whole name
              recordfiles f(w.disks());
              openrecords(f, 1, "A:LETTER.DOC", 255);
              openrecords(f, 2, "a:Letter.Doc", 255);  // the same file, not a second one
@@ -475,9 +500,88 @@ const std::vector<contractcase>& contractcases() {
              closeall(f);
              EXPECT_EQ(w.get("letter.doc").substr(0, 3), "NEW");
              EXPECT_EQ(failcode([&] { openread(f, 1, "A:LETTER.BAK"); }), 53);
-             EXPECT_EQ(failcode([&] { openread(f, 1, "A:VERYLONGNAME.DOC"); }), 53);
-             EXPECT_EQ(w.names(), (std::vector<std::string>{"LETTER.DOC.BAK", "VERYLONGNAME.DOC",
-                                                            "letter.doc"}));
+             EXPECT_EQ(w.names(), (std::vector<std::string>{"LETTER.DOC.BAK", "letter.doc"}));
+         }},
+        {"NamesTheFolderHolds",
+         [](world& w) {
+             // Each file holds its own host name, so what is read tells which one was found.
+             const std::string files[] = {
+                 "letter.doc", "MiXeD.Doc", "VERYLONGNAME.DOC", "VERYLONG.NAM", "chapter-one.ws",
+                 "Letter to Ann.doc", "Notes.2024.ws", "notes.2024.ws", "caf\u00e9 cr\u00e8me.doc",
+                 "a+b[1];x=2.ws", "OLD.DIR/NOTES.DOC", "OLD.DIR/Sub Folder/deep.txt",
+                 "OLD.DIR/Sub Folder/" + std::string(200, 'z') + ".ws"};
+             w.putfolder("OLD.DIR");
+             w.putfolder("OLD.DIR/Sub Folder");
+             w.putfolder("folder.doc");
+             for (const std::string& name : files) w.put(name, name);
+             const std::string longest(200, 'Z');
+             const std::string longname = "OLD.DIR/Sub Folder/" + std::string(200, 'z') + ".ws";
+             struct { std::string typed; const char* found; } lookups[] = {
+                 {"A:LETTER.DOC", "letter.doc"},
+                 {"A:mixed.doc", "MiXeD.Doc"},
+                 {"A:VERYLONGNAME.DOC", "VERYLONGNAME.DOC"},  // no longer cut to VERYLONG.NAM
+                 {"A:VERYLONGNAME", nullptr},
+                 {"A:VERYLONG.NAM", "VERYLONG.NAM"},
+                 {"A:CHAPTER-ONE.WS", "chapter-one.ws"},
+                 {"A:LETTER TO ANN.DOC", "Letter to Ann.doc"},
+                 {"A:Letter  to Ann.doc", nullptr},
+                 {"A:notes.2024.ws", "notes.2024.ws"},  // the name as given wins
+                 {"A:NOTES.2024.WS", "Notes.2024.ws"},  // else the first in byte order
+                 {"A:NOTES.2024", nullptr},
+                 {"A:caf\x82 cr\x8ame.doc", "caf\u00e9 cr\u00e8me.doc"},
+                 {"A:CAF\x82 CR\x8aME.DOC", "caf\u00e9 cr\u00e8me.doc"},
+                 {"A:CAF\x90 CR\x8aME.DOC", nullptr},  // only a to z tell no case
+                 {"A:caf\xc3\xa9 cr\xc3\xa8me.doc", nullptr},  // the bytes of UTF-8 are PC codes
+                 {"A:A+B[1];X=2.WS", "a+b[1];x=2.ws"},
+                 {"A:\\OLD.DIR\\NOTES.DOC", "OLD.DIR/NOTES.DOC"},
+                 {"B:old.dir\\notes.doc", "OLD.DIR/NOTES.DOC"},
+                 {"A:\\OLD.DIR\\SUB FOLDER\\DEEP.TXT", "OLD.DIR/Sub Folder/deep.txt"},
+                 {"A:\\OLD.DIR\\SUB FOLDER\\" + longest + ".WS", longname.c_str()},
+                 {"A:NOTES.DOC", nullptr},           // a folder's file is not at the top
+                 {"A:\\OLD.DIR\\LETTER.DOC", nullptr},
+                 {"A:\\NOFOLDER\\LETTER.DOC", nullptr},
+                 {"A:\\LETTER.DOC\\X", nullptr},     // a file is no folder
+                 {"A:OLD.DIR", nullptr},             // a folder is no document
+                 {"A:FOLDER.DOC", nullptr},
+                 {"E:\\OLD.DIR\\NOTES.DOC", nullptr},
+             };
+             recordfiles f(w.disks());
+             for (const auto& c : lookups) {
+                 SCOPED_TRACE(c.typed);
+                 int code = failcode([&] { openread(f, 1, c.typed); });
+                 closeall(f);
+                 if (c.found == nullptr) {
+                     EXPECT_EQ(code, 53);
+                     continue;
+                 }
+                 ASSERT_EQ(code, 0);
+                 openrecords(f, 1, c.typed, 255);
+                 std::string held = w.get(c.found);
+                 EXPECT_EQ(record(f, 1).substr(0, held.size()), held);
+                 closeall(f);
+             }
+             // Copies are created under the names as given, in the folder the name gives.
+             const std::string copies[] = {"A:LETTER TO ANN.PNX", "A:CAF\x82 CR\x8aME.PNX",
+                                           "A:\\OLD.DIR\\NOTES.PNX", "A:NOTES.PNX",
+                                           "b:old.dir\\sub folder\\DEEP.PNX", "A:CHAPTER-ONE.PNX"};
+             for (const std::string& copy : copies) {
+                 SCOPED_TRACE(copy);
+                 openrecords(f, 2, copy, 255);
+                 putrecord(f, 2, copy);
+                 closeall(f);
+             }
+             EXPECT_EQ(w.get("LETTER TO ANN.PNX").substr(0, 19), "A:LETTER TO ANN.PNX");
+             EXPECT_EQ(w.get("CAF\u00e9 CR\u00e8ME.PNX").substr(0, 2), "A:");
+             EXPECT_EQ(w.get("OLD.DIR/NOTES.PNX").substr(0, 2), "A:");
+             EXPECT_EQ(w.get("OLD.DIR/Sub Folder/DEEP.PNX").substr(0, 2), "b:");
+             EXPECT_EQ(w.names("OLD.DIR"), (std::vector<std::string>{"NOTES.DOC", "NOTES.PNX",
+                                                                      "Sub Folder"}));
+             EXPECT_EQ(failcode([&] { openrecords(f, 2, "A:\\NOFOLDER\\X.PNX", 255); }), 67);
+             EXPECT_EQ(failcode([&] { openrecords(f, 2, "A:\\LETTER.DOC\\X.PNX", 255); }), 67);
+             EXPECT_EQ(failcode([&] { openrecords(f, 2, "A:" + std::string(252, 'L') + ".PNX", 255); }),
+                       67);  // longer than any host name
+             EXPECT_EQ(failcode([&] { openread(f, 2, "A:" + std::string(300, 'L')); }), 53);
+             EXPECT_FALSE(w.has("NOFOLDER"));
          }},
         {"CreatedName",
          [](world& w) {
@@ -485,9 +589,12 @@ const std::vector<contractcase>& contractcases() {
              openrecords(f, 1, "A:LETTER", 255);
              openrecords(f, 2, "B:Copy.pn", 255);
              openrecords(f, 3, "VERYLONGNAME.DOCUMENT", 255);
+             openrecords(f, 4, "LETTER.", 255);  // an 8.3 name: the period parts nothing
              EXPECT_NE(recordidentity(f, 1), recordidentity(f, 2));
+             EXPECT_EQ(recordidentity(f, 1), recordidentity(f, 4));
              closeall(f);
-             EXPECT_EQ(w.names(), (std::vector<std::string>{"Copy.pn", "LETTER", "VERYLONG.NAM"}));
+             EXPECT_EQ(w.names(),
+                       (std::vector<std::string>{"Copy.pn", "LETTER", "VERYLONGNAME.DOCUMENT"}));
          }},
         {"DrivesShareAFolder",
          [](world& w) {

@@ -291,6 +291,24 @@ TEST(Programs, WriteProtectedOrFullOutputDisk) {
         f.run();
         endedclean(f, "DOC.DOC", doc);
         EXPECT_EQ(f.disks.get("B:DOC.PNX"), full.substr(0, 510) + std::string(2, '\0'));
+
+        // The same room left on a disk whose other files lie in another folder than the copy.
+        simpc g(*p);
+        g.disks.putother("OLD.DIR");
+        g.disks.put("OLD.DIR/DOC.DOC", doc);
+        g.disks.ownfolder('B');
+        g.disks.putother("B:OLD.DIR");
+        g.disks.putother("B:OTHER.DIR");
+        g.disks.put("B:OTHER.DIR/KEEP.DOC", std::string(384, 'k'));
+        g.disks.flags('B').capacity = 512 + 384;
+        scripttodefaults(g, "A:\\OLD.DIR\\DOC.DOC");
+        g.answer("if you want to change the program's defaults", "y", 10);
+        g.answer("Which drive would you like the program to write to?", "B", 10);
+        g.answer("What extension would you like", "\r", 20);
+        g.answer("DISK IS FULL", "x", 7);
+        g.run();
+        endedclean(g, "OLD.DIR/DOC.DOC", doc);
+        EXPECT_EQ(g.disks.get("B:OLD.DIR/DOC.PNX"), full.substr(0, 510) + std::string(2, '\0'));
     }
 }
 

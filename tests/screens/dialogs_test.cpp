@@ -46,8 +46,16 @@ const namecase namecases[] = {
     {"a:letter.doc\r", "", "A:LETTER.DOC", "A", "A:LETTER.PNX", "a:letter.doc", "a", "A:LETTER.PNX"},
     {"letter\r", "b", "B:LETTER", "B", "B:LETTER.PNX", "b:letter", "b", "B:LETTER.PNX"},
     {"e:x.doc\r", "", "E:X.DOC", "E", "E:X.PNX", "e:x.doc", "e", "E:X.PNX"},
-    {"A:\\OLD.DIR\\NOTES.DOC\r", "", "A:\\OLD.DIR\\NOTES.DOC", "A", "A:\\OLD.PNX",
-     "A:\\OLD.DIR\\NOTES.DOC", "A", "A:\\OLD.PNX"},
+    // The period is looked for after the last backslash only; without one, the first
+    // period of the name decides, however many follow.
+    {"A:\\OLD.DIR\\NOTES.DOC\r", "", "A:\\OLD.DIR\\NOTES.DOC", "A", "A:\\OLD.DIR\\NOTES.PNX",
+     "A:\\OLD.DIR\\NOTES.DOC", "A", "A:\\OLD.DIR\\NOTES.PNX"},
+    {"A:\\OLD.DIR\\README\r", "", "A:\\OLD.DIR\\README", "A", "A:\\OLD.DIR\\README.PNX",
+     "A:\\OLD.DIR\\README", "A", "A:\\OLD.DIR\\README.PNX"},
+    {"old.dir\\notes.2024.ws\r", "b", "B:OLD.DIR\\NOTES.2024.WS", "B", "B:OLD.DIR\\NOTES.PNX",
+     "b:old.dir\\notes.2024.ws", "b", "B:OLD.DIR\\NOTES.PNX"},
+    {"notes.2024.ws\r", "a", "A:NOTES.2024.WS", "A", "A:NOTES.PNX", "a:notes.2024.ws", "a",
+     "A:NOTES.PNX"},
     {"   Letter.Doc   \r", "D", "D:LETTER.DOC", "D", "D:LETTER.PNX", "D:Letter.Doc", "D",
      "D:LETTER.PNX"},
     {"\"  my file  \"\r", "c", "C:  MY FILE  ", "C", "C:  MY FILE  .PNX", "c:  my file  ", "c",

@@ -51,3 +51,11 @@ target_compile_definitions(hardening_test PRIVATE PARNO="$<TARGET_FILE:parno>"
                            STRIPNO="$<TARGET_FILE:stripno>" NOHANGUP="$<TARGET_FILE:nohangup>")
 add_dependencies(hardening_test parno stripno nohangup)
 gtest_discover_tests(hardening_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+# Both programs with drives given folders of their own.
+add_executable(driveruns_test ${CMAKE_CURRENT_LIST_DIR}/driveruns_test.cpp)
+target_link_libraries(driveruns_test PRIVATE vtermharness GTest::gtest_main)
+target_compile_definitions(driveruns_test PRIVATE PARNO="$<TARGET_FILE:parno>"
+                           STRIPNO="$<TARGET_FILE:stripno>")
+add_dependencies(driveruns_test parno stripno)
+gtest_discover_tests(driveruns_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)

@@ -1,0 +1,167 @@
+// Both programs as built, with drives given folders of their own on the command line: the
+// document on A and the copy on B, a copy refused across two letters of one folder, and
+// folders refused before the terminal is taken.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/vterm/vtermsession.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readfile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writefile(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// A folder of the test's own beside the session's working directory; gone at the end.
+struct ownfolder {
+    ownfolder() {
+        char pattern[] = "/tmp/driverunsXXXXXX";
+        if (::mkdtemp(pattern) != nullptr) path = pattern;
+    }
+    ~ownfolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    ownfolder(const ownfolder&) = delete;
+    ownfolder& operator=(const ownfolder&) = delete;
+    fs::path path;
+};
+
+std::vector<std::string> entries(const fs::path& folder) {
+    std::vector<std::string> r;
+    for (const auto& e : fs::directory_iterator(folder)) r.push_back(e.path().filename());
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+// A paragraph after a heading, shorter than one record: the copy is the record read (the
+// text and zero bytes), the number inserted, then blanks to the end of the second record,
+// in a file that grows in 128-byte blocks.
+const std::string document = "Head\r\n     First.\r\n\x1a";
+std::string numberedcopy() {
+    std::string copy = "Head\r\n     1.  First.\r\n\x1a" + std::string(255 - document.size(), '\0');
+    copy.append(510 - copy.size(), ' ');
+    return copy + std::string(2, '\0');
+}
+
+void waitandtype(vtermsession& s, const std::string& shown, const std::string& keys) {
+    ASSERT_TRUE(s.waitfortext(shown)) << "waited for " << shown << ", the screen shows:\n"
+                                      << s.screentext();
+    s.type(keys);
+}
+
+TEST(DriveRuns, DocumentOnACopyOnB) {
+    ownfolder floppy;
+    ASSERT_FALSE(floppy.path.empty());
+    vtermsession s(PARNO, {"--drive", "B=" + floppy.path.string()});
+    writefile(fs::path(s.directory()) / "notes.2024.ws", document);
+    waitandtype(s, "press any other key to continue", "x");
+    waitandtype(s, "paragraphs you want numbered?", "notes.2024.ws\r");
+    waitandtype(s, "On which disk drive will the program find \"NOTES.2024.WS\"", "a");
+    waitandtype(s, "beginning paragraph number?", "\r");
+    waitandtype(s, "if you want to change the program's defaults", "y");
+    waitandtype(s, "it is drive \"A\"", "b");
+    waitandtype(s, "What extension would you like?", "\r");
+    waitandtype(s, "the numbered file is B:NOTES.PNX", "q");
+    ASSERT_TRUE(s.waitforexit()) << s.screentext();
+    EXPECT_EQ(s.exitcode(), 0);
+    EXPECT_EQ(readfile(floppy.path / "NOTES.PNX"), numberedcopy());
+    EXPECT_EQ(entries(floppy.path), std::vector<std::string>{"NOTES.PNX"});
+    EXPECT_EQ(entries(s.directory()), std::vector<std::string>{"notes.2024.ws"});
+    EXPECT_EQ(readfile(fs::path(s.directory()) / "notes.2024.ws"), document);
+}
+
+// stripno with a name typed on the terminal in UTF-8, in a folder of drive B: the PC's
+// characters of the name find the host's, and the copy lies beside the document.
+TEST(DriveRuns, NameWithPcCharactersInAFolderOfB) {
+    ownfolder floppy;
+    ASSERT_FALSE(floppy.path.empty());
+    fs::create_directory(floppy.path / "Lettres");
+    writefile(floppy.path / "Lettres" / "caf\u00e9 cr\u00e8me.doc", document);
+    vtermsession s(STRIPNO, {"--drive", "B=" + floppy.path.string()});
+    waitandtype(s, "press any other key to continue", "x");
+    waitandtype(s, "paragraphs you want unnumbered?", "lettres\\caf\u00e9 cr\u00e8me.doc\r");
+    waitandtype(s, "On which drive will the program find this WORDSTAR file?", "b");
+    waitandtype(s, "if you want to change the program's defaults", "n");
+    waitandtype(s, "the unnumbered file is B:LETTRES\\CAF\u00e9 CR\u00e8ME.PNX", "q");
+    ASSERT_TRUE(s.waitforexit()) << s.screentext();
+    EXPECT_EQ(s.exitcode(), 0);
+    // No number to remove: the record read, then the last record of blanks, in four blocks.
+    EXPECT_EQ(readfile(floppy.path / "Lettres" / "CAF\u00e9 CR\u00e8ME.PNX"),
+              document + std::string(255 - document.size(), '\0') + std::string(255, ' ') +
+                  std::string(2, '\0'));
+    EXPECT_EQ(entries(floppy.path / "Lettres"),
+              (std::vector<std::string>{"CAF\u00e9 CR\u00e8ME.PNX", "caf\u00e9 cr\u00e8me.doc"}));
+}
+
+// Two letters for one folder: the copy chosen on the other letter under the document's own
+// extension would be the document itself.
+TEST(DriveRuns, SameFileAcrossTwoDrivesOfOneFolder) {
+    ownfolder shared;
+    ASSERT_FALSE(shared.path.empty());
+    fs::create_directory(shared.path / "Old Letters");
+    writefile(shared.path / "Old Letters" / "Letter to Ann.doc", document);
+    for (const char* program : {PARNO, STRIPNO}) {
+        SCOPED_TRACE(program);
+        bool parno = std::string(program) == PARNO;
+        vtermsession s(program, {"--drive", "F=" + shared.path.string(), "--drive=G=" +
+                                 shared.path.string()});
+        waitandtype(s, "press any other key to continue", " ");
+        waitandtype(s, "paragraphs you want", "\"f:\\old letters\\letter to ann.doc\"\r");
+        if (parno) waitandtype(s, "beginning paragraph number?", "\r");
+        waitandtype(s, "if you want to change the program's defaults", "y");
+        waitandtype(s, "Which drive would you like the program to write to?", "g");
+        waitandtype(s, "What extension would you like?", "doc\r");
+        waitandtype(s, "THE COPY WOULD OVERWRITE THE WORDSTAR FILE", "e");
+        ASSERT_TRUE(s.waitforexit()) << s.screentext();
+        EXPECT_EQ(s.exitcode(), 0);
+        EXPECT_EQ(readfile(shared.path / "Old Letters" / "Letter to Ann.doc"), document);
+        EXPECT_EQ(entries(shared.path / "Old Letters"), std::vector<std::string>{"Letter to Ann.doc"});
+    }
+}
+
+// A folder that cannot be a drive: one line on the terminal, status 2, and the screen never
+// taken.
+TEST(DriveRuns, FoldersRefusedBeforeTheScreen) {
+    ownfolder place;
+    ASSERT_FALSE(place.path.empty());
+    writefile(place.path / "afile", "x");
+    const std::string missing = (place.path / "missing").string();
+    const std::string file = (place.path / "afile").string();
+    struct {
+        std::vector<std::string> args;
+        std::string line;
+    } cases[] = {
+        {{"--drive", "B=" + missing}, "parno: --drive B=" + missing + ": no such folder"},
+        {{"--drive", "C=" + place.path.string(), "--drive", "b=" + file},
+         "parno: --drive B=" + file + ": not a folder"},
+        {{"--drive", "1=/tmp"}, "parno: --drive 1=/tmp: give a drive letter A to Z, \"=\" and a folder\n"
+                                "Try 'parno --help' for more information."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        vtermsession s(PARNO, c.args);
+        ASSERT_TRUE(s.waitforexit()) << s.screentext();
+        EXPECT_EQ(s.exitcode(), 2);
+        EXPECT_FALSE(s.altscreen());
+        std::string shown = s.screentext();
+        while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+        EXPECT_EQ(shown, c.line);
+    }
+}
+
+}  // namespace
