@@ -61,6 +61,9 @@ struct session {
     recordfiles files;
     runstate run;
     bool endedbybreak = false;  // "*Break": the last screen is left visible
+    // A copy made from the shell: nothing is shown, and a failure ends the copy rather than
+    // asking anyone (see handlefailure).
+    bool unattended = false;
 };
 
 // Thrown by endprogram: the program is over and unwinds to main.
