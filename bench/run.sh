@@ -3,10 +3,15 @@
 # WORDSTAR documents of about 1, 4 and 7 MB, drives parno and stripno through whole runs in
 # a pseudo-terminal (each copy checked against the in-process transform before a run counts)
 # and times, on the same documents, sed, awk and perl programs that make the same edit and
-# the floors dd bs=255 and cat. Prints one table.
+# the floors dd bs=255 and cat. The same documents copied from the shell (parno-sh,
+# stripno-sh: the programs given the document as an argument), against awk doing the
+# numbering edit too (awknum). Then 1,000 documents of 4 to 40 KB: one parno call over all
+# of them against a shell loop of sed calls and one sed over their concatenation. Prints
+# the tables.
 #
 #   bench/run.sh [build directory]   (default: build; RUNS=7 timed runs of each tool,
-#                                     SIZES="1000000 4000000 7000000" the documents)
+#                                     SIZES="1000000 4000000 7000000" the documents,
+#                                     MANY=1000 the documents of the many-documents rows)
 #
 # Needs valgrind, strace, GNU time (Debian package "time") and libvterm.
 set -euo pipefail
@@ -15,6 +20,7 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$source_dir/build}" && pwd)
 runs=${RUNS:-7}
 read -r -a sizes <<<"${SIZES:-1000000 4000000 7000000}"
+many=${MANY:-1000}
 
 for tool in valgrind strace /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is needed" >&2; exit 1; }
@@ -82,8 +88,24 @@ checkcopy() {
     fi
 }
 
+# --- the programs from the shell ------------------------------------------------------------
+# runbatch tool doc figures [wrapper ...]: the program given the document as its argument,
+# the copy beside it under the same name as the interactive run gives it; the report line
+# is its standard output.
+runbatch() {
+    local tool=$1 doc=$2 figures=$3
+    shift 3
+    local program=${tool%-sh} copy=${doc%.DOC}.PNX binary
+    binary=$parno
+    [ "$program" = stripno ] && binary=$stripno
+    rm -f "$work/docs/$copy"
+    : >"$figures"
+    "$drive" -p -C "$work/docs" -i /dev/null -O "$work/out/$tool.report" -o "$figures" -- "$@" "$binary" "$doc"
+    checkcopy "$work/docs/$copy" "$work/ref/$doc.$program" "$tool $doc"
+}
+
 # --- the peers ---------------------------------------------------------------------------
-peers=(dd cat sed awk perl)
+peers=(dd cat sed awk awknum perl)
 # runs peer doc figures [wrapper ...]: standard input the document, standard output the copy.
 runpeer() {
     local peer=$1 doc=$2 figures=$3
@@ -94,6 +116,8 @@ runpeer() {
     cat) cmd=(cat) ;;
     sed) cmd=(sed -E 's/^(     )[0-9]+[.]../\1/') ;;
     awk) cmd=(awk '{sub(/^     [0-9]+\.../,"     ")}1') ;;
+    # parno's edit: each line of five blanks and text gets the next number, an old one gone
+    awknum) cmd=(awk '/^     [^ \r\n]/ { sub(/^     ([0-9]+[.\256]..)?/, ""); $0 = "     " (++n) ".  " $0 } 1') ;;
     perl) cmd=(perl -pe 's/^(     )[0-9]+\.../$1/') ;;
     esac
     : >"$figures"
@@ -117,6 +141,7 @@ countcalls() {
                 r = ""
                 if (index(line, "\"" doc "\"")) r = "doc"
                 if (index(line, "\"" copy "\"")) r = "copy"
+                if (index(line, "\"." copy ".")) r = "copy"  # made under a temporary name
                 if (r != "" && ret + 0 >= 0 && ret !~ /^-/) { role[ret + 0] = r; n[r]++ }
                 next
             }
@@ -141,6 +166,7 @@ measure() {
     local f=$work/log/$tool.$doc
     local run=driveprogram redirected=0
     [ "$kind" = peer ] && { run=runpeer; redirected=1; }
+    [ "$kind" = batch ] && run=runbatch
 
     # user-space instructions: callgrind follows the program through the whole run
     $run "$tool" "$doc" "$f.cg" valgrind --tool=callgrind --log-file="$f.cglog" \
@@ -184,6 +210,10 @@ for doc in "${docs[@]}"; do
         echo "measuring $program $doc" >&2
         measure program "$program" "$doc"
     done
+    for program in parno-sh stripno-sh; do
+        echo "measuring $program $doc" >&2
+        measure batch "$program" "$doc"
+    done
     for peer in "${peers[@]}"; do
         echo "measuring $peer $doc" >&2
         measure peer "$peer" "$doc"
@@ -217,7 +247,7 @@ awk -F'\t' -v peerlist="${peers[*]}" '
         for (p = 1; p <= np; p++) printf " %15s", peer[p]
         print ""
         for (d = 1; d <= nd; d++)
-            for (t = 1; t <= 2; t++) {
+            for (t = 1; t <= 4; t++) {
                 k = tool[t] SUBSEP doc[d]
                 printf "%-8s %-9s", tool[t], doc[d]
                 for (p = 1; p <= np; p++) {
@@ -228,3 +258,61 @@ awk -F'\t' -v peerlist="${peers[*]}" '
                 print ""
             }
     }' "$results"
+
+# --- many documents ------------------------------------------------------------------------
+# One parno call over MANY documents of 4 to 40 KB against a shell loop of one sed call for
+# each and against one sed over their concatenation: wall milliseconds, median of RUNS, with
+# the copies made anew (those of the run before removed first, untimed) and made over the
+# copies of the run before (which the file system then frees); and the peak memory of the
+# parno call beside that of a call over one of the documents.
+echo "measuring $many documents" >&2
+mkdir -p "$work/many"
+for ((i = 0; i < many; i++)); do
+    "$benchdoc" document "$work/many/D$i.DOC" $((4000 + (i * 7919) % 36000)) $((i + 1))
+done
+(cd "$work/many" && cat D*.DOC >"$work/ALL.CAT")
+sedit=(sed -E 's/^(     )[0-9]+[.]../\1/')
+manyparno() { (cd "$work/many" && "$parno" D*.DOC >/dev/null); }
+manyloop() { (cd "$work/many" && for f in D*.DOC; do LC_ALL=C "${sedit[@]}" "$f" >"${f%.DOC}.SED"; done); }
+manyone() { LC_ALL=C "${sedit[@]}" "$work/ALL.CAT" >"$work/ALL.SED"; }
+nocopies() { rm -f "$work"/many/*.PNX "$work"/many/*.SED "$work/ALL.SED"; sync; }
+keepcopies() { :; }
+timed() {  # timed name function before: the median wall milliseconds of RUNS runs
+    local name=$1 fn=$2 before=$3 i t0 t1
+    : >"$work/log/$name.wall"
+    for ((i = 0; i < runs; i++)); do
+        "$before"
+        t0=$(date +%s%N)
+        "$fn"
+        t1=$(date +%s%N)
+        echo $(((t1 - t0) / 1000000)) >>"$work/log/$name.wall"
+    done
+    median <"$work/log/$name.wall"
+}
+declare -A wall
+for how in nocopies keepcopies; do
+    wall[parno.$how]=$(timed parno manyparno $how)
+    wall[loop.$how]=$(timed loop manyloop $how)
+    wall[one.$how]=$(timed one manyone $how)
+done
+# The copies of the one call are those of the interactive run.
+for ((i = 0; i < many; i += 97)); do
+    "$benchdoc" parno "$work/many/D$i.DOC" "$work/ref/D$i.parno"
+    checkcopy "$work/many/D$i.PNX" "$work/ref/D$i.parno" "parno D$i.DOC"
+done
+/usr/bin/time -f %M -o "$work/log/many.rss" "$parno" "$work/many/D1.DOC" >/dev/null
+onerss=$(cat "$work/log/many.rss")
+(cd "$work/many" && /usr/bin/time -f %M -o "$work/log/many.rss" "$parno" D*.DOC >/dev/null)
+manyrss=$(cat "$work/log/many.rss")
+echo
+echo "$many documents of 4 to 40 KB ($(stat -c %s "$work/ALL.CAT") bytes): wall ms, median of $runs"
+printf '%-34s %12s %16s\n' "" "new copies" "over old copies"
+printf '%-34s %12s %16s\n' "one parno call over all" "${wall[parno.nocopies]}" "${wall[parno.keepcopies]}" \
+    "a shell loop of sed calls" "${wall[loop.nocopies]}" "${wall[loop.keepcopies]}" \
+    "one sed over their concatenation" "${wall[one.nocopies]}" "${wall[one.keepcopies]}"
+for how in nocopies keepcopies; do
+    awk -v p="${wall[parno.$how]}" -v l="${wall[loop.$how]}" -v o="${wall[one.$how]}" -v how="$how" 'BEGIN {
+        printf "%-16s the sed loop / parno: %5.1f (at least 10)   parno / one sed: %5.2f (at most 2)\n",
+               (how == "nocopies" ? "new copies" : "over old copies"), (p > 0 ? l / p : 0), (o > 0 ? p / o : 0) }'
+done
+echo "peak memory of parno: ${onerss} KB over one document, ${manyrss} KB over all $many"

@@ -71,6 +71,7 @@ void notesixblanks(runstate& r, int16 value) {
 }
 
 void showprogress(console& c, std::string_view label, int number) {
+    if (c.unseen) return;
     placecursor(c, 10, 29);
     // From the second paragraph on the label stands there already: the cursor passes it.
     writeunlessshown(c, label);

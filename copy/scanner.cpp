@@ -9,10 +9,41 @@
 
 namespace {
 
+// The records that the blocks read ahead hold whole, up to most of them and up to the
+// first that holds an end character (then ended): taken as read and appended at once.
+// How many.
+int fillfromahead(session& s, int most, bool& ended) {
+    scanstate& sc = s.run.scan;
+    std::string_view held = heldahead(s.files, 1, most);
+    if (held.empty()) return 0;
+    int count = static_cast<int>(held.size() / doc::recordlength);
+    if (holdsendcharacter(held.data(), held.size())) {
+        for (int i = 0; i < count; ++i) {
+            if (holdsendcharacter(held.data() + i * doc::recordlength, doc::recordlength)) {
+                count = i + 1;
+                ended = true;
+                break;
+            }
+        }
+    }
+    takeahead(s.files, 1, count);
+    sc.liner().append(held.data(), count * doc::recordlength);
+    return count;
+}
+
 // Six records, or fewer when one of them holds an end character.
 void fillliner(session& s) {
     scanstate& sc = s.run.scan;
     for (int n = 1; n <= fillrecords; ++n) {
+        bool ended = false;
+        if (int taken = fillfromahead(s, fillrecords - n + 1, ended)) {
+            if (ended) {
+                sc.atend = true;
+                return;
+            }
+            n += taken - 1;
+            continue;
+        }
         std::string_view r;
         attempt(s, s.info.sites.readrecord, [&] {
             readnext(s.files, 1);

@@ -1,5 +1,5 @@
 // The command line of both programs. Without arguments a program runs interactively on the
-// terminal, exactly as it always has; the options are added beside that.
+// terminal, exactly as it always has; with DOCUMENT arguments it copies them from the shell.
 #pragma once
 
 #include <string>
@@ -14,11 +14,21 @@ struct drivefolder {
 };
 
 struct commandline {
-    enum class action { interactive, usageerror };
+    enum class action { interactive, batch, help, version, usageerror };
     action what = action::interactive;
     std::string error;  // for a usage error: the one line that says what is wrong
     std::vector<drivefolder> drives;  // in the order given; a later one for a letter wins
+
+    // The copies from the shell.
+    int16 start = 1;                 // parno: the first paragraph's number, 1 or more
+    std::string extension = "PNX";   // of each copy's name, upper case
+    std::string output;              // the copy of the one document; empty: named from it
+    std::vector<std::string> documents;  // "-" is standard input
 };
 
 // Reads argv (GNU style); never exits and prints nothing.
 commandline parsecommandline(const programinfo& info, int argc, char** argv);
+
+// The --help and --version texts, each ending in a line end.
+std::string helptext(const programinfo& info);
+std::string versiontext(const programinfo& info);

@@ -397,20 +397,125 @@ void recordfiles::writefrom(file& r, const std::uint8_t* data) {
     if (r.shared) forgetblocks(r);
 }
 
+namespace {
+
+// Blocks gathered before they are handed to the drives.
+constexpr std::size_t gatherblocks = 512;
+
+}  // namespace
+
+// Hands the whole blocks gathered to the drives, and with last the block the records end in
+// too, filled up with zero bytes as a block past the end of the file reads.
+int recordfiles::handover(file& r, bool last) {
+    std::size_t bytes = r.gatheredbytes;
+    std::size_t blocks = last ? (bytes + blocksize - 1) / blocksize : bytes / blocksize;
+    if (blocks == 0) return err::none;
+    std::size_t whole = blocks * blocksize;
+    if (whole > bytes) std::memset(r.gathered.data() + bytes, 0, whole - bytes);
+    int code = disks.writeblocks(r.handle, r.gatheredfrom, static_cast<int>(blocks), r.gathered.data());
+    if (code != err::none) return code;
+    r.filelength = std::max<std::uint64_t>(r.filelength, (r.gatheredfrom + blocks) * blocksize);
+    std::size_t rest = bytes > whole ? bytes - whole : 0;
+    std::memmove(r.gathered.data(), r.gathered.data() + whole, rest);
+    r.gatheredbytes = rest;
+    r.gatheredfrom += static_cast<std::uint32_t>(blocks);
+    return err::none;
+}
+
+void recordfiles::gather(file& r, const std::uint8_t* data) {
+    span s = nextrecord(r);
+    // The buffer holds less than gatherblocks blocks before a record, and room for one more.
+    std::memcpy(r.gathered.data() + r.gatheredbytes, data, static_cast<std::size_t>(r.length));
+    r.gatheredbytes += static_cast<std::size_t>(r.length);
+    r.current = static_cast<std::uint16_t>(s.number);
+    if (r.gatheredbytes >= gatherblocks * blocksize) {
+        int code = handover(r, false);
+        if (code == err::diskfull) {
+            disks.close(r.handle);
+            r = file{};
+        }
+        check(code);
+    }
+}
+
 void recordfiles::writenext(int number) {
     file& r = recordaccess(number);
     ownahead(r);
-    writefrom(r, r.record.data());
+    if (r.gathering)
+        gather(r, r.record.data());
+    else
+        writefrom(r, r.record.data());
 }
 
 void recordfiles::writerecord(int number, const char* data) {
     file& r = recordaccess(number);
-    writefrom(r, reinterpret_cast<const std::uint8_t*>(data));
+    if (r.gathering)
+        gather(r, reinterpret_cast<const std::uint8_t*>(data));
+    else
+        writefrom(r, reinterpret_cast<const std::uint8_t*>(data));
+}
+
+void recordfiles::gatherwrites(int number) {
+    file& r = recordaccess(number);
+    if (r.current != 0 || r.filelength != 0) throw failure{err::badfilemode};
+    try {
+        r.gathered.assign((gatherblocks + 2) * blocksize + static_cast<std::size_t>(r.length), 0);
+    } catch (const std::bad_alloc&) {
+        throw failure{err::outofmemory};
+    }
+    r.gathering = true;
+    r.gatheredfrom = 0;
+    r.gatheredbytes = 0;
+}
+
+// Whether the blocks read ahead hold the record of span s whole, within the file.
+bool recordfiles::wholeahead(const file& r, const span& s) {
+    std::uint64_t aheadend = r.aheadfrom + static_cast<std::uint64_t>(r.aheadcount);
+    return s.first >= r.aheadfrom && s.last < aheadend && s.last < blocksheld(r);
+}
+
+// The span of record number, or false when no record of that number can be read.
+bool recordfiles::spanof(const file& r, std::uint32_t number, span& s) const {
+    if (number > 0xFFFF) return false;
+    s.number = number;
+    s.start = static_cast<std::uint64_t>(number - 1) * static_cast<std::uint64_t>(r.length);
+    if (s.start >= bytelimit) return false;
+    s.first = static_cast<std::uint32_t>(s.start / blocksize);
+    s.last = static_cast<std::uint32_t>((s.start + static_cast<std::uint64_t>(r.length) - 1) / blocksize);
+    return true;
+}
+
+std::string_view recordfiles::heldahead(int number, int most) const {
+    if (!innumbers(number)) return {};
+    const file& r = files[static_cast<std::size_t>(number)];
+    if (r.state != file::mode::records || r.aheadcount == 0) return {};
+    span first{};
+    if (!spanof(r, r.current + 1u, first) || !wholeahead(r, first)) return {};
+    int n = 1;
+    span s{};
+    while (n < most && spanof(r, r.current + 1u + static_cast<std::uint32_t>(n), s) && wholeahead(r, s))
+        ++n;
+    const std::uint8_t* at = r.ahead.data() + (first.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize);
+    return {reinterpret_cast<const char*>(at), static_cast<std::size_t>(n) * static_cast<std::size_t>(r.length)};
+}
+
+void recordfiles::takeahead(int number, int n) {
+    if (!innumbers(number) || n <= 0) return;
+    file& r = files[static_cast<std::size_t>(number)];
+    span s{};
+    if (!spanof(r, r.current + static_cast<std::uint32_t>(n), s)) return;
+    // As readnext leaves a record served from the blocks read ahead.
+    r.blockfirst = false;
+    r.recordahead = static_cast<std::int64_t>(s.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize);
+    r.blockahead = static_cast<std::int64_t>(s.last - r.aheadfrom) * blocksize;
+    r.blockat = s.last;
+    r.current = static_cast<std::uint16_t>(s.number);
 }
 
 void recordfiles::shortentowritten(int number) {
     file& r = recordaccess(number);
-    if (r.filelength <= r.writtenend) return;
+    // Records are gathered only for a new empty file: nothing older lies after them.
+    if (r.gathering || r.filelength <= r.writtenend) return;
     check(disks.shorten(r.handle, r.writtenend));
     r.filelength = r.writtenend;
     r.aheadcount = 0;
@@ -431,6 +536,7 @@ void recordfiles::closeall() {
     int first = err::none;
     for (auto& r : files) {
         if (r.state == file::mode::closed) continue;
+        if (r.gathering && first == err::none) first = handover(r, true);
         int code = disks.close(r.handle);
         if (code != err::none && first == err::none) first = code;
         r = file{};

@@ -47,6 +47,14 @@ public:
     void readnext(int number);
     // The record buffer itself, valid until the next operation on the number; never fails.
     std::string_view recordview(int number) const;
+    // The records after the current one, up to most of them, that the blocks read ahead
+    // hold whole: one view of record length bytes for each, in order; empty when the next
+    // record is not held so. Reads nothing and changes nothing; the view is valid until the
+    // next operation on the number. Never fails.
+    std::string_view heldahead(int number, int most) const;
+    // Takes the first n records of those heldahead gave, as n calls of readnext would: the
+    // last of them is then the current record and the record buffer's. Never fails.
+    void takeahead(int number, int n);
     // Fills the record buffer from t, blanks after its end; never fails, writes nothing.
     void setrecord(int number, std::string_view t);
     // Writes the record buffer as record current + 1: 54, 5, 57, 61 (the file is then
@@ -63,8 +71,17 @@ public:
     // Holds the file open under number for this program alone until it is closed; false
     // when another program holds it: 52, 54.
     bool holdalone(int number);
-    // Closes every open file; each number is free afterwards even when a close fails.
+    // Closes every open file; each number is free afterwards even when a close fails. The
+    // records still gathered are written first.
     void closeall();
+    // Gathers the records written to number, a new empty file, from now on: each is kept
+    // with the ones before it and the drives are handed whole blocks of about 64 KB at a
+    // time, the rest when the file is closed. The file then holds the bytes the records
+    // written one by one would have left. For a copy made where nobody waits to see each
+    // record on the disk: a failure to write blocks is reported by the record write or the
+    // close that hands them over, and nothing of the file can be read back before it is
+    // closed. Fails with 54.
+    void gatherwrites(int number);
     // The identity of an open file, to tell whether two numbers hold one file: 52, 54.
     fileidentity identity(int number);
     // The record last read or written (0 before the first); 0 for a number not open.
@@ -99,6 +116,12 @@ private:
         bool blockfirst = false;
         bool shared = false;  // another open number holds the same file
         fileidentity identity;
+        // Records gathered into large blocks (see gatherwrites): gatheredbytes bytes from
+        // block gatheredfrom on, not yet handed to the drives.
+        bool gathering = false;
+        std::vector<std::uint8_t> gathered;
+        std::size_t gatheredbytes = 0;
+        std::uint32_t gatheredfrom = 0;
     };
     struct span;  // the blocks of the record after the current one
 
@@ -111,6 +134,10 @@ private:
     bool readahead(file& r, std::uint32_t first, int count, std::uint64_t held);
     void readfromdisk(file& r, const span& s, std::uint64_t held);
     void writefrom(file& r, const std::uint8_t* data);
+    void gather(file& r, const std::uint8_t* data);
+    int handover(file& r, bool last);
+    bool spanof(const file& r, std::uint32_t number, span& s) const;
+    static bool wholeahead(const file& r, const span& s);
 
     static std::uint64_t blocksheld(const file& r);
     static std::uint8_t* blockof(file& r, const span& s, std::uint32_t b);
@@ -144,3 +171,8 @@ inline void shortentowritten(recordfiles& f, int number) { f.shortentowritten(nu
 inline bool holdrecords(recordfiles& f, int number) { return f.holdalone(number); }
 inline void closeall(recordfiles& f) { f.closeall(); }
 inline fileidentity recordidentity(recordfiles& f, int number) { return f.identity(number); }
+inline std::string_view heldahead(const recordfiles& f, int number, int most) {
+    return f.heldahead(number, most);
+}
+inline void takeahead(recordfiles& f, int number, int n) { f.takeahead(number, n); }
+inline void gatherwrites(recordfiles& f, int number) { f.gatherwrites(number); }

@@ -25,12 +25,17 @@ bool isdiskfailure(int code) {
            code == err::notready || code == err::mediaerror;
 }
 
+// A number cut short by the end of the text is mended, not shown: part of every copy.
+bool repairable(const session& s, int code, int site) {
+    return code == err::illegalcall && site == s.info.sites.ruleremoval;
+}
+
 failureoutcome dispatch(session& s, int code, int site) {
     if (code == err::badfilenumber || code == err::filenotfound) {
         if (notfoundscreen(s.con, s.info.handler.notfoundnamesfile, s.run.infile)) clearandend(s);
         restart(s);
     }
-    if (code == err::illegalcall && site == s.info.sites.ruleremoval) return failureoutcome::repair;
+    if (repairable(s, code, site)) return failureoutcome::repair;
     if (isdiskfailure(code)) {
         beep(s.con);
         clearscreen(s.con);
@@ -93,6 +98,10 @@ void refusecopyinuse(session& s) {
 }
 
 failureoutcome handlefailure(session& s, int code, int site) {
+    if (s.unattended) {
+        if (repairable(s, code, site)) return failureoutcome::repair;
+        throw copyfailed{code, site};
+    }
     try {
         return dispatch(s, code, site);
     } catch (const failure&) {

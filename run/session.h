@@ -62,6 +62,9 @@ struct session {
     runstate run;
     bool endedbybreak = false;  // "*Break": the last screen is left visible
     bool completed = false;     // the end came from the completion screen's key
+    // A copy made from the shell: nothing is shown, and a failure ends the copy rather than
+    // asking anyone (see handlefailure).
+    bool unattended = false;
 };
 
 // The exit statuses of the interactive programs: the completion screen's key alone is a

@@ -43,8 +43,8 @@ TEST(DriveOption, LettersAndFolders) {
         {{"--drive", "\xc3\x84=x"}, nullptr},
         {{"--drive", "B:x"}, nullptr},
         {{"--drives", "B=x"}, nullptr},
-        {{"letter.doc"}, nullptr},
-        {{"--drive", "B=x", "letter.doc"}, nullptr},
+        {{"--drive", "B=x", "letter.doc"}, nullptr},  // a copy from the shell has no drives
+        {{"--drive", "B=x", "--start", "3"}, nullptr},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -60,6 +60,8 @@ TEST(DriveOption, LettersAndFolders) {
             EXPECT_EQ(given(got), c.drives);
         }
     }
+    // A document alone is a copy from the shell.
+    EXPECT_EQ(parse({"letter.doc"}).what, commandline::action::batch);
 }
 
 }  // namespace

@@ -149,7 +149,8 @@ TEST(DriveRuns, FoldersRefusedBeforeTheScreen) {
         {{"--drive", "B=" + missing}, "parno: --drive B=" + missing + ": no such folder"},
         {{"--drive", "C=" + place.path.string(), "--drive", "b=" + file},
          "parno: --drive B=" + file + ": not a folder"},
-        {{"--drive", "1=/tmp"}, "parno: --drive 1=/tmp: give a drive letter A to Z, \"=\" and a folder"},
+        {{"--drive", "1=/tmp"}, "parno: --drive 1=/tmp: give a drive letter A to Z, \"=\" and a folder\n"
+                                "Try 'parno --help' for more information."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -1,0 +1,58 @@
+// The drives of a run from the shell: descriptors opened by the caller from host paths,
+// each placed under the 8.3 name the record layer will ask for. The copy is written in
+// order from its start, so that it may also go to a pipe or a terminal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/drives.h"
+
+class hostfiles final : public drives {
+public:
+    hostfiles() = default;
+    ~hostfiles() override = default;
+
+    // Places fd under the base name base (as in "A:BASE"): the document when copy is false,
+    // found by openexisting; the copy when true, given by create. The caller has looked at
+    // the file already: identity and size are what it found (a copy always begins empty).
+    // The descriptor stays the caller's: close() never closes it. Forgets what was placed
+    // before in that role.
+    void place(const char* base, int fd, bool copy, fileidentity identity, std::uint64_t size);
+    // The errno of the host call that failed last, 0 when none has.
+    int lasterror() const { return error; }
+
+    int openexisting(const dosname& name, bool forwriting, int& handle) override;
+    int create(const dosname& name, int& handle) override;
+    int length(int handle, std::uint64_t& bytes) override;
+    // The copy cannot be read back: 72.
+    int readblocks(int handle, std::uint32_t first, int count, std::uint8_t* buffer) override;
+    // Only the copy is written, each block once and in order (72 otherwise).
+    int writeblocks(int handle, std::uint32_t first, int count,
+                    const std::uint8_t* buffer) override;
+    int close(int handle) override;
+    fileidentity identity(int handle) override;
+    // The copy always begins empty: nothing older lies after what is written, and nothing
+    // is cut off.
+    int shorten(int handle, std::uint64_t bytes) override;
+    // The caller opened the copy for this run: it is held already.
+    bool holdalone(int) override { return true; }
+
+private:
+    struct placed {
+        std::string base;
+        int fd = -1;
+        bool open = false;
+        fileidentity identity;
+        std::uint64_t size = 0;
+    };
+
+    placed* at(int handle);
+    bool named(const placed& p, const dosname& name) const;
+    int failed(int e);
+
+    placed document;  // handle 0
+    placed output;    // handle 1
+    std::uint32_t written = 0;  // blocks of the copy written
+    int error = 0;
+};

@@ -1,0 +1,11 @@
+// The programs run from the shell: each DOCUMENT of the command line copied through the
+// program's rule exactly as the interactive run would copy it, with no screen, one report
+// line for each copy and one line on standard error for each failure.
+#pragma once
+
+#include "program/commandline.h"
+#include "run/session.h"
+
+// Copies every document of c in turn; returns 0 when every copy was written, 1 when any
+// failed. Ctrl-C, SIGTERM and SIGHUP remove the copy in hand before the program ends.
+int runbatch(const programinfo& info, const commandline& c);

@@ -1,0 +1,4 @@
+# The programs as built, run from the shell on real files.
+target_compile_definitions(batch_test PRIVATE PARNO="$<TARGET_FILE:parno>"
+                           STRIPNO="$<TARGET_FILE:stripno>")
+add_dependencies(batch_test parno stripno)

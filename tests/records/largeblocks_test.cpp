@@ -1,0 +1,138 @@
+// The record files in large blocks: records gathered for the drives leave the bytes the
+// records written one by one leave, and records taken together from the blocks read ahead
+// are those readnext gives one by one.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/sim/faultydrives.h"
+#include "platform/sim/simdrives.h"
+#include "records/recordfiles.h"
+
+namespace {
+
+// Records that differ from each other, every byte value among them.
+std::string records(int n) {
+    std::string s(static_cast<std::size_t>(n) * 255, '\0');
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<char>((i * 7 + i / 255) % 256);
+    return s;
+}
+
+// The file that n records written to a new file leave, gathered or one by one.
+std::string written(int n, bool gathered) {
+    simdrives disks;
+    recordfiles f(disks);
+    openrecords(f, 2, "A:COPY.PNX", 255);
+    if (gathered) gatherwrites(f, 2);
+    std::string data = records(n);
+    for (int i = 0; i + 1 < n; ++i) writerecord(f, 2, data.data() + i * 255);
+    if (n > 0) {
+        setrecord(f, 2, std::string_view(data).substr(static_cast<std::size_t>(n - 1) * 255));
+        writenext(f, 2);
+    }
+    closeall(f);
+    return disks.get("COPY.PNX");
+}
+
+}  // namespace
+
+TEST(GatherWrites, LeavesTheBytesOfRecordsWrittenOneByOne) {
+    // Around the block and gathering sizes: a record ending on a block, one short of it,
+    // the 64 KB a handover takes, and well past it.
+    for (int n : {0, 1, 2, 127, 128, 129, 256, 257, 258, 514, 515, 1000, 2000}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(written(n, true), written(n, false));
+    }
+}
+
+TEST(GatherWrites, HandsTheDrivesLargeBlocksInOrder) {
+    simdrives disks;
+    faultydrives faulty(disks);
+    recordfiles f(faulty);
+    openrecords(f, 2, "A:COPY.PNX", 255);
+    gatherwrites(f, 2);
+    std::string data = records(1000);
+    for (int i = 0; i < 1000; ++i) writerecord(f, 2, data.data() + i * 255);
+    closeall(f);
+    // 255000 bytes in blocks of 64 KB: four writes, the last with the zero-filled block.
+    EXPECT_EQ(faulty.calls(diskcall::writeblocks), 4);
+    EXPECT_EQ(faulty.calls(diskcall::readblocks), 0);
+}
+
+TEST(GatherWrites, OnlyANewFileFromItsStart) {
+    simdrives disks;
+    disks.put("OLD.PNX", "something");
+    recordfiles f(disks);
+    openrecords(f, 1, "A:OLD.PNX", 255);
+    openrecords(f, 2, "A:NEW.PNX", 255);
+    writerecord(f, 2, records(1).data());
+    auto code = [&](int number) {
+        try {
+            gatherwrites(f, number);
+        } catch (const failure& e) {
+            return e.code;
+        }
+        return 0;
+    };
+    EXPECT_EQ(code(1), 54);  // not empty
+    EXPECT_EQ(code(2), 54);  // a record written already
+    EXPECT_EQ(code(3), 54);  // not open
+}
+
+TEST(GatherWrites, AFullDiskFailsTheRecordThatHandsBlocksOver) {
+    simdrives disks;
+    disks.flags('A').capacity = 100000;
+    recordfiles f(disks);
+    openrecords(f, 2, "A:COPY.PNX", 255);
+    gatherwrites(f, 2);
+    std::string data = records(1000);
+    int failedat = -1;
+    for (int i = 0; i < 1000 && failedat < 0; ++i) {
+        try {
+            writerecord(f, 2, data.data() + i * 255);
+        } catch (const failure& e) {
+            EXPECT_EQ(e.code, 61);
+            failedat = i;
+        }
+    }
+    // The first handover fits, the second does not; the file is closed then.
+    EXPECT_EQ(failedat, 2 * 65536 / 255);
+    EXPECT_EQ(disks.openfiles(), 0);
+    EXPECT_NO_THROW(closeall(f));
+}
+
+TEST(HeldAhead, RecordsTakenTogetherAreThoseReadOneByOne) {
+    // A document of 2000 records and a bit: what readnext gives record by record, against
+    // runs of records of every length taken from the blocks read ahead.
+    std::string document = records(2000) + "tail";
+    simdrives disks;
+    disks.put("DOC.DOC", document);
+    recordfiles single(disks), together(disks);
+    openrecords(single, 1, "A:DOC.DOC", 255);
+    openrecords(together, 1, "A:DOC.DOC", 255);
+    std::string one, taken;
+    for (int i = 0; i < 2010; ++i) {
+        readnext(single, 1);
+        one += recordview(single, 1);
+    }
+    int run = 1;
+    while (taken.size() < one.size()) {
+        std::string_view held = heldahead(together, 1, run);
+        if (held.empty()) {
+            readnext(together, 1);
+            taken += recordview(together, 1);
+        } else {
+            EXPECT_LE(held.size(), static_cast<std::size_t>(run) * 255);
+            EXPECT_EQ(held.size() % 255, 0u);
+            int n = static_cast<int>(held.size() / 255);
+            takeahead(together, 1, n);
+            taken += held;
+            // The last record taken is the current one, as readnext leaves it.
+            EXPECT_EQ(recordview(together, 1), held.substr(held.size() - 255));
+        }
+        run = run % 7 + 1;
+    }
+    EXPECT_EQ(taken, one);
+    // Past the end of the file the records are zero bytes, never held ahead.
+    EXPECT_TRUE(heldahead(together, 1, 6).empty());
+}

@@ -1,0 +1,58 @@
+#include "tests/support/screencaptures.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/cp437.h"
+#include "tests/support/simpc.h"
+
+namespace {
+
+void utf8(std::string& out, char32_t u) {
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::string framedscreen(const screenimage& image) {
+    const std::string edge = "+" + std::string(80, '-') + "+\n";
+    std::string out = edge;
+    for (int row = 1; row <= 25; ++row) {
+        out += "|";
+        for (char c : rowtext(image, row)) utf8(out, cp437unicode(static_cast<std::uint8_t>(c)));
+        out += "|\n";
+    }
+    return out + edge;
+}
+
+std::string runcaptures(const programinfo& p) {
+    std::ifstream in(std::string(PARNO_SOURCE_DIR) + "/samples/LETTER.DOC", std::ios::binary);
+    std::string letter{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    simpc m(p);
+    m.disks.put("LETTER.DOC", letter);
+    std::string out;
+    auto capture = [&](const std::string& what) {
+        m.step([&m, &out, what] { out += what + ":\n" + framedscreen(m.s.con.image); });
+    };
+    capture("The title screen");
+    m.type("x");
+    m.type("letter.doc");  // at the file name question, shown at its next wait
+    capture("A question");
+    m.type("\r");
+    m.type("a");  // the drive question
+    if (p.numbering) m.type("1\r");
+    m.type("n");
+    capture("The completion screen");
+    m.type("x");
+    m.run();
+    return out;
+}
