@@ -180,6 +180,7 @@ void setupconsole(console& c) {
     c.image = screenimage{};
     c.image.cursorshown = false;
     c.toneend = 0;
+    c.alertend = 0;
     c.emptypolls = 0;
     c.breaktail = false;
     refreshscreen(c, true);
@@ -301,16 +302,27 @@ void playtone(console& c, int hz, double ticks) {
     c.toneend = start + length;
 }
 
-void beep(console& c) { playtone(c, 800, 4); }
+// A held key or a paste answered key by key would otherwise queue one sound for each key,
+// and the program would sleep through them all before it saw the next key.
+bool alertsounding(console& c) { return c.alertend != 0 && c.time.now() < c.alertend; }
+
+void beep(console& c) {
+    if (alertsounding(c)) return;
+    playtone(c, 800, 4);
+    c.alertend = c.toneend;
+}
 
 void warningsound(console& c) {
+    if (alertsounding(c)) return;
     playtone(c, 1000, 1);
     playtone(c, 500, 1);
+    c.alertend = c.toneend;
 }
 
 void silencespeaker(console& c) {
     c.sound.silence();
     c.toneend = 0;
+    c.alertend = 0;
 }
 
 void showcursor(console& c, bool shown, cursorshape shape) {

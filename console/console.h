@@ -31,6 +31,7 @@ struct console {
     screenimage image;         // the truth about the screen
     std::uint8_t attr = 7;     // attribute of characters written from now on
     std::int64_t toneend = 0;  // when the tone that sounds runs out (clock time)
+    std::int64_t alertend = 0; // when the last beep or warning sound runs out
     int emptypolls = 0;        // polls in a row that found no key
     bool breaktail = false;    // Ctrl-Break gave code 3; the next readkey gives 0 and 0
     bool unseen = false;       // nobody sees the screen: a copy from the shell keeps no progress line
@@ -66,6 +67,8 @@ void movecursor(console& c, int row, int column);
 // Shows ch in the cell at row, column in the attribute written now; the cursor stays.
 void putcell(console& c, int row, int column, unsigned char ch);
 void lineend(console& c);
+// The beep and the warning sound are not queued after a beep or warning sound that still
+// sounds: asked for then, they are left out.
 void beep(console& c);
 void playtone(console& c, int hz, double ticks);  // fails with 5 out of range
 void warningsound(console& c);                    // 1000 Hz then 500 Hz, one tick each

@@ -18,4 +18,7 @@ void writelastrecord(session& s) {
         setrecord(s.files, 2, sc.writestring().str());
         writenext(s.files, 2);
     });
+    // The run is complete: what an older, longer copy held after it goes. Apart from the
+    // write, so that a retry does only what failed.
+    attempt(s, s.info.sites.lastrecord, [&] { shortentowritten(s.files, 2); });
 }

@@ -42,13 +42,15 @@ public:
     // Opens an existing regular file. Each folder and then the file is looked up in the
     // folder before it: the name as given first, else without regard to case. With
     // forwriting, a file on a write-protected disk still opens (writes to it then fail with
-    // 70). Sets handle (>= 0). Fails with 53 when no such file, folder or drive, 71, 72, 7.
+    // 70, until the disk takes them), and an entry that is a symbolic link fails with 67:
+    // nothing is ever written through one. Sets handle (>= 0). Fails with 53 when no such
+    // file, folder or drive, 71, 72, 7.
     virtual int openexisting(const dosname& name, bool forwriting, int& handle) = 0;
 
     // Creates a new empty file under the name as given (padding blanks dropped) in its
     // folder, which must exist. Fails with 67 when it cannot be created (no such drive or
-    // folder, a name no directory can hold, a full directory), 70 on a write-protected
-    // disk, 71, 72.
+    // folder, a name no directory can hold, a full directory, no room on the disk for
+    // another entry), 70 on a write-protected disk, 71, 72.
     virtual int create(const dosname& name, int& handle) = 0;
 
     // The file's length in bytes. Fails with 71, 72.
@@ -69,4 +71,12 @@ public:
 
     // The identity of an open file. Never fails for an open handle.
     virtual fileidentity identity(int handle) = 0;
+
+    // Cuts the file off after its first bytes (bytes a multiple of 128, not beyond its
+    // length). Fails with 70, 71, 72, 57.
+    virtual int shorten(int handle, std::uint64_t bytes) = 0;
+
+    // Holds the file for this program alone until it is closed. False when another program
+    // holds it; true also on a disk that keeps no such holds. Never fails.
+    virtual bool holdalone(int handle) = 0;
 };

@@ -25,9 +25,12 @@ void openfiles(session& s) {
     attempt(s, site, [&] { clearscreen(s.con); });
     attempt(s, site, [&] { openread(s.files, 1, s.run.infile); });
     attempt(s, site, [&] { closeall(s.files); });
-    attempt(s, site, [&] { openrecords(s.files, 1, s.run.infile, doc::recordlength); });
+    // The document is only ever read: it is never opened for writing.
+    attempt(s, site, [&] { openrecordsread(s.files, 1, s.run.infile, doc::recordlength); });
     attempt(s, site, [&] { openrecords(s.files, 2, s.run.outfile, doc::recordlength); });
     if (recordidentity(s.files, 1) == recordidentity(s.files, 2)) refusesamefile(s);
+    // Two runs writing one copy would mix their records.
+    if (!holdrecords(s.files, 2)) refusecopyinuse(s);
 }
 
 namespace {
@@ -97,9 +100,10 @@ int runprogram(session& s) {
     } catch (const breakend&) {
         s.endedbybreak = true;
         endquietly(s);
+        return exitstatus::broken;
     } catch (const stoprequest&) {
         endquietly(s);
-        return 1;
+        return exitstatus::stopped;
     }
-    return 0;
+    return s.completed ? exitstatus::completed : exitstatus::failed;
 }

@@ -6,15 +6,34 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "platform/posix/drives.h"
+#include "platform/terminal/crashrestore.h"
 #include "platform/terminal/machine.h"
 #include "program/batch.h"
 #include "program/commandline.h"
 #include "program/sequence.h"
 
 namespace {
+
+// Reached when not even the failure that memory has run out can be thrown (with almost no
+// memory at all the exception itself cannot be made), or a failure escapes where none may:
+// one line and status 1, with the terminal given back. Nothing here allocates.
+[[noreturn]] void endonterminate() {
+    givebackterminal();
+    const char* why =
+        std::current_exception() ? ": stopped by an unexpected error\n" : ": out of memory\n";
+    const char* name = program_invocation_short_name;
+    ssize_t ignored = ::write(2, name, std::strlen(name));
+    ignored = ::write(2, why, std::strlen(why));
+    (void)ignored;
+    _exit(1);
+}
+
+// Before any other static object is made, since making one may be what finds no memory.
+[[gnu::constructor(101)]] void armterminate() { std::set_terminate(endonterminate); }
 
 int runinteractive(const programinfo& info, posixdrives& disks) {
     if (isatty(0) == 0 || isatty(1) == 0) {
@@ -26,6 +45,12 @@ int runinteractive(const programinfo& info, posixdrives& disks) {
         session s(info, {m.screen, m.keys, m.clock, m.sound, disks});
         int status = runprogram(s);
         m.keeppicture = s.endedbybreak;
+        if (status == exitstatus::stopped) {
+            // Ended by a signal: the status a shell gives a program the signal killed. A
+            // terminal that went away without one is a plain failure.
+            int sig = stoppedbysignal();
+            status = sig != 0 ? 128 + sig : exitstatus::failed;
+        }
         return status;
     });
 }

@@ -240,6 +240,15 @@ void recordfiles::openrecords(int number, const text& name, int length) {
     takenumber(r, handle, file::mode::records, length);
 }
 
+void recordfiles::openrecordsread(int number, const text& name, int length) {
+    file& r = freenumber(number);
+    dosname n = splitname(name);
+    if (length < 1 || length > maxtextlength) throw failure{err::illegalcall};
+    int handle = -1;
+    check(disks.openexisting(n, false, handle));
+    takenumber(r, handle, file::mode::records, length);
+}
+
 // readnext for a record not wholly read ahead: apart, so that the record served from the
 // blocks read ahead costs no more than it needs.
 [[gnu::noinline]] void recordfiles::readfromdisk(file& r, const span& s, std::uint64_t held) {
@@ -378,6 +387,7 @@ void recordfiles::writefrom(file& r, const std::uint8_t* data) {
     if (code != err::none) failed(code);
 
     r.filelength = std::max<std::uint64_t>(r.filelength, (s.last + 1ull) * blocksize);
+    r.writtenend = (s.last + 1ull) * blocksize;
     // The last block is kept first in blocks rather than copied out and in again.
     if (s.last != s.first) std::memcpy(r.blocks.data(), blockof(r, s, s.last), blocksize);
     r.blockat = s.last;
@@ -500,6 +510,26 @@ void recordfiles::takeahead(int number, int n) {
     r.blockahead = static_cast<std::int64_t>(s.last - r.aheadfrom) * blocksize;
     r.blockat = s.last;
     r.current = static_cast<std::uint16_t>(s.number);
+}
+
+void recordfiles::shortentowritten(int number) {
+    file& r = recordaccess(number);
+    // Records are gathered only for a new empty file: nothing older lies after them.
+    if (r.gathering || r.filelength <= r.writtenend) return;
+    check(disks.shorten(r.handle, r.writtenend));
+    r.filelength = r.writtenend;
+    r.aheadcount = 0;
+    if (r.blockat >= 0 && static_cast<std::uint64_t>(r.blockat) * blocksize >= r.writtenend) {
+        r.blockat = -1;
+        r.blockfirst = false;
+    }
+}
+
+bool recordfiles::holdalone(int number) {
+    if (!innumbers(number)) throw failure{err::badfilenumber};
+    const file& r = files[static_cast<std::size_t>(number)];
+    if (r.state == file::mode::closed) throw failure{err::badfilemode};
+    return disks.holdalone(r.handle);
 }
 
 void recordfiles::closeall() {

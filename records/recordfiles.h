@@ -37,6 +37,9 @@ public:
     // Opens the file for records of length bytes, creating it empty when it does not exist:
     // 52, 55, 67, 70, 71, 72, 7 (5 for a length outside 1 to 32767).
     void openrecords(int number, const text& name, int length);
+    // Opens an existing file for reading records of length bytes, never for writing (a
+    // write fails with 70): 52, 53, 55, 71, 72, 7 (5 for a length outside 1 to 32767).
+    void openrecordsread(int number, const text& name, int length);
     // Reads record current + 1; past the end of the file it reads zero bytes: 54, 5, 71, 72.
     // The blocks after the record may be read with it and kept for the next records; a
     // failing read of them is never reported as such: the record's own blocks are then read
@@ -62,6 +65,12 @@ public:
     // would but without the copy into the record buffer, which keeps what it held; fails as
     // writenext does.
     void writerecord(int number, const char* data);
+    // Cuts the file off after the last block written since it was opened, so that nothing
+    // of an older, longer file stays after what this run wrote: 54, 57, 70, 71, 72.
+    void shortentowritten(int number);
+    // Holds the file open under number for this program alone until it is closed; false
+    // when another program holds it: 52, 54.
+    bool holdalone(int number);
     // Closes every open file; each number is free afterwards even when a close fails. The
     // records still gathered are written first.
     void closeall();
@@ -87,6 +96,7 @@ private:
         std::uint16_t current = 0;         // the record last read or written
         std::vector<std::uint8_t> record;  // the record buffer
         std::uint64_t filelength = 0;      // as known from the open and the writes since
+        std::uint64_t writtenend = 0;      // the end of the last block written since the open
         std::array<std::uint8_t, doc::blocksize> block{};  // the block last read or written
         std::int64_t blockat = -1;                         // its block position, -1 for none
         std::vector<std::uint8_t> blocks;  // the blocks one record covers, read or written at once
@@ -154,6 +164,11 @@ inline text recordtext(const recordfiles& f, int number) { return text(f.recordv
 inline void setrecord(recordfiles& f, int number, std::string_view t) { f.setrecord(number, t); }
 inline void writenext(recordfiles& f, int number) { f.writenext(number); }
 inline void writerecord(recordfiles& f, int number, const char* data) { f.writerecord(number, data); }
+inline void openrecordsread(recordfiles& f, int number, const text& name, int length) {
+    f.openrecordsread(number, name, length);
+}
+inline void shortentowritten(recordfiles& f, int number) { f.shortentowritten(number); }
+inline bool holdrecords(recordfiles& f, int number) { return f.holdalone(number); }
 inline void closeall(recordfiles& f) { f.closeall(); }
 inline fileidentity recordidentity(recordfiles& f, int number) { return f.identity(number); }
 inline std::string_view heldahead(const recordfiles& f, int number, int most) {

@@ -39,6 +39,17 @@ bool samefilescreen(console& c) {
     return askexit(c, leaveorgoon);
 }
 
+bool copyinusescreen(console& c) {
+    clearscreen(c);
+    placecursor(c, 8, 22);
+    beep(c);
+    writetext(c, "THE COPY IS IN USE BY ANOTHER PROGRAM", true);
+    writeproblems(c);
+    writeat(c, 15, 13, "another run is making a copy of the same name", true);
+    writeat(c, 17, 13, "you chose the drive and extension of a copy in use", true);
+    return askexit(c, leaveorgoon);
+}
+
 void cannotcontinuescreen(console& c, int headingcolumn, const text& heading) {
     writeat(c, 8, headingcolumn, heading, true);
     writeat(c, 14, 6, "the program cannot continue and must be restarted with another disk", true);

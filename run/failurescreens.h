@@ -13,6 +13,9 @@ bool notfoundscreen(console& c, bool namesfile, const text& infile);
 // The copy would be the document itself. True when the key is E.
 bool samefilescreen(console& c);
 
+// Another run holds the copy. True when the key is E.
+bool copyinusescreen(console& c);
+
 // A full disk or directory: the heading on row 8 and the disk to be changed; waits for a key.
 void cannotcontinuescreen(console& c, int headingcolumn, const text& heading);
 

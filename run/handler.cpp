@@ -85,6 +85,18 @@ void refusesamefile(session& s) {
     restart(s);
 }
 
+// Another run holds the copy: refused before anything is written, as a copy that would be
+// the document is.
+void refusecopyinuse(session& s) {
+    try {
+        closeall(s.files);
+    } catch (const failure&) {
+        // Nothing was written; the files are gone either way.
+    }
+    if (copyinusescreen(s.con)) clearandend(s);
+    restart(s);
+}
+
 failureoutcome handlefailure(session& s, int code, int site) {
     if (s.unattended) {
         if (repairable(s, code, site)) return failureoutcome::repair;

@@ -24,3 +24,7 @@ failureoutcome handlefailure(session& s, int code, int site);
 // The screen for a copy that would be the document itself: "E" ends the program, another key
 // restarts the run. Does not return.
 [[noreturn]] void refusesamefile(session& s);
+
+// The screen for a copy that another program holds, being written by another run: "E" ends
+// the program, another key restarts the run. Does not return.
+[[noreturn]] void refusecopyinuse(session& s);

@@ -61,10 +61,22 @@ struct session {
     recordfiles files;
     runstate run;
     bool endedbybreak = false;  // "*Break": the last screen is left visible
+    bool completed = false;     // the end came from the completion screen's key
     // A copy made from the shell: nothing is shown, and a failure ends the copy rather than
     // asking anyone (see handlefailure).
     bool unattended = false;
 };
+
+// The exit statuses of the interactive programs: the completion screen's key alone is a
+// success; a failure screen that ends the program is a failure; "*Break" is the interrupt
+// key's own end, as a shell counts it (128 + SIGINT). A program asked to stop from outside
+// gets stopped, which the terminal's main turns into 128 + the signal.
+namespace exitstatus {
+constexpr int completed = 0;
+constexpr int failed = 1;
+constexpr int broken = 130;
+constexpr int stopped = -1;
+}  // namespace exitstatus
 
 // Thrown by endprogram: the program is over and unwinds to main.
 struct programend {};

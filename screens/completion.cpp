@@ -56,6 +56,7 @@ void showcompletion(session& s) {
     attempt(s, s.info.sites.finalkey, [&] {
         waitkey(s.con);
         clearscreen(s.con);
+        s.completed = true;
         endprogram(s);
     });
 }

@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -157,17 +159,24 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
     if (int code = lookup(folder, ownpart(name), entry)) return code;
 
     // Only a regular file is a document. A FIFO or a device must never be opened in a way
-    // that waits, hence O_NONBLOCK, and the type is checked again on the open file. A
-    // symbolic link is followed: it opens the file itself, whose identity then tells it.
+    // that waits, hence O_NONBLOCK, and the type is checked again on the open file. For
+    // reading a symbolic link is followed: it opens the file itself, whose identity then
+    // tells it. A file to be written is never reached through a link, wherever it points.
     struct stat st {};
+    if (forwriting) {
+        if (::fstatat(folder, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errorcode(errno);
+        if (S_ISLNK(st.st_mode)) return err::toomanyfiles;
+    }
     if (::fstatat(folder, entry.c_str(), &st, 0) != 0) return errorcode(errno);
     if (!S_ISREG(st.st_mode)) return err::filenotfound;
     bool writable = forwriting;
-    int fd = openin(folder, entry, (forwriting ? O_RDWR : O_RDONLY) | O_NONBLOCK);
+    int nofollow = forwriting ? O_NOFOLLOW : 0;
+    int fd = openin(folder, entry, (forwriting ? O_RDWR : O_RDONLY) | O_NONBLOCK | nofollow);
+    if (fd < 0 && forwriting && errno == ELOOP) return err::toomanyfiles;  // a link since
     if (fd < 0 && forwriting && (errno == EACCES || errno == EROFS)) {
-        // A write-protected document still opens; a write to it then fails with 70.
+        // A write-protected copy still opens; a write to it then fails with 70.
         writable = false;
-        fd = openin(folder, entry, O_RDONLY | O_NONBLOCK);
+        fd = openin(folder, entry, O_RDONLY | O_NONBLOCK | nofollow);
     }
     // A file that cannot even be read is no document of this user: it is not there for
     // the program, as a folder is not, rather than a write-protected disk to try again.
@@ -179,6 +188,30 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return keep(fd, writable, handle);
+}
+
+int posixdrives::reopenforwriting(openfile& f) {
+    // The open file itself, by its descriptor: whatever has become of its name since, only
+    // the file opened before takes the write.
+    char self[40];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", f.fd);
+    int fd = openin(AT_FDCWD, self, O_RDWR | O_NONBLOCK);
+    if (fd < 0) return errno == EACCES || errno == EROFS || errno == EPERM ? err::writeprotect
+                                                                            : errorcode(errno);
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
+        ::close(fd);
+        return err::writeprotect;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // The hold belongs to the open file it was taken on: it goes with the old one and is
+    // taken again on the new.
+    ::close(f.fd);
+    f.fd = fd;
+    f.writable = true;
+    if (f.held) ::flock(fd, LOCK_EX | LOCK_NB);
+    return err::none;
 }
 
 int posixdrives::create(const dosname& name, int& handle) {
@@ -193,11 +226,8 @@ int posixdrives::create(const dosname& name, int& handle) {
     code = lookup(folder, ownpart(name), entry);
     if (code == err::none) return err::toomanyfiles;
     if (code != err::filenotfound) return code;
-    int fd = openin(folder, ownpart(name), O_RDWR | O_CREAT | O_EXCL, 0666);
-    if (fd < 0) {
-        code = errorcode(errno);
-        return code == err::filenotfound ? err::toomanyfiles : code;
-    }
+    int fd = openin(folder, ownpart(name), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    if (fd < 0) return createcode(errno);
     return keep(fd, true, handle);
 }
 
@@ -234,7 +264,9 @@ int posixdrives::writeblocks(int handle, std::uint32_t first, int count,
                              const std::uint8_t* buffer) {
     openfile* f = file(handle);
     if (f == nullptr) return err::mediaerror;
-    if (!f->writable) return err::writeprotect;
+    if (!f->writable) {
+        if (int code = reopenforwriting(*f)) return code;
+    }
     if (count <= 0) return err::none;
     std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
     std::uint64_t at = blockoffset(first);
@@ -266,4 +298,32 @@ fileidentity posixdrives::identity(int handle) {
     struct stat st {};
     if (f == nullptr || ::fstat(f->fd, &st) != 0) return {};
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+int posixdrives::shorten(int handle, std::uint64_t bytes) {
+    openfile* f = file(handle);
+    if (f == nullptr) return err::mediaerror;
+    if (!f->writable) {
+        if (int code = reopenforwriting(*f)) return code;
+    }
+    int r;
+    do {
+        r = ::ftruncate(f->fd, static_cast<off_t>(bytes));
+    } while (r != 0 && errno == EINTR);
+    return r == 0 ? err::none : errorcode(errno);
+}
+
+bool posixdrives::holdalone(int handle) {
+    openfile* f = file(handle);
+    if (f == nullptr) return true;
+    int r;
+    do {
+        r = ::flock(f->fd, LOCK_EX | LOCK_NB);
+    } while (r != 0 && errno == EINTR);
+    if (r == 0) {
+        f->held = true;
+        return true;
+    }
+    // A file system without such holds leaves the file to whoever writes it, as before.
+    return errno != EWOULDBLOCK;
 }

@@ -27,12 +27,19 @@ public:
                     const std::uint8_t* buffer) override;
     int close(int handle) override;
     fileidentity identity(int handle) override;
+    int shorten(int handle, std::uint64_t bytes) override;
+    bool holdalone(int handle) override;
 
 private:
     struct openfile {
         int fd = -1;
         bool writable = false;
+        bool held = false;  // holdalone took the file
     };
+
+    // A file opened without writing, when a write comes: opened again for writing, so that
+    // a disk made writable since takes the write. 0, or the code of the failing open.
+    int reopenforwriting(openfile& f);
 
     // A folder open while a name is looked up: the drive's own, or one inside it that is
     // closed again.

@@ -27,3 +27,9 @@ int errorcode(int error) {
         if (e.error == error) return e.code;
     return 72;
 }
+
+int createcode(int error) {
+    if (error == ENOSPC || error == EDQUOT) return 67;
+    int code = errorcode(error);
+    return code == 53 ? 67 : code;
+}

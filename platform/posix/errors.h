@@ -5,3 +5,8 @@
 // 53 no such file, 61 disk full, 67 cannot create, 70 write-protected, 71 not ready,
 // 72 any other fault, 7 out of memory.
 int errorcode(int error);
+
+// The code of a failure to create a file: a directory or file system without room for
+// another entry (no inodes left) is one more way the file cannot be created, 67, not the
+// full disk that running out of space while writing is.
+int createcode(int error);

@@ -115,3 +115,8 @@ fileidentity hostfiles::identity(int handle) {
     placed* p = at(handle);
     return p == nullptr ? fileidentity{} : p->identity;
 }
+
+int hostfiles::shorten(int handle, std::uint64_t) {
+    if (handle != copyhandle) return 70;  // the document is never written to
+    return at(handle) == nullptr ? 72 : 0;
+}

@@ -32,6 +32,11 @@ public:
                     const std::uint8_t* buffer) override;
     int close(int handle) override;
     fileidentity identity(int handle) override;
+    // The copy always begins empty: nothing older lies after what is written, and nothing
+    // is cut off.
+    int shorten(int handle, std::uint64_t bytes) override;
+    // The caller opened the copy for this run: it is held already.
+    bool holdalone(int) override { return true; }
 
 private:
     struct placed {

@@ -9,6 +9,7 @@ const char* diskcallname(diskcall call) {
     case diskcall::readblocks: return "readblocks";
     case diskcall::writeblocks: return "writeblocks";
     case diskcall::close: return "close";
+    case diskcall::shorten: return "shorten";
     }
     return "?";
 }
@@ -86,5 +87,12 @@ int faultydrives::close(int handle) {
     int result = inner.close(handle);
     if (code != err::none) result = code;
     note(diskcall::close, handle, 0, 0, false, result, code != err::none);
+    return result;
+}
+
+int faultydrives::shorten(int handle, std::uint64_t bytes) {
+    int code = injected(diskcall::shorten);
+    int result = code != 0 ? code : inner.shorten(handle, bytes);
+    note(diskcall::shorten, handle, 0, 0, false, result, code != 0);
     return result;
 }

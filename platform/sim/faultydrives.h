@@ -9,7 +9,9 @@
 
 #include "platform/drives.h"
 
-enum class diskcall : std::uint8_t { any, openexisting, create, length, readblocks, writeblocks, close };
+enum class diskcall : std::uint8_t {
+    any, openexisting, create, length, readblocks, writeblocks, close, shorten
+};
 
 const char* diskcallname(diskcall call);
 
@@ -34,7 +36,7 @@ public:
     void failat(int nth, int code, bool fromthereon = false, diskcall kind = diskcall::any);
     void clearfault() { fault = {}; }
 
-    int operations() const { return counts[0]; }  // every call but identity, which cannot fail
+    int operations() const { return counts[0]; }  // every call but identity and holdalone
     int calls(diskcall kind) const { return counts[static_cast<std::size_t>(kind)]; }
     void resetcounts() { counts = {}; }
 
@@ -50,6 +52,8 @@ public:
                     const std::uint8_t* buffer) override;
     int close(int handle) override;
     fileidentity identity(int handle) override { return inner.identity(handle); }
+    int shorten(int handle, std::uint64_t bytes) override;
+    bool holdalone(int handle) override { return inner.holdalone(handle); }  // never fails
 
 private:
     struct faultplan {
@@ -66,5 +70,5 @@ private:
 
     drives& inner;
     faultplan fault;
-    std::array<int, 7> counts{};
+    std::array<int, 8> counts{};
 };

@@ -241,6 +241,7 @@ int simdrives::close(int handle) {
     if (o == nullptr) return err::mediaerror;
     bool written = o->written;
     int d = o->drive;
+    if (o->file->holder == handle) o->file->holder = -1;
     *o = openfile{};
     // Only a file that was written has a directory entry to bring up to date.
     if (!written) return err::none;
@@ -251,4 +252,22 @@ fileidentity simdrives::identity(int handle) {
     openfile* o = handlefile(handle);
     if (o == nullptr) return {};
     return {static_cast<std::uint64_t>(o->folder) + 1, o->file->id};
+}
+
+int simdrives::shorten(int handle, std::uint64_t bytes) {
+    openfile* o = handlefile(handle);
+    if (o == nullptr) return 72;
+    if (int code = reach(o->drive)) return code;
+    if (drive[static_cast<std::size_t>(o->drive)].writeprotected || !o->writable) return 70;
+    if (bytes < o->file->bytes.size()) o->file->bytes.resize(static_cast<std::size_t>(bytes));
+    o->written = true;
+    return 0;
+}
+
+bool simdrives::holdalone(int handle) {
+    openfile* o = handlefile(handle);
+    if (o == nullptr) return true;
+    if (o->file->holder >= 0 && o->file->holder != handle) return false;
+    o->file->holder = handle;
+    return true;
 }

@@ -48,6 +48,8 @@ public:
                     const std::uint8_t* buffer) override;
     int close(int handle) override;
     fileidentity identity(int handle) override;
+    int shorten(int handle, std::uint64_t bytes) override;
+    bool holdalone(int handle) override;
 
 private:
     struct simfile {
@@ -55,6 +57,7 @@ private:
         bool regular = true;
         int subfolder = -1;  // for a folder: its index in folders
         std::uint64_t id = 0;
+        int holder = -1;  // the handle that holds it alone, -1 for none
     };
     struct folder {
         std::map<std::string, std::shared_ptr<simfile>> entries;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/terminal/crashrestore.h"
 
 namespace {
 
@@ -89,6 +90,12 @@ void appendutf8(std::string& s, char32_t u) {
     }
 }
 
+// Whether the terminal can move its cursor to any cell, which every picture needs.
+bool placescursor() {
+    char* s = tigetstr("cup");
+    return s != nullptr && s != reinterpret_cast<char*>(-1);
+}
+
 bool largeenough() { return LINES >= screenrows && COLS >= screencolumns; }
 
 // The terminal's way to shape its cursor (DECSCUSR in an xterm), or null.
@@ -120,8 +127,15 @@ terminaldisplay::~terminaldisplay() { restore(false); }
 bool terminaldisplay::start() {
     if (started) return true;
     std::setlocale(LC_ALL, "");
+    savemodes();
     SCREEN* s = newterm(nullptr, stdout, stdin);
     if (s == nullptr) return false;
+    if (!placescursor()) {
+        // A terminal that cannot place its cursor would show the screen as one run-on row.
+        endwin();
+        delscreen(s);
+        return false;
+    }
     term = s;
     started = true;
     unicode = localeisutf8();
@@ -145,6 +159,7 @@ bool terminaldisplay::start() {
     shapestate = -1;
     full = true;
     pending = true;
+    armcrashrestore();
     return true;
 }
 
@@ -169,6 +184,8 @@ void terminaldisplay::resized() {
     full = true;
     draw();
 }
+
+bool terminaldisplay::toosmall() const { return started && !largeenough(); }
 
 void terminaldisplay::drawnotice() {
     erase();
@@ -285,6 +302,7 @@ void terminaldisplay::restore(bool keeppicture) {
     }
     shapestate = -1;
     endwin();
+    disarmcrashrestore();
     delscreen(static_cast<SCREEN*>(term));
     term = nullptr;
     if (!keeppicture) return;

@@ -15,7 +15,8 @@ public:
 
     // Sets the locale and takes over the terminal on standard input and output (raw keys,
     // no echo, keypad codes, a short Esc delay, the cursor hidden). False when the terminal
-    // cannot be used (an unknown terminal type); nothing is changed then.
+    // cannot be used (an unknown terminal type, or one that cannot place its cursor);
+    // nothing is changed then.
     bool start();
 
     void present(const screenimage& image, bool now) override;
@@ -23,6 +24,12 @@ public:
 
     // True between start and restore: the terminal is in the program's hands.
     bool active() const { return started; }
+
+    // True while the terminal is too small for the screen and shows the notice instead.
+    bool toosmall() const;
+
+    // Whether the locale's characters are UTF-8 (else one byte each).
+    bool utf8() const { return unicode; }
 
     // The terminal has changed its size: draws the picture again, or the notice of the size
     // needed while the terminal is too small.

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cwchar>
 #include <vector>
 
 #include "platform/posix/clock.h"
@@ -15,7 +16,15 @@ namespace {
 
 volatile std::sig_atomic_t stopsignal = 0;
 
-void notestop(int sig) { stopsignal = sig; }
+// The first request counts: it is the one the exit status tells.
+void notestop(int sig) {
+    if (stopsignal == 0) stopsignal = sig;
+}
+
+// The signals that end the program through its own end, as SIGTERM does: each would
+// otherwise end it at once with the terminal left raw.
+constexpr int stopsignals[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2,
+                               SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU};
 
 // The code curses gives the key of a terminfo capability, when the terminal has the key.
 int terminfokey(const char* name) {
@@ -32,29 +41,67 @@ void catchstopsignals() {
     sa.sa_handler = notestop;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;  // no SA_RESTART: a wait on the terminal returns at once
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);  // raw mode sends Ctrl-C as a key; if it comes, it stops
+    // Raw mode sends Ctrl-C and Ctrl-Backslash as keys; if SIGINT or SIGQUIT
+    // come all the same, they stop the program.
+    for (int sig : stopsignals) sigaction(sig, &sa, nullptr);
+    // A file grown past the size limit fails its write, which then tells a full disk,
+    // rather than ending the program in the middle of the screen.
+    signal(SIGXFSZ, SIG_IGN);
 }
+
+int stoppedbysignal() { return stopsignal; }
 
 void terminalkeyboard::start() { decoder = keydecoder(makekeytable(terminfokey)); }
 
-// Takes everything curses has to give now, typed keys into the queue.
+namespace {
+
+// The next input curses has: false when there is none. In a UTF-8 locale characters are
+// read whole; otherwise byte by byte, each the locale's character, and a byte that is no
+// character of the locale is left out alone (dropped: ignored is true).
+bool nextinput(bool utf8, terminalinput& in, bool& ignored) {
+    ignored = false;
+    if (utf8) {
+        wint_t wc = 0;
+        int r = get_wch(&wc);
+        if (r == ERR) return false;
+        in = {r == KEY_CODE_YES, static_cast<std::uint32_t>(wc)};
+        return true;
+    }
+    int r = getch();
+    if (r == ERR) return false;
+    if (r >= KEY_MIN) {
+        in = {true, static_cast<std::uint32_t>(r)};
+        return true;
+    }
+    wint_t wc = btowc(r & 0xFF);
+    ignored = wc == WEOF;
+    in = {false, static_cast<std::uint32_t>(wc)};
+    return true;
+}
+
+}  // namespace
+
+// Takes everything curses has to give now, typed keys into the queue. While the terminal
+// shows the notice that it is too small, keys are dropped: the screen they would answer is
+// not in sight.
 void terminalkeyboard::readwaiting() {
     if (!screen.active() || lost) return;
     std::vector<pckey> out;
-    for (;;) {
-        wint_t wc = 0;
-        int r = get_wch(&wc);
-        if (r == ERR) break;
-        if (r == KEY_CODE_YES && wc == KEY_RESIZE) {
+    terminalinput in;
+    bool ignored = false;
+    while (nextinput(screen.utf8(), in, ignored)) {
+        if (ignored) continue;
+        if (in.iskey && in.value == KEY_RESIZE) {
             screen.resized();
             continue;
         }
-        decoder.feed(terminalinput{r == KEY_CODE_YES, static_cast<std::uint32_t>(wc)},
-                     monotonicnanoseconds(), out);
+        std::size_t before = out.size();
+        decoder.feed(in, monotonicnanoseconds(), out);
+        if (screen.toosmall()) out.resize(before);
     }
+    std::size_t before = out.size();
     decoder.expire(monotonicnanoseconds(), out);
+    if (screen.toosmall()) out.resize(before);
     queue.insert(queue.end(), out.begin(), out.end());
 }
 
@@ -76,9 +123,7 @@ void terminalkeyboard::idle(std::int64_t deadline) {
     // that comes just before it cannot leave the wait running to its deadline.
     sigset_t stops, before;
     sigemptyset(&stops);
-    sigaddset(&stops, SIGTERM);
-    sigaddset(&stops, SIGHUP);
-    sigaddset(&stops, SIGINT);
+    for (int sig : stopsignals) sigaddset(&stops, sig);
     sigprocmask(SIG_BLOCK, &stops, &before);
     std::int64_t left = deadline - monotonicnanoseconds();
     if (stopsignal == 0 && left > 0) {

@@ -8,10 +8,14 @@
 #include "platform/keyboard.h"
 #include "platform/terminal/keydecode.h"
 
-// Installs the handlers of SIGTERM, SIGHUP and SIGINT, which only note the request (and do
-// not restart an interrupted wait). Called before the terminal is taken over, so that
-// curses leaves these signals to the program.
+// Installs the handlers of SIGTERM, SIGHUP, SIGINT and the other signals whose default is
+// to end the program (SIGQUIT, SIGUSR1 ...), which only note the request (and do not
+// restart an interrupted wait), and ignores SIGXFSZ. Called before the terminal is taken
+// over, so that curses leaves these signals to the program.
 void catchstopsignals();
+
+// The first signal that asked the program to stop, or 0 when none has.
+int stoppedbysignal();
 
 class terminalkeyboard final : public keyboard {
 public:

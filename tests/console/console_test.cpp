@@ -238,6 +238,28 @@ TEST(Console, TonesFollowEachOtherAndTheScreenGoesOn) {
     EXPECT_EQ(m.speaker.tones.back().duration, 4 * 65536LL * 1000000000LL / 1193180LL);
 }
 
+// A beep or warning sound asked for while the last one still sounds is left out, not
+// queued after it; once it has run out the next one sounds, and any other tone still
+// waits for the one before it.
+TEST(Console, AlertsAreNotQueuedBehindOneThatSounds) {
+    machine m;
+    beep(m.c);
+    warningsound(m.c);
+    beep(m.c);
+    ASSERT_EQ(m.speaker.tones.size(), 1u);
+    m.clock.sleepuntil(m.speaker.tones[0].start + m.speaker.tones[0].duration);
+    warningsound(m.c);
+    ASSERT_EQ(m.speaker.tones.size(), 3u);  // both tones of the warning
+    EXPECT_EQ(m.speaker.tones[1].hz, 1000);
+    EXPECT_EQ(m.speaker.tones[2].hz, 500);
+    EXPECT_EQ(m.speaker.tones[2].start, m.speaker.tones[1].start + m.speaker.tones[1].duration);
+    beep(m.c);  // the warning's second tone still sounds
+    playtone(m.c, 880, 1);
+    ASSERT_EQ(m.speaker.tones.size(), 4u);
+    EXPECT_EQ(m.speaker.tones[3].hz, 880);
+    EXPECT_EQ(m.speaker.tones[3].start, m.speaker.tones[2].start + m.speaker.tones[2].duration);
+}
+
 TEST(Console, ReadKeyGivesSpecialKeysAndBreak) {
     machine m;
     EXPECT_EQ(readkey(m.c), "");

@@ -187,7 +187,8 @@ TEST(HostileNames, DriveKeyOfEveryCode) {
             std::string key(1, static_cast<char>(code));
             bool atod = (code >= 'A' && code <= 'D') || (code >= 'a' && code <= 'd');
             hostilerun r(program(parno), disks);
-            EXPECT_EQ(r.run(tothefailure(parno, "nofile", atod ? key : key + "y")), 0);
+            EXPECT_EQ(r.run(tothefailure(parno, "nofile", atod ? key : key + "y")),
+                      exitstatus::failed);
             std::string drive = parno && code >= 'a' && code <= 'z' ? std::string(1, static_cast<char>(code - 32)) : key;
             std::string infile = drive + ":" + (parno ? "NOFILE" : "nofile");
             EXPECT_TRUE(samescreen(r.last(), notfoundscreen(parno, infile)));
@@ -208,7 +209,7 @@ TEST(HostileNames, LongestAnswers) {
             hostilerun r(program(parno), disks);
             EXPECT_EQ(r.run(drivefirst ? tothefailure(parno, "A:" + longname)
                                        : tothefailure(parno, longname, "a")),
-                      0);
+                      exitstatus::failed);
             const screenimage& shown = r.last();
             EXPECT_EQ(rowtext(shown, 15).substr(12, 32), "you simply mistyped the filename");
             EXPECT_EQ(rowtext(shown, 21).substr(9, 17), "press \"E\" to EXIT");
@@ -225,7 +226,7 @@ TEST(HostileFiles, FoldersInPlaceOfTheDocumentOrTheCopy) {
         simdrives disks;
         disks.putother("LETTER.DOC");
         hostilerun r(program(parno), disks);
-        EXPECT_EQ(r.run(tothefailure(parno, "A:LETTER.DOC")), 0);
+        EXPECT_EQ(r.run(tothefailure(parno, "A:LETTER.DOC")), exitstatus::failed);
         EXPECT_TRUE(samescreen(r.last(), notfoundscreen(parno, "A:LETTER.DOC")));
     }
     for (bool parno : {true, false}) {
@@ -233,7 +234,7 @@ TEST(HostileFiles, FoldersInPlaceOfTheDocumentOrTheCopy) {
         disks.put("LETTER.DOC", "     A paragraph.\r\n\x1a");
         disks.putother("LETTER.PNX");
         hostilerun r(program(parno), disks);
-        EXPECT_EQ(r.run(tothefailure(parno, "A:LETTER.DOC")), 0);
+        EXPECT_EQ(r.run(tothefailure(parno, "A:LETTER.DOC")), exitstatus::failed);
         EXPECT_TRUE(samescreen(r.last(), toomanyfilesscreen()));
         EXPECT_EQ(disks.get("LETTER.DOC"), "     A paragraph.\r\n\x1a");
         EXPECT_EQ(disks.openfiles(), 0);
@@ -280,7 +281,7 @@ protected:
                     const std::vector<std::string>& defaults = {}) {
         posixdrives disks(work.string());
         hostilerun r(program(parno), disks);
-        EXPECT_EQ(r.run(tothefailure(parno, name, "", defaults)), 0);
+        EXPECT_EQ(r.run(tothefailure(parno, name, "", defaults)), exitstatus::failed);
         return r.shots.empty() ? screenimage{} : r.last();
     }
 
@@ -303,7 +304,8 @@ TEST_F(HostFiles, HostileNamesGiveTheirScreensAndNoFileAppears) {
             posixdrives real(work.string());
             drives& disks = host ? static_cast<drives&>(real) : sim;
             hostilerun r(program(c.parno), disks);
-            EXPECT_EQ(r.run(tothefailure(c.parno, c.typed, c.drivekeys, c.defaults)), 0);
+            EXPECT_EQ(r.run(tothefailure(c.parno, c.typed, c.drivekeys, c.defaults)),
+                      exitstatus::failed);
             EXPECT_TRUE(samescreen(r.last(), c.screen));
             if (host) {
                 EXPECT_EQ(tree(outer), before);
@@ -394,10 +396,16 @@ TEST_F(HostFiles, CopiesThatAreFoldersOrTheDocument) {
     EXPECT_FALSE(fs::exists(outer / "NOWHERE"));
     fs::remove(work / "LETTER.PNX");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-    // Through a link, and through a second name of the same file.
+    // A link is never written through, whether it leads to the document or to a file
+    // outside the directory; a second name of the document is the document.
     ASSERT_EQ(::symlink("LETTER.DOC", (work / "LETTER.PNX").c_str()), 0);
-    EXPECT_TRUE(samescreen(run(true, "A:LETTER.DOC"), samefilescreen()));
-    EXPECT_TRUE(samescreen(run(false, "a:letter.doc"), samefilescreen()));
+    EXPECT_TRUE(samescreen(run(true, "A:LETTER.DOC"), toomanyfilesscreen()));
+    EXPECT_TRUE(samescreen(run(false, "a:letter.doc"), toomanyfilesscreen()));
+    fs::remove(work / "LETTER.PNX");
+    writefile(outer / "OUTSIDE", "not to be written");
+    ASSERT_EQ(::symlink("../OUTSIDE", (work / "LETTER.PNX").c_str()), 0);
+    EXPECT_TRUE(samescreen(run(true, "A:LETTER.DOC"), toomanyfilesscreen()));
+    EXPECT_EQ(readfile(outer / "OUTSIDE"), "not to be written");
     fs::remove(work / "LETTER.PNX");
     fs::create_hard_link(work / "LETTER.DOC", work / "LETTER.PNX");
     EXPECT_TRUE(samescreen(run(true, "A:LETTER.DOC"), samefilescreen()));
@@ -441,7 +449,7 @@ TEST_F(HostFiles, DocumentBeyondTheLastRecord) {
         put("BIG.DOC", document);
         {
             hostilerun r(program(c.parno), disks, limit);
-            EXPECT_EQ(r.run(tothefailure(c.parno, "A:BIG.DOC")), 0);
+            EXPECT_EQ(r.run(tothefailure(c.parno, "A:BIG.DOC")), exitstatus::failed);
             EXPECT_TRUE(samescreen(r.last(), genericscreen(5, c.site)));
         }
         EXPECT_EQ(get("BIG.DOC"), document);

@@ -856,9 +856,11 @@ TEST_F(HostFolder, SymlinkToTheDocumentIsTheSameFile) {
     w.put("DOC.DOC", pattern(300));
     ASSERT_EQ(::symlink("DOC.DOC", (w.dir / "LINK.PNX").c_str()), 0);
     recordfiles f(disks());
-    openrecords(f, 1, "A:DOC.DOC", 255);
-    openrecords(f, 2, "A:LINK.PNX", 255);
+    openrecordsread(f, 1, "A:DOC.DOC", 255);
+    openrecordsread(f, 2, "A:LINK.PNX", 255);
     EXPECT_EQ(recordidentity(f, 1), recordidentity(f, 2));
+    // Nothing is written through a link: it is no file to make.
+    EXPECT_EQ(failcode([&] { openrecords(f, 3, "A:LINK.PNX", 255); }), 67);
     closeall(f);
     // A link that leads nowhere is no document, and is not replaced by a new file.
     ASSERT_EQ(::symlink("NOWHERE", (w.dir / "DANGLING.PNX").c_str()), 0);

@@ -15,6 +15,7 @@
 
 #include "parno/description.h"
 #include "platform/posix/drives.h"
+#include "tests/support/responder.h"
 #include "platform/sim/simmachine.h"
 #include "program/sequence.h"
 #include "stripno/description.h"
@@ -66,7 +67,10 @@ struct hostrun {
             });
         }
         try {
-            EXPECT_EQ(runprogram(s), 0);
+            // 0 after the completion screen's key, 1 after a failure screen's.
+            int status = runprogram(s);
+            bool completed = !shots.empty() && kindof(shots.back()) == screenkind::completion;
+            EXPECT_EQ(status, completed ? exitstatus::completed : exitstatus::failed);
         } catch (const scriptended& e) {
             ADD_FAILURE() << "the script ran out on the screen\n" << e.screen;
         }

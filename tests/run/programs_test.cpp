@@ -65,10 +65,11 @@ void scriptwholerun(simpc& m, const std::string& name, const std::string& start 
     scriptcompletion(m);
 }
 
-// Ended through endprogram: every file closed, the document as it was.
-void endedclean(simpc& m, const std::string& document, const std::string& bytes) {
+// Ended through endprogram with the status given: every file closed, the document as it was.
+void endedclean(simpc& m, const std::string& document, const std::string& bytes,
+                int status = exitstatus::completed) {
     EXPECT_FALSE(m.scriptranout);
-    EXPECT_EQ(m.status, 0);
+    EXPECT_EQ(m.status, status);
     EXPECT_EQ(m.disks.openfiles(), 0);
     EXPECT_EQ(m.disks.get(document), bytes);
 }
@@ -289,7 +290,7 @@ TEST(Programs, WriteProtectedOrFullOutputDisk) {
         f.answer("What extension would you like", "\r", 20);
         f.answer("DISK IS FULL", "x", 7);
         f.run();
-        endedclean(f, "DOC.DOC", doc);
+        endedclean(f, "DOC.DOC", doc, exitstatus::failed);
         EXPECT_EQ(f.disks.get("B:DOC.PNX"), full.substr(0, 510) + std::string(2, '\0'));
 
         // The same room left on a disk whose other files lie in another folder than the copy.
@@ -307,7 +308,7 @@ TEST(Programs, WriteProtectedOrFullOutputDisk) {
         g.answer("What extension would you like", "\r", 20);
         g.answer("DISK IS FULL", "x", 7);
         g.run();
-        endedclean(g, "OLD.DIR/DOC.DOC", doc);
+        endedclean(g, "OLD.DIR/DOC.DOC", doc, exitstatus::failed);
         EXPECT_EQ(g.disks.get("B:OLD.DIR/DOC.PNX"), full.substr(0, 510) + std::string(2, '\0'));
     }
 }
@@ -350,7 +351,7 @@ TEST(Programs, CopyThatWouldBeTheDocumentIsRefused) {
                 m.step([&m] { m.keyboard.ctrlbreak(); });
             }
             m.run();
-            endedclean(m, c.stored, fixture);
+            endedclean(m, c.stored, fixture, *key == 'x' ? exitstatus::broken : exitstatus::failed);
             EXPECT_EQ(m.disks.names().size(), 1u);
             EXPECT_EQ(m.s.endedbybreak, *key == 'x');
         }

@@ -22,6 +22,12 @@ int beeps(const simpc& m) {
     return n;
 }
 
+// At the next wait nothing is typed until the tone that sounds has run out, so that the
+// beep of the next refused key is heard rather than left out.
+void tonerunsout(simpc& m) {
+    m.step([] {});
+}
+
 // The drive question of parno for a name that fits on row 18.
 void parnodrivequestion(expectedscreen& e, const std::string& name, int row = 18) {
     e.put(row, 10, "On which disk drive will the program find \"" + name + "\"");
@@ -152,7 +158,9 @@ TEST(InputDialog, DriveKeysAToDAndRefusedKeys) {
         m.atwait("x\r");
         m.atwait(std::string("1 \r\x1b\b@") + specialkey(scan::f1) + specialkey(scan::left) + "\x03" "c");
         askinputfile(m.s);
-        EXPECT_EQ(beeps(m), 9);
+        // Nine keys refused in one burst: one beep; the others come while it sounds and
+        // are not queued after it.
+        EXPECT_EQ(beeps(m), 1);
         EXPECT_EQ(m.s.run.drive, isparno(*p) ? "C" : "c");
         expectedscreen e = namequestion(*p, "x");
         if (isparno(*p)) {
@@ -171,7 +179,9 @@ TEST(InputDialog, OtherDriveIsConfirmedOrRefused) {
     simpc p(parnoinfo);
     p.atwait("letter\r");
     p.atwait("e");
+    tonerunsout(p);
     p.atwait(std::string("x") + specialkey(scan::f1) + "N");
+    tonerunsout(p);
     p.atwait("e");
     p.atwait("y");
     askinputfile(p.s);
@@ -184,7 +194,8 @@ TEST(InputDialog, OtherDriveIsConfirmedOrRefused) {
     expectedscreen again;  // "N": only the drive question, on a cleared screen
     parnodrivequestion(again, "LETTER");
     EXPECT_TRUE(samescreen(p.shots[3], again));
-    EXPECT_EQ(beeps(p), 4);  // two confirmations, "x" and F1
+    // Two confirmations and "x"; F1 comes while the beep of "x" sounds and is left out.
+    EXPECT_EQ(beeps(p), 3);
     EXPECT_EQ(p.s.run.infile, "E:LETTER");
     EXPECT_EQ(p.s.run.outfile, "E:LETTER.PNX");
 

@@ -128,7 +128,7 @@ TEST(DriveRuns, SameFileAcrossTwoDrivesOfOneFolder) {
         waitandtype(s, "What extension would you like?", "doc\r");
         waitandtype(s, "THE COPY WOULD OVERWRITE THE WORDSTAR FILE", "e");
         ASSERT_TRUE(s.waitforexit()) << s.screentext();
-        EXPECT_EQ(s.exitcode(), 0);
+        EXPECT_EQ(s.exitcode(), 1);
         EXPECT_EQ(readfile(shared.path / "Old Letters" / "Letter to Ann.doc"), document);
         EXPECT_EQ(entries(shared.path / "Old Letters"), std::vector<std::string>{"Letter to Ann.doc"});
     }

@@ -145,8 +145,8 @@ TEST_P(Stopped, EndsThroughEndProgram) {
         ASSERT_TRUE(r.reach(c.at)) << r.s.screentext();
         r.s.signal(c.sig);
         ASSERT_TRUE(r.s.waitforexit(10000)) << r.s.screentext();
-        // runprogram gives 1 for a program asked to stop.
-        EXPECT_EQ(r.s.exitcode(), 1);
+        // A program asked to stop ends with the status of one the signal killed.
+        EXPECT_EQ(r.s.exitcode(), 128 + c.sig);
         EXPECT_FALSE(r.s.altscreen());
         EXPECT_TRUE(r.s.cursorvisible());
         EXPECT_EQ(r.document(), longdocument());
@@ -207,7 +207,8 @@ TEST_P(LostTerminal, TerminalGoneEndsTheProgram) {
     ASSERT_TRUE(r.s.waitforexit(10000));
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double cpu = childseconds() - before;
-    EXPECT_EQ(r.s.exitcode(), 1);
+    // The terminal's hangup signal stops the program; held back, the lost terminal does.
+    EXPECT_EQ(r.s.exitcode(), c.heldhangup ? 1 : 128 + SIGHUP);
     // The processor time is what the rest of the document takes at most, never a spin for
     // as long as the program lives.
     if (c.at != stage::document) {
@@ -268,7 +269,7 @@ TEST(TerminalNames, HostileNamesFindNothing) {
         EXPECT_EQ(s.row(8), std::string(32, ' ') + c.shown);
         s.type("e");
         ASSERT_TRUE(s.waitforexit()) << s.screentext();
-        EXPECT_EQ(s.exitcode(), 0);
+        EXPECT_EQ(s.exitcode(), 1);
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(s.directory()))
             names.push_back(e.path().filename().string());

@@ -43,10 +43,11 @@ void expectscreen(vtermsession& s, const std::string& want, const char* what) {
         for (int c = 1; c <= 80; ++c) ASSERT_FALSE(s.reverse(r, c)) << what << " " << r << "," << c;
 }
 
-// The program has ended and the terminal is as it was before.
-void expectterminalback(vtermsession& s) {
+// The program has ended with the status given and the terminal is as it was before: 0
+// after the completion screen, 1 after a failure screen.
+void expectterminalback(vtermsession& s, int status = 0) {
     ASSERT_TRUE(s.waitforexit()) << s.screentext();
-    EXPECT_EQ(s.exitcode(), 0);
+    EXPECT_EQ(s.exitcode(), status);
     EXPECT_FALSE(s.altscreen());
     EXPECT_TRUE(s.cursorvisible());
     EXPECT_EQ(s.cursorshape(), VTERM_PROP_CURSORSHAPE_BLOCK);  // xterm's own, given back
@@ -308,7 +309,7 @@ TEST(TerminalRuns, DiskFailsUnderTheCopy) {
         s.type("n");
         expectscreen(s, f.screen, "failure screen");
         s.type("e");
-        expectterminalback(s);
+        expectterminalback(s, 1);
         EXPECT_EQ(readfile(fs::path(s.directory()) / "DOC.DOC"), document);
         EXPECT_EQ(readfile(fs::path(s.directory()) / "DOC.PNX"),
                   firstrecords(whole, static_cast<std::size_t>(f.at - 1)));

@@ -59,3 +59,10 @@ target_compile_definitions(driveruns_test PRIVATE PARNO="$<TARGET_FILE:parno>"
                            STRIPNO="$<TARGET_FILE:stripno>")
 add_dependencies(driveruns_test parno stripno)
 gtest_discover_tests(driveruns_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+
+# Both programs against fatal signals, limits, links, locks, mounts and locales.
+add_executable(faults_test ${CMAKE_CURRENT_LIST_DIR}/faults_test.cpp)
+target_link_libraries(faults_test PRIVATE vtermharness testsupport GTest::gtest_main)
+target_compile_definitions(faults_test PRIVATE PARNO="$<TARGET_FILE:parno>")
+add_dependencies(faults_test parno)
+gtest_discover_tests(faults_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

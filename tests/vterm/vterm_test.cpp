@@ -86,12 +86,18 @@ TEST_F(TermDemo, SigtermGivesTheTerminalBack) {
 }
 
 // Too small a terminal shows what it needs; once it is large enough the picture comes.
+// Keys typed at the notice are dropped: the picture they would answer is not in sight.
 TEST(Vterm, TooSmallTerminalWaitsForRoom) {
     vtermsession s{TERMDEMO, {}, 20, 60};
     ASSERT_TRUE(s.waitfortext("at least 80 columns and 25 rows;\nthis one has 60 columns and 20 rows."))
         << s.screentext();
     s.type("ab");
+    s.settle(200);
     s.resize(25, 80);
+    ASSERT_TRUE(s.waitforrow(5, "Type a line:")) << s.screentext();
+    s.settle(200);
+    EXPECT_EQ(s.row(5), "Type a line:");
+    s.type("ab");
     ASSERT_TRUE(s.waitforrow(5, "Type a line: ab")) << s.screentext();
     EXPECT_EQ(s.row(1), "Glyphs: \u263A\u2591\u2588");
     EXPECT_TRUE(s.reverse(3, 1));

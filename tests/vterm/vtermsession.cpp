@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -54,9 +55,15 @@ void answer(const char* bytes, std::size_t len, void* user) {
     }
 }
 
+int bell(void* user) {
+    ++static_cast<vtermsession*>(user)->bells;
+    return 1;
+}
+
 VTermScreenCallbacks callbacks() {
     VTermScreenCallbacks cb{};
     cb.settermprop = settermprop;
+    cb.bell = bell;
     return cb;
 }
 const VTermScreenCallbacks screencallbacks = callbacks();
@@ -219,6 +226,14 @@ int vtermsession::exitcode() const {
     if (WIFEXITED(waitstatus)) return WEXITSTATUS(waitstatus);
     if (WIFSIGNALED(waitstatus)) return 128 + WTERMSIG(waitstatus);
     return -1;
+}
+
+int vtermsession::killedby() const { return WIFSIGNALED(waitstatus) ? WTERMSIG(waitstatus) : 0; }
+
+bool vtermsession::linemode() const {
+    termios t{};
+    if (master < 0 || tcgetattr(master, &t) != 0) return false;
+    return (t.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
 }
 
 char32_t vtermsession::glyph(int r, int c) const {

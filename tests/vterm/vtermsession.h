@@ -48,6 +48,9 @@ public:
 
     bool ended() const { return finished; }
     int exitcode() const;  // the exit status, or 128 + the signal that ended it
+    int killedby() const;  // the signal that killed the program, 0 when it exited
+    // Whether the terminal reads lines and echoes them, as a shell leaves it.
+    bool linemode() const;
 
     std::string row(int r) const;       // 1-based, UTF-8, trailing blanks dropped
     std::string screentext() const;     // every row, joined by '\n'
@@ -62,6 +65,7 @@ public:
     int cursorcolumn() const;  // 1-based
 
     // Terminal state kept by the emulator's callbacks.
+    int bells = 0;
     bool visible = true;
     bool alternate = false;
     int shape = 1;  // the block, as libvterm starts
