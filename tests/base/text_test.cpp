@@ -2,17 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
+#include "tests/support/failcode.h"
 
 namespace {
-
-int failcode(auto&& f) {
-    try {
-        f();
-    } catch (const failure& e) {
-        return e.code;
-    }
-    return 0;
-}
 
 TEST(Text, EdgeRules) {
     EXPECT_EQ(lefttext("abc", 0), "");

@@ -19,20 +19,11 @@
 
 #include "tests/support/documents.h"
 #include "tests/support/transform.h"
+#include "tests/support/hostfile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readfile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writefile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 std::string sample(const std::string& name) {
     return readfile(std::string(PARNO_SOURCE_DIR) + "/samples/" + name);

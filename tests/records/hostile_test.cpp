@@ -23,44 +23,11 @@
 #include "tests/support/documents.h"
 #include "tests/support/simpc.h"
 #include "tests/support/screensnapshot.h"
+#include "tests/support/hostfile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// One whole program run over the given drives: at each wait for a key the screen is kept
-// and the next step's keys are typed.
-struct hostilerun {
-    hostilerun(const programinfo& p, drives& d, std::uint64_t limit = recordlimit)
-        : s(p, platformset{display, keys, clock, speaker, d}, limit) {
-        keys.describe = [this] { return screentext(s.con.image); };
-    }
-
-    int run(const std::vector<std::string>& steps) {
-        for (const std::string& typed : steps) {
-            keys.script.push_back([this, typed] {
-                shots.push_back(s.con.image);
-                typekeys(keys, typed);
-            });
-        }
-        try {
-            return runprogram(s);
-        } catch (const scriptended& e) {
-            ADD_FAILURE() << "the script ran out on the screen\n" << e.screen;
-            return -1;
-        }
-    }
-
-    // The screen on which the last step was typed.
-    const screenimage& last() const { return shots.back(); }
-
-    simclock clock;
-    simdisplay display;
-    simkeyboard keys{clock};
-    simspeaker speaker;
-    session s;
-    std::vector<screenimage> shots;
-};
 
 // The keys from the title screen to the opening of both files: the name, then the drive
 // keys when the name has no drive (with the confirmation when it needs one), parno's
@@ -186,7 +153,7 @@ TEST(HostileNames, DriveKeyOfEveryCode) {
             simdrives disks;
             std::string key(1, static_cast<char>(code));
             bool atod = (code >= 'A' && code <= 'D') || (code >= 'a' && code <= 'd');
-            hostilerun r(program(parno), disks);
+            simpc r(program(parno), disks);
             EXPECT_EQ(r.run(tothefailure(parno, "nofile", atod ? key : key + "y")),
                       exitstatus::failed);
             std::string drive = parno && code >= 'a' && code <= 'z' ? std::string(1, static_cast<char>(code - 32)) : key;
@@ -206,7 +173,7 @@ TEST(HostileNames, LongestAnswers) {
         for (bool drivefirst : {true, false}) {
             SCOPED_TRACE(::testing::Message() << parno << drivefirst);
             simdrives disks;
-            hostilerun r(program(parno), disks);
+            simpc r(program(parno), disks);
             EXPECT_EQ(r.run(drivefirst ? tothefailure(parno, "A:" + longname)
                                        : tothefailure(parno, longname, "a")),
                       exitstatus::failed);
@@ -225,7 +192,7 @@ TEST(HostileFiles, FoldersInPlaceOfTheDocumentOrTheCopy) {
     for (bool parno : {true, false}) {
         simdrives disks;
         disks.putother("LETTER.DOC");
-        hostilerun r(program(parno), disks);
+        simpc r(program(parno), disks);
         EXPECT_EQ(r.run(tothefailure(parno, "A:LETTER.DOC")), exitstatus::failed);
         EXPECT_TRUE(samescreen(r.last(), notfoundscreen(parno, "A:LETTER.DOC")));
     }
@@ -233,22 +200,12 @@ TEST(HostileFiles, FoldersInPlaceOfTheDocumentOrTheCopy) {
         simdrives disks;
         disks.put("LETTER.DOC", "     A paragraph.\r\n\x1a");
         disks.putother("LETTER.PNX");
-        hostilerun r(program(parno), disks);
+        simpc r(program(parno), disks);
         EXPECT_EQ(r.run(tothefailure(parno, "A:LETTER.DOC")), exitstatus::failed);
         EXPECT_TRUE(samescreen(r.last(), toomanyfilesscreen()));
         EXPECT_EQ(disks.get("LETTER.DOC"), "     A paragraph.\r\n\x1a");
         EXPECT_EQ(disks.openfiles(), 0);
     }
-}
-
-std::string readfile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writefile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
 }
 
 std::set<std::string> tree(const fs::path& top) {
@@ -280,7 +237,7 @@ protected:
     screenimage run(bool parno, const std::string& name,
                     const std::vector<std::string>& defaults = {}) {
         posixdrives disks(work.string());
-        hostilerun r(program(parno), disks);
+        simpc r(program(parno), disks);
         EXPECT_EQ(r.run(tothefailure(parno, name, "", defaults)), exitstatus::failed);
         return r.shots.empty() ? screenimage{} : r.last();
     }
@@ -303,7 +260,7 @@ TEST_F(HostFiles, HostileNamesGiveTheirScreensAndNoFileAppears) {
             sim.put("LETTER.DOC", letter);
             posixdrives real(work.string());
             drives& disks = host ? static_cast<drives&>(real) : sim;
-            hostilerun r(program(c.parno), disks);
+            simpc r(program(c.parno), disks);
             EXPECT_EQ(r.run(tothefailure(c.parno, c.typed, c.drivekeys, c.defaults)),
                       exitstatus::failed);
             EXPECT_TRUE(samescreen(r.last(), c.screen));
@@ -448,7 +405,7 @@ TEST_F(HostFiles, DocumentBeyondTheLastRecord) {
         };
         put("BIG.DOC", document);
         {
-            hostilerun r(program(c.parno), disks, limit);
+            simpc r(program(c.parno), disks, limit);
             EXPECT_EQ(r.run(tothefailure(c.parno, "A:BIG.DOC")), exitstatus::failed);
             EXPECT_TRUE(samescreen(r.last(), genericscreen(5, c.site)));
         }

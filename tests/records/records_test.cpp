@@ -21,19 +21,11 @@
 #include "platform/posix/drives.h"
 #include "platform/sim/faultydrives.h"
 #include "platform/sim/simdrives.h"
+#include "tests/support/failcode.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int failcode(auto&& f) {
-    try {
-        f();
-    } catch (const failure& e) {
-        return e.code;
-    }
-    return 0;
-}
 
 // Bytes that differ from record to record and from zero.
 std::string pattern(std::size_t n, int seed = 1) {

@@ -22,21 +22,13 @@
 #include "tests/support/expectedscreens.h"
 #include "tests/support/simpc.h"
 #include "tests/support/transform.h"
+#include "tests/support/hostfile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const programinfo& program(bool parno) { return parno ? parnoinfo : stripnoinfo; }
-
-std::string readfile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writefile(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 std::set<std::string> tree(const fs::path& top) {
     std::set<std::string> out;
@@ -51,39 +43,14 @@ std::string documentfor(const std::string& name) {
     return name + "\r\n     First paragraph.\r\n     7.  Second one.\r\n\x1a";
 }
 
-// One whole run over the drives: at each wait for a key the screen is kept and the next
-// step's keys are typed.
-struct hostrun {
-    hostrun(const programinfo& p, drives& d)
-        : s(p, platformset{display, keys, clock, speaker, d}) {
-        keys.describe = [this] { return screentext(s.con.image); };
-    }
-
-    void run(const std::vector<std::string>& steps) {
-        for (const std::string& typed : steps) {
-            keys.script.push_back([this, typed] {
-                shots.push_back(s.con.image);
-                typekeys(keys, typed);
-            });
-        }
-        try {
-            // 0 after the completion screen's key, 1 after a failure screen's.
-            int status = runprogram(s);
-            bool completed = !shots.empty() && kindof(shots.back()) == screenkind::completion;
-            EXPECT_EQ(status, completed ? exitstatus::completed : exitstatus::failed);
-        } catch (const scriptended& e) {
-            ADD_FAILURE() << "the script ran out on the screen\n" << e.screen;
-        }
-    }
-    const screenimage& last() const { return shots.back(); }
-
-    simclock clock;
-    simdisplay display;
-    simkeyboard keys{clock};
-    simspeaker speaker;
-    session s;
-    std::vector<screenimage> shots;
-};
+// One whole run over the drives, a step at each wait; 0 after the completion screen's key,
+// 1 after a failure screen's.
+void runchecked(simpc& r, const std::vector<std::string>& steps) {
+    int status = r.run(steps);
+    if (r.scriptranout) return;
+    bool completed = !r.shots.empty() && kindof(r.shots.back()) == screenkind::completion;
+    EXPECT_EQ(status, completed ? exitstatus::completed : exitstatus::failed);
+}
 
 // The keys of a run: the title, the name, the drive keys when the name has none, parno's
 // starting number, the defaults offer ("y" and the defaults dialog's keys, else "n"), and
@@ -142,8 +109,8 @@ protected:
                     const std::vector<std::string>& defaults = {}) {
         posixdrives disks((outer / "work").string());
         EXPECT_EQ(disks.givefolder('B', (outer / "floppy").string()), 0);
-        hostrun r(program(parno), disks);
-        r.run(steps(parno, name, drivekeys, defaults));
+        simpc r(program(parno), disks);
+        runchecked(r, steps(parno, name, drivekeys, defaults));
         return r.shots.empty() ? screenimage{} : r.last();
     }
 

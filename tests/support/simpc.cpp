@@ -14,6 +14,17 @@ simpc::simpc(const programinfo& p) : s(p, platformset{display, keyboard, clock, 
     keyboard.describe = [this] { return screen(); };
 }
 
+simpc::simpc(const programinfo& p, drives& d, std::uint64_t limit)
+    : s(p, platformset{display, keyboard, clock, speaker, d}, limit) {
+    setupconsole(s.con);
+    keyboard.describe = [this] { return screen(); };
+}
+
+int simpc::run(const std::vector<std::string>& steps) {
+    for (const std::string& keys : steps) atwait(keys);
+    return run();
+}
+
 int simpc::run() {
     try {
         status = runprogram(s);

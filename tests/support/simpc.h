@@ -32,12 +32,19 @@ public:
 struct simpc {
     // The console is set up at once, so that a single screen or dialog can be run alone.
     explicit simpc(const programinfo& p);
+    // The same over drives of the test's own (the host's, say), with a record limit.
+    simpc(const programinfo& p, drives& d, std::uint64_t limit = recordlimit);
     simpc(const simpc&) = delete;
     simpc& operator=(const simpc&) = delete;
 
     // Runs the whole program to its end and returns its status. A script that runs out while
     // the program waits is a test failure that shows the screen.
     int run();
+    // Runs the whole program with one step for each wait: the screen kept in shots, then the
+    // step's keys typed.
+    int run(const std::vector<std::string>& steps);
+    // The screen on which the last step was typed.
+    const screenimage& last() const { return shots.back(); }
 
     // Script steps, each played at a wait for a key with none queued. A step that types
     // nothing lets the next step play at the same wait.

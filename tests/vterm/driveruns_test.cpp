@@ -12,19 +12,11 @@
 #include <vector>
 
 #include "tests/vterm/vtermsession.h"
+#include "tests/support/hostfile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readfile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writefile(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // A folder of the test's own beside the session's working directory; gone at the end.
 struct ownfolder {

@@ -23,20 +23,11 @@
 #include "tests/support/documents.h"
 #include "tests/support/transform.h"
 #include "tests/vterm/vtermsession.h"
+#include "tests/support/hostfile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readfile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writefile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
 
 const std::string letter = "Dear all\r\n     1.  The first.\r\n     The second.\r\n\x1a";
 

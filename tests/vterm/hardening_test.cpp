@@ -16,18 +16,9 @@
 #include "tests/support/documents.h"
 #include "tests/support/transform.h"
 #include "tests/vterm/vtermsession.h"
+#include "tests/support/hostfile.h"
 
 namespace {
-
-std::string readfile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writefile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 bool exists(const std::string& path) { return std::ifstream(path).good(); }
 

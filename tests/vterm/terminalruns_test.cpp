@@ -13,20 +13,11 @@
 
 #include "tests/support/expectedscreens.h"
 #include "tests/vterm/vtermsession.h"
+#include "tests/support/hostfile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readfile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writefile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
 
 std::string sample(const std::string& name) { return readfile(fs::path(SAMPLES) / name); }
 
