@@ -16,6 +16,7 @@
 #include "program/sequence.h"
 #include "records/dosname.h"
 #include "stripno/description.h"
+#include "tests/support/expectedscreens.h"
 #include "tests/support/transform.h"
 #include "tests/support/simpc.h"
 
@@ -94,17 +95,6 @@ TEST(CompletedRun, ShortensAnOlderLongerCopy) {
     }
 }
 
-expectedscreen inusescreen() {
-    expectedscreen e;
-    e.put(8, 22, "THE COPY IS IN USE BY ANOTHER PROGRAM");
-    e.put(12, 10, "possible problems are:");
-    e.put(15, 13, "another run is making a copy of the same name");
-    e.put(17, 13, "you chose the drive and extension of a copy in use");
-    e.put(21, 10, "press \"E\" to EXIT");
-    e.put(25, 24, "press any other key to continue");
-    return e;
-}
-
 // A copy that another run holds is refused before anything is written, with a beep: "E"
 // ends with status 1, another key goes back to the file name question.
 TEST(CopyInUse, IsRefusedBeforeAnythingIsWritten) {
@@ -122,7 +112,7 @@ TEST(CopyInUse, IsRefusedBeforeAnythingIsWritten) {
             m.answer("Enter the name of the WORDSTAR file whose", "A:LETTER.DOC\r");
             if (p == &parnoinfo) m.answer("beginning paragraph number? ", "1\r", 10);
             m.answer("if you want to change the program's defaults", "n", 10);
-            m.looks(inusescreen());
+            m.looks(failurescreen(screenkind::copyinuse, *p));
             m.type(key);
             if (*key == 'x') {
                 m.shows("Enter the name of the WORDSTAR file whose", 10);

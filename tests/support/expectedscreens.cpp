@@ -72,6 +72,14 @@ expectedscreen failurescreen(screenkind k, const programinfo& p, const std::stri
         e.put(21, 10, "press \"E\" to EXIT");
         e.put(25, 24, "press any other key to continue");
         break;
+    case screenkind::copyinuse:
+        e.put(8, 22, "THE COPY IS IN USE BY ANOTHER PROGRAM");
+        e.put(12, 10, "possible problems are:");
+        e.put(15, 13, "another run is making a copy of the same name");
+        e.put(17, 13, "you chose the drive and extension of a copy in use");
+        e.put(21, 10, "press \"E\" to EXIT");
+        e.put(25, 24, "press any other key to continue");
+        break;
     case screenkind::diskfull: cannotcontinue(32, "DISK IS FULL"); break;
     case screenkind::toomanyfiles: cannotcontinue(23, "TOO MANY FILES ON THIS DISK"); break;
     case screenkind::writeprotected:

@@ -4,7 +4,7 @@ const char* screenkindname(screenkind k) {
     static const char* const names[] = {
         "title", "help", "filename", "drive", "confirmation", "startnumber", "offer",
         "defaultsdrive", "defaultsextension", "notfound", "diskfull", "toomanyfiles",
-        "writeprotected", "notready", "mediaerror", "samefile", "generic", "completion",
+        "writeprotected", "notready", "mediaerror", "samefile", "copyinuse", "generic", "completion",
         "unknown"};
     return names[static_cast<int>(k)];
 }
@@ -20,6 +20,7 @@ screenkind kindof(const screenimage& image) {
     if (has("DISK NOT READY")) return screenkind::notready;
     if (has("DISK MEDIA ERROR")) return screenkind::mediaerror;
     if (has("THE COPY WOULD OVERWRITE")) return screenkind::samefile;
+    if (has("THE COPY IS IN USE")) return screenkind::copyinuse;
     if (has("error #: ")) return screenkind::generic;
     if (rowtext(image, 10).find("completed") != std::string::npos) return screenkind::completion;
     if (has("version 2.00")) return screenkind::title;

@@ -11,7 +11,7 @@
 enum class screenkind {
     title, help, filename, drive, confirmation, startnumber, offer, defaultsdrive,
     defaultsextension, notfound, diskfull, toomanyfiles, writeprotected, notready, mediaerror,
-    samefile, generic, completion, unknown
+    samefile, copyinuse, generic, completion, unknown
 };
 const char* screenkindname(screenkind k);
 screenkind kindof(const screenimage& image);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/support/documents.h"
+#include "tests/support/expectedscreens.h"
 #include "tests/support/transform.h"
 #include "tests/vterm/vtermsession.h"
 #include "tests/support/hostfile.h"
@@ -147,17 +148,6 @@ TEST(CopyLink, IsNeverWrittenThrough) {
     EXPECT_EQ(readfile(target), "a file outside the working directory");
 }
 
-// The screen of a copy that another run holds, in the manner of the same-file refusal.
-const char* const inusescreen[] = {
-    "                     THE COPY IS IN USE BY ANOTHER PROGRAM",
-    "         possible problems are:",
-    "            another run is making a copy of the same name",
-    "            you chose the drive and extension of a copy in use",
-    "         press \"E\" to EXIT",
-    "                       press any other key to continue",
-};
-const int inuserows[] = {8, 12, 15, 17, 21, 25};
-
 // A copy that another program holds (here the test) is refused before anything is written:
 // another key goes back to the file name question, and once the copy is free the run makes
 // it; "E" ends with status 1.
@@ -172,8 +162,8 @@ TEST(CopyInUse, IsRefusedUntilFree) {
         ASSERT_GE(held, 0);
         ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
         ASSERT_TRUE(toopening(s, "LETTER.DOC"));
-        for (int i = 0; i < 6; ++i)
-            EXPECT_TRUE(s.waitforrow(inuserows[i], inusescreen[i])) << s.screentext();
+        EXPECT_TRUE(s.waitforscreen(screentextof(failurescreen(screenkind::copyinuse, parnoinfo))))
+            << s.screentext();
         EXPECT_EQ(readfile(copy), "another run's copy");
         s.type(key);
         if (*key == 'E') {
