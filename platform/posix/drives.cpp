@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "base/failurecodes.h"
 #include "platform/dosnames.h"
+#include "platform/posix/blockio.h"
 #include "platform/posix/errors.h"
 
 namespace {
@@ -247,16 +249,8 @@ int posixdrives::readblocks(int handle, std::uint32_t first, int count, std::uin
     std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
     std::uint64_t at = blockoffset(first);
     std::size_t done = 0;
-    while (done < want) {
-        ssize_t k = ::pread(f->fd, buffer + done, want - done, static_cast<off_t>(at + done));
-        if (k < 0) {
-            if (errno == EINTR) continue;
-            return errorcode(errno);
-        }
-        if (k == 0) break;  // the end of the file: the rest reads as zero bytes
-        done += static_cast<std::size_t>(k);
-    }
-    std::memset(buffer + done, 0, want - done);
+    if (int e = readall(f->fd, buffer, want, at, UINT64_MAX, done)) return errorcode(e);
+    std::memset(buffer + done, 0, want - done);  // past the end of the file: zero bytes
     return err::none;
 }
 
@@ -270,16 +264,7 @@ int posixdrives::writeblocks(int handle, std::uint32_t first, int count,
     if (count <= 0) return err::none;
     std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
     std::uint64_t at = blockoffset(first);
-    std::size_t done = 0;
-    while (done < want) {
-        ssize_t k = ::pwrite(f->fd, buffer + done, want - done, static_cast<off_t>(at + done));
-        if (k < 0) {
-            if (errno == EINTR) continue;
-            return errorcode(errno);
-        }
-        if (k == 0) return err::diskfull;  // nothing more goes onto the disk
-        done += static_cast<std::size_t>(k);
-    }
+    if (int e = writeall(f->fd, buffer, want, static_cast<off_t>(at))) return errorcode(e);
     return err::none;
 }
 

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/failurecodes.h"
+#include "platform/posix/blockio.h"
 #include "platform/posix/errors.h"
 
 namespace {
@@ -40,75 +42,56 @@ int hostfiles::failed(int e) {
 }
 
 int hostfiles::openexisting(const dosname& name, bool, int& handle) {
-    if (!named(document, name)) return 53;
+    if (!named(document, name)) return err::filenotfound;
     document.open = true;
     handle = documenthandle;
-    return 0;
+    return err::none;
 }
 
 int hostfiles::create(const dosname& name, int& handle) {
-    if (!named(output, name)) return 67;
+    if (!named(output, name)) return err::toomanyfiles;
     output.open = true;
     handle = copyhandle;
-    return 0;
+    return err::none;
 }
 
 int hostfiles::length(int handle, std::uint64_t& bytes) {
     placed* p = at(handle);
-    if (p == nullptr) return 72;
+    if (p == nullptr) return err::mediaerror;
     bytes = p->size;
-    return 0;
+    return err::none;
 }
 
 int hostfiles::readblocks(int handle, std::uint32_t first, int count, std::uint8_t* buffer) {
     placed* p = at(handle);
-    if (p == nullptr || handle == copyhandle) return 72;
-    if (count <= 0) return 0;
+    if (p == nullptr || handle == copyhandle) return err::mediaerror;
+    if (count <= 0) return err::none;
     std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
     std::uint64_t at = static_cast<std::uint64_t>(first) * doc::blocksize;
     std::size_t done = 0;
     // Past the length found at the start nothing is asked for: it reads as zero bytes.
-    while (done < want && at + done < p->size) {
-        ssize_t k = ::pread(p->fd, buffer + done, want - done, static_cast<off_t>(at + done));
-        if (k < 0) {
-            if (errno == EINTR) continue;
-            return failed(errno);
-        }
-        if (k == 0) break;  // the end of the file: the rest reads as zero bytes
-        done += static_cast<std::size_t>(k);
-    }
+    if (int e = readall(p->fd, buffer, want, at, p->size, done)) return failed(e);
     std::memset(buffer + done, 0, want - done);
-    return 0;
+    return err::none;
 }
 
 int hostfiles::writeblocks(int handle, std::uint32_t first, int count,
                            const std::uint8_t* buffer) {
-    if (handle != copyhandle) return 70;  // the document is never written to
-    if (at(handle) == nullptr || first != written) return 72;
-    if (count <= 0) return 0;
+    if (handle != copyhandle) return err::writeprotect;  // the document is never written to
+    if (at(handle) == nullptr || first != written) return err::mediaerror;
+    if (count <= 0) return err::none;
     std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
-    std::size_t done = 0;
-    while (done < want) {
-        ssize_t k = ::write(output.fd, buffer + done, want - done);
-        if (k < 0) {
-            if (errno == EINTR) continue;
-            return failed(errno);
-        }
-        if (k == 0) {
-            error = ENOSPC;  // nothing more goes onto the disk
-            return 61;
-        }
-        done += static_cast<std::size_t>(k);
-    }
+    // In order from the start, so that the copy may be a pipe.
+    if (int e = writeall(output.fd, buffer, want, -1)) return failed(e);
     written += static_cast<std::uint32_t>(count);
-    return 0;
+    return err::none;
 }
 
 int hostfiles::close(int handle) {
     placed* p = at(handle);
-    if (p == nullptr) return 72;
+    if (p == nullptr) return err::mediaerror;
     p->open = false;
-    return 0;
+    return err::none;
 }
 
 fileidentity hostfiles::identity(int handle) {
@@ -117,6 +100,6 @@ fileidentity hostfiles::identity(int handle) {
 }
 
 int hostfiles::shorten(int handle, std::uint64_t) {
-    if (handle != copyhandle) return 70;  // the document is never written to
-    return at(handle) == nullptr ? 72 : 0;
+    if (handle != copyhandle) return err::writeprotect;  // the document is never written to
+    return at(handle) == nullptr ? err::mediaerror : err::none;
 }

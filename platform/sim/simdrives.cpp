@@ -256,12 +256,12 @@ fileidentity simdrives::identity(int handle) {
 
 int simdrives::shorten(int handle, std::uint64_t bytes) {
     openfile* o = handlefile(handle);
-    if (o == nullptr) return 72;
+    if (o == nullptr) return err::mediaerror;
     if (int code = reach(o->drive)) return code;
-    if (drive[static_cast<std::size_t>(o->drive)].writeprotected || !o->writable) return 70;
+    if (drive[static_cast<std::size_t>(o->drive)].writeprotected || !o->writable) return err::writeprotect;
     if (bytes < o->file->bytes.size()) o->file->bytes.resize(static_cast<std::size_t>(bytes));
     o->written = true;
-    return 0;
+    return err::none;
 }
 
 bool simdrives::holdalone(int handle) {

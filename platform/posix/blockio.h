@@ -1,0 +1,18 @@
+// Whole runs of bytes read from or written to a host file, however many calls the host takes
+// for them and however often a signal breaks one off.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+
+// Reads up to want bytes from position at into buffer, stopping early at the end of the file
+// or at position limit; done tells how many came. Returns 0 or the errno of the failing call.
+int readall(int fd, std::uint8_t* buffer, std::size_t want, std::uint64_t at,
+            std::uint64_t limit, std::size_t& done);
+
+// Writes want bytes from buffer at position at, or at the descriptor's own position when at
+// is negative (a pipe). Returns 0, the errno of the failing call, or ENOSPC when the host
+// takes no more bytes.
+int writeall(int fd, const std::uint8_t* buffer, std::size_t want, off_t at);
