@@ -39,7 +39,7 @@ int copy(const programinfo& p, const char* dir, const char* in, const char* out)
     try {
         openrecords(s.files, 1, text("A:") + in, doc::recordlength);
         openrecords(s.files, 2, text("A:") + out, doc::recordlength);
-        scandocument(s, p.rule);
+        scandocument(s.road, p.rule);
         closeall(s.files);
     } catch (const failure& f) {
         std::fprintf(stderr, "failure %d\n", f.code);

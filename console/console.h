@@ -34,7 +34,6 @@ struct console {
     std::int64_t alertend = 0; // when the last beep or warning sound runs out
     int emptypolls = 0;        // polls in a row that found no key
     bool breaktail = false;    // Ctrl-Break gave code 3; the next readkey gives 0 and 0
-    bool unseen = false;       // nobody sees the screen: a copy from the shell keeps no progress line
 };
 
 // Clock ticks of the PC timer, in nanoseconds: 65536 / 1,193,180 s.

@@ -1,6 +1,5 @@
 #include "copy/rulesteps.h"
 
-#include "run/attempt.h"
 
 namespace {
 
@@ -45,8 +44,8 @@ int olddigits(const scanstate& sc) {
     return period == doc::period || period == doc::softperiod ? d : 0;
 }
 
-void removeoldnumber(session& s, int digits) {
-    scanstate& sc = s.run.scan;
+void removeoldnumber(copycontext& c, int digits) {
+    scanstate& sc = c.scan;
     int from = sc.check + 6;
     int to = sc.check + 8 + digits;
     for (;;) {
@@ -55,25 +54,18 @@ void removeoldnumber(session& s, int digits) {
             sc.liner().cut(from, to);
             return;
         } catch (const failure& f) {
-            if (handlefailure(s, f.code, s.info.sites.ruleremoval) == failureoutcome::repair) {
+            if (f.code == err::illegalcall) {
                 sc.liner().append("    ");
                 sc.liner().cut(from, to);
                 return;
             }
+            c.route.fail(f.code, c.sites.ruleremoval);
         }
     }
 }
 
-void notesixblanks(runstate& r, int16 value) {
+void notesixblanks(copycounts& r, int16 value) {
     if (r.sixnext > sixlistsize) return;
     r.sixlist[static_cast<std::size_t>(r.sixnext)] = value;
     ++r.sixnext;
-}
-
-void showprogress(console& c, std::string_view label, int number) {
-    if (c.unseen) return;
-    placecursor(c, 10, 29);
-    // From the second paragraph on the label stands there already: the cursor passes it.
-    writeunlessshown(c, label);
-    writetext(c, numberchars(number, " ").view(), true);
 }

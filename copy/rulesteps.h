@@ -3,9 +3,10 @@
 // the move of the line on to writestring.
 #pragma once
 
+#include <string_view>
+
+#include "copy/copycontext.h"
 #include "copy/writeout.h"
-#include "run/attempt.h"
-#include "run/session.h"
 
 enum class lineindent : unsigned char { none, sixblanks, paragraph };
 
@@ -48,26 +49,27 @@ inline bool plainlineend(const scanstate& sc) {
 int olddigits(const scanstate& sc);
 
 // Cuts the old number of digits digits, its period and the two characters after it. When
-// the period lies within the last two characters of liner the failure handler has four
-// blanks appended and the cut made again.
-void removeoldnumber(session& s, int digits);
+// the period lies within the last two characters of liner, four blanks are appended and the
+// cut made again: a number cut short by the end of the text is mended, in every copy.
+void removeoldnumber(copycontext& c, int digits);
 
 // Notes a six-blank line; the list keeps its first 1000 entries.
-void notesixblanks(runstate& r, int16 value);
+void notesixblanks(copycounts& r, int16 value);
 
-// "numbering paragraph" / "unnumbering paragraph" and the number (up to 32768) with a blank
-// after it at row 10, column 29.
-void showprogress(console& c, std::string_view label, int number);
+// The progress line, where there is one to show.
+inline void showprogress(copycontext& c, std::string_view label, int number) {
+    if (c.progress != nullptr) c.progress->show(label, number);
+}
 
 // Moves liner up to and including the line end at check on to writestring and writes the
 // whole records.
-inline void moveline(session& s) {
-    scanstate& sc = s.run.scan;
+inline void moveline(copycontext& c) {
+    scanstate& sc = c.scan;
     // Only a writestring grown longer than a text can be makes the move fail; the records
     // are written each under their own failure site.
     if (sc.writestring().length() + sc.check > maxtextlength)
-        attempt(s, s.info.sites.rulemove, [&] { sc.liner().movefront(sc.check); });
+        attempt(c.route, c.sites.rulemove, [&] { sc.liner().movefront(sc.check); });
     else
         sc.liner().movefront(sc.check);
-    if (sc.writestring().length() >= doc::recordlength) flushrecords(s);
+    if (sc.writestring().length() >= doc::recordlength) flushrecords(c);
 }

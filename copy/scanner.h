@@ -4,8 +4,8 @@
 // writestring as 255-byte records.
 #pragma once
 
-#include "copy/scanstate.h"
+#include "copy/copycontext.h"
 
-// Copies document (record file 1) to copy (record file 2) through the rule; returns when
-// the last record is written.
-void scandocument(session& s, paragraphrule rule);
+// Copies the document (recordfile::document) to the copy (recordfile::copy) through the
+// rule; returns when the last record is written.
+void scandocument(copycontext& c, paragraphrule rule);

@@ -2,9 +2,9 @@
 // under its own failure site: what the scanner and the rule steps both do.
 #pragma once
 
-struct session;
+struct copycontext;
 
 // Writes every whole record at the front of writestring.
-void flushrecords(session& s);
+void flushrecords(copycontext& c);
 // Writes the rest of writestring, filled up with blanks, as the last record.
-void writelastrecord(session& s);
+void writelastrecord(copycontext& c);

@@ -2,6 +2,6 @@
 // a period and two blanks after its five blanks, in place of an old number it carries.
 #pragma once
 
-#include "run/session.h"
+#include "copy/copycontext.h"
 
-void numberparagraph(session& s);
+void numberparagraph(copycontext& c);

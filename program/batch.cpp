@@ -16,7 +16,8 @@
 
 #include "platform/posix/hostfiles.h"
 #include "copy/scanner.h"
-#include "run/attempt.h"
+#include "copy/copycontext.h"
+#include "run/session.h"
 
 namespace {
 
@@ -86,36 +87,6 @@ int createtemporary(const std::string& folder, const std::string& name, std::str
 // only remove a name that no longer stands for a file.
 void releasetemporary() { temporaryheld = 0; }
 
-// --- a PC without a screen, keyboard or speaker ----------------------------------------------
-
-class noscreen final : public display {
-public:
-    void present(const screenimage&, bool) override {}
-    void restore(bool) override {}
-};
-
-class nokeys final : public keyboard {
-public:
-    bool poll(pckey&) override { return false; }
-    void idle(std::int64_t) override {}
-    bool stoprequested() override { return false; }
-};
-
-class stillclock final : public timesource {
-public:
-    std::int64_t now() override { return time; }
-    void sleepuntil(std::int64_t t) override { time = t > time ? t : time; }
-
-private:
-    std::int64_t time = 0;
-};
-
-class nospeaker final : public speaker {
-public:
-    void sound(int, std::int64_t, std::int64_t) override {}
-    void silence() override {}
-};
-
 // --- names -----------------------------------------------------------------------------------
 
 std::string folderof(const std::string& path) {
@@ -154,6 +125,17 @@ void closeopened(opened& o) {
     if (o.ours && o.fd >= 0) ::close(o.fd);
     o = opened{};
 }
+
+// A failure of a copy from the shell gives up the document: nobody is there to answer.
+struct copyfailed {
+    int code;
+    int site;
+};
+
+class givingup final : public failureroute {
+public:
+    void fail(int code, int site) override { throw copyfailed{code, site}; }
+};
 
 // What one copy gave: the paragraphs numbered or unnumbered and the six-space list, or
 // the failure that ended it.
@@ -200,10 +182,6 @@ private:
     bool tostdout = false;
     FILE* report;
     hostfiles disks;
-    noscreen screen;
-    nokeys keys;
-    stillclock clock;
-    nospeaker sound;
 };
 
 bool batchrun::spoolstdin(opened& in, std::string& cause) {
@@ -219,7 +197,7 @@ bool batchrun::spoolstdin(opened& in, std::string& cause) {
     ::unlink(pattern.c_str());
     in.fd = fd;
     in.ours = true;
-    const std::uint64_t most = recordlimit + 255;
+    const std::uint64_t most = recordlimit + doc::recordlength;
     std::uint64_t have = 0;
     char buffer[65536];
     while (have < most) {
@@ -300,24 +278,25 @@ bool batchrun::scan(opened& in, int out, copyresult& r) {
     disks.place("DOC", in.fd, false, in.identity, in.size);
     // A copy made under a temporary name is no file that the document could be.
     disks.place("COPY", out, true, {}, 0);
-    session s(info, {screen, keys, clock, sound, disks});
-    s.unattended = true;
-    s.con.unseen = true;
-    s.run.parnum = line.start;
-    s.run.parcount = 1;
+    recordfiles files(disks);
+    scanstate scan;
+    copycounts counts;
+    counts.parnum = line.start;
+    givingup route;
+    copycontext road{files, scan, counts, info.sites, route};
     r = copyresult{};
     try {
-        openrecords(s.files, 1, "A:DOC", 255);
-        openrecords(s.files, 2, "A:COPY", 255);
-        gatherwrites(s.files, 2);
-        scandocument(s, info.rule);
-        closeall(s.files);
+        openrecords(files, recordfile::document, "A:DOC", doc::recordlength);
+        openrecords(files, recordfile::copy, "A:COPY", doc::recordlength);
+        gatherwrites(files, recordfile::copy);
+        scandocument(road, info.rule);
+        closeall(files);
         // The counts are 16-bit, as the program's own.
         r.paragraphs = info.numbering
-                           ? static_cast<std::uint16_t>(s.run.parnum - line.start)
-                           : static_cast<std::uint16_t>(s.run.parcount - 1);
-        for (int i = 1; i < s.run.sixnext && i <= sixlistsize; ++i)
-            r.sixlist.push_back(s.run.sixlist[static_cast<std::size_t>(i)]);
+                           ? static_cast<std::uint16_t>(counts.parnum - line.start)
+                           : static_cast<std::uint16_t>(counts.parcount - 1);
+        for (int i = 1; i < counts.sixnext && i <= sixlistsize; ++i)
+            r.sixlist.push_back(counts.sixlist[static_cast<std::size_t>(i)]);
         return true;
     } catch (const copyfailed& f) {
         r.code = f.code;
@@ -328,7 +307,7 @@ bool batchrun::scan(opened& in, int out, copyresult& r) {
         r.code = err::outofmemory;
     }
     try {
-        closeall(s.files);
+        closeall(files);
     } catch (const failure&) {
         // The copy is abandoned in any case.
     }

@@ -153,6 +153,12 @@ private:
 };
 
 // The record operations by their own names, on the program's record files.
+// The programs' two record files: the document, read, and its copy, written.
+namespace recordfile {
+constexpr int document = 1;
+constexpr int copy = 2;
+}  // namespace recordfile
+
 inline void openread(recordfiles& f, int number, const text& name) { f.openread(number, name); }
 inline void openrecords(recordfiles& f, int number, const text& name, int length) {
     f.openrecords(number, name, length);

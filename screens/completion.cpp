@@ -1,7 +1,6 @@
 #include "screens/completion.h"
 
 #include "console/placedtext.h"
-#include "run/attempt.h"
 
 namespace {
 
@@ -24,8 +23,8 @@ void tune(console& c) {
 
 }  // namespace
 
-void sixreport(console& c, const runstate& run) {
-    const auto& list = run.sixlist;
+void sixreport(console& c, const copycounts& counts) {
+    const auto& list = counts.sixlist;
     writeat(c, 19, 5, "possible erroneous six space paragraph(s)", true);
     writeat(c, 20, 5, "before paragraph(s): ", false);
     writeentry(c, list[1]);
@@ -40,23 +39,22 @@ void sixreport(console& c, const runstate& run) {
     }
 }
 
-void showcompletion(session& s) {
-    const completiontexts& t = s.info.screens->completion;
-    attempt(s, s.info.sites.lastrecord, [&] {
-        tune(s.con);
-        clearscreen(s.con);
-        writeat(s.con, 10, t.donecolumn, t.done, true);
-        writeat(s.con, 15, 10, t.filelabel, false);
-        writetext(s.con, s.run.outfile, true);
-        writeat(s.con, 24, 25, "press any key to return to system", false);
+void showcompletion(dialog& d, const std::function<void()>& end) {
+    const completiontexts& t = d.texts.completion;
+    attempt(d.route, d.sites.lastrecord, [&] {
+        tune(d.con);
+        clearscreen(d.con);
+        writeat(d.con, 10, t.donecolumn, t.done, true);
+        writeat(d.con, 15, 10, t.filelabel, false);
+        writetext(d.con, d.names.outfile, true);
+        writeat(d.con, 24, 25, "press any key to return to system", false);
         // Entries are never 0 while the numbers stay between 1 and 32767: two zeros
         // mean the list is empty.
-        if (s.run.sixlist[1] != 0 || s.run.sixlist[2] != 0) sixreport(s.con, s.run);
+        if (d.counts.sixlist[1] != 0 || d.counts.sixlist[2] != 0) sixreport(d.con, d.counts);
     });
-    attempt(s, s.info.sites.finalkey, [&] {
-        waitkey(s.con);
-        clearscreen(s.con);
-        s.completed = true;
-        endprogram(s);
+    attempt(d.route, d.sites.finalkey, [&] {
+        waitkey(d.con);
+        clearscreen(d.con);
+        end();
     });
 }

@@ -2,6 +2,6 @@
 // two characters that parno put after its five blanks, and is counted.
 #pragma once
 
-#include "run/session.h"
+#include "copy/copycontext.h"
 
-void unnumberparagraph(session& s);
+void unnumberparagraph(copycontext& c);

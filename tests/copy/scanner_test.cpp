@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "run/attempt.h"
+#include "run/handler.h"
 #include "copy/scanner.h"
 #include "tests/support/simpc.h"
 #include "tests/support/transform.h"
@@ -178,7 +178,7 @@ TEST(ScannerFailures, SiteOfEachStepOnGenericScreen) {
             pc.faults.failat(c.nth, 57, c.fromthereon, c.call);
             std::string shot;
             screenat(pc, "x", shot);
-            EXPECT_THROW(scandocument(pc.s, p->rule), programend);
+            EXPECT_THROW(scandocument(pc.s.road, p->rule), programend);
             int site = p->numbering ? c.parnosite : c.stripnosite;
             std::string expected = row("error #:  57 ") + "\n" +
                                    row("line:  " + std::to_string(site) + " ");
@@ -200,7 +200,7 @@ TEST(ScannerFailures, WriteProtectedCopyWrittenOnAfterAKey) {
         pc.faults.failat(nth, 70, false, diskcall::writeblocks);
         std::string shot;
         screenat(pc, "y", shot);
-        scandocument(pc.s, pc.s.info.rule);
+        scandocument(pc.s.road, pc.s.info.rule);
         closeall(pc.s.files);
         EXPECT_NE(shot.find("YOU ARE USING A WRITE-PROTECTED DISK"), std::string::npos);
         std::string copy = pc.disks.get("DOC.PNX");
@@ -230,7 +230,7 @@ TEST(ScannerFailures, MoveThatFailsGetsTheDump) {
             std::string shot;
             screenat(pc, "k", shot);
             if (outofmemory)
-                EXPECT_THROW(attempt(s, p->sites.rulemove, [] { throw std::bad_alloc{}; }),
+                EXPECT_THROW(attempt(s.route, p->sites.rulemove, [] { throw std::bad_alloc{}; }),
                              programend);
             else
                 EXPECT_THROW(handlefailure(s, 5, p->sites.rulemove), programend);
@@ -250,7 +250,7 @@ TEST(ScannerFailures, MoveThatFailsGetsTheDump) {
         simpc pc(*p);
         std::string shot;
         screenat(pc, "k", shot);
-        EXPECT_THROW(attempt(pc.s, p->sites.rulelookahead, [] { throw std::bad_alloc{}; }),
+        EXPECT_THROW(attempt(pc.s.route, p->sites.rulelookahead, [] { throw std::bad_alloc{}; }),
                      programend);
         EXPECT_EQ(shot.substr(0, 81 + 11),
                   row("error #:  14 ") + "\n" +

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "run/attempt.h"
+#include "run/handler.h"
 #include "copy/scanner.h"
 #include "tests/fuzz/checks.h"
 #include "tests/support/simpc.h"
@@ -39,8 +39,8 @@ void fault(const std::string& what, const scanstate& sc) {
                           std::to_string(sc.check) + ")";
 }
 
-void watchedrule(session& s) {
-    scanstate& sc = s.run.scan;
+void watchedrule(copycontext& c) {
+    scanstate& sc = c.scan;
     if (sc.liner().length() > watched.limit) fault("liner above its bound at a call", sc);
     if (sc.writestring().length() >= doc::recordlength) fault("writestring holds a whole record at a call", sc);
     if (sc.check < 1 || sc.check > sc.liner().length() || !islineend(sc.liner().at(sc.check)))
@@ -53,7 +53,7 @@ void watchedrule(session& s) {
     int written = sc.writestring().length();
     int check = sc.check;
     bool atend = sc.atend;
-    watched.program->rule(s);
+    watched.program->rule(c);
 
     if (sc.needmore && !atend) {
         if (sc.liner().length() != liner || sc.writestring().length() != written)
@@ -88,7 +88,7 @@ copyrun runprogram(const programinfo& p, const std::string& document, int16 star
     try {
         openrecords(s.files, 1, "A:DOC.DOC", doc::recordlength);
         openrecords(s.files, 2, "A:DOC.PNX", doc::recordlength);
-        scandocument(s, watching.rule);
+        scandocument(s.road, watching.rule);
         closeall(s.files);
     } catch (const failure& f) {
         r.problem = "failed with code " + std::to_string(f.code);

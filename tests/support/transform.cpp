@@ -15,7 +15,7 @@ transformresult transform(const programinfo& p, const std::string& document, int
     s.run.parnum = start;
     openrecords(s.files, 1, "A:DOC.DOC", doc::recordlength);
     openrecords(s.files, 2, "A:DOC.PNX", doc::recordlength);
-    scandocument(s, p.rule);
+    scandocument(s.road, p.rule);
     closeall(s.files);
     transformresult r;
     r.copy = pc.disks.get("DOC.PNX");

@@ -1,4 +1,4 @@
-#include "run/failurescreens.h"
+#include "screens/failurescreens.h"
 
 #include "console/placedtext.h"
 #include "screens/screentexts.h"
