@@ -1,5 +1,5 @@
-// Whole runs of bytes read from or written to a host file, however many calls the host takes
-// for them and however often a signal breaks one off.
+// Whole runs of bytes read from or written to a host file, and files opened, however many
+// calls the host takes for them and however often a signal breaks one off.
 #pragma once
 
 #include <sys/types.h>
@@ -16,3 +16,10 @@ int readall(int fd, std::uint8_t* buffer, std::size_t want, std::uint64_t at,
 // is negative (a pipe). Returns 0, the errno of the failing call, or ENOSPC when the host
 // takes no more bytes.
 int writeall(int fd, const std::uint8_t* buffer, std::size_t want, off_t at);
+
+// Reads what one call gives, up to want bytes, at the descriptor's own position (a pipe):
+// got 0 at its end. Returns 0 or the errno of the failing call.
+int readonce(int fd, std::uint8_t* buffer, std::size_t want, std::size_t& got);
+
+// open(2) tried again while a signal breaks it off: the descriptor, or -1 with errno.
+int openunbroken(const char* path, int flags, mode_t mode = 0);
