@@ -55,3 +55,7 @@ int openunbroken(const char* path, int flags, mode_t mode) {
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
+
+fileidentity identityof(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}

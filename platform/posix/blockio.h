@@ -1,11 +1,18 @@
-// Whole runs of bytes read from or written to a host file, and files opened, however many
-// calls the host takes for them and however often a signal breaks one off.
+// The host calls that the drives and the copies from the shell share: whole runs of bytes
+// read from or written to a host file and files opened, however many calls the host takes
+// for them and however often a signal breaks one off, and the identity of a file.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/drives.h"
+
+// The device and inode that a file is known by, whatever its names.
+fileidentity identityof(const struct stat& st);
 
 // Reads up to want bytes from position at into buffer, stopping early at the end of the file
 // or at position limit; done tells how many came. Returns 0 or the errno of the failing call.

@@ -282,7 +282,7 @@ fileidentity posixdrives::identity(int handle) {
     openfile* f = file(handle);
     struct stat st {};
     if (f == nullptr || ::fstat(f->fd, &st) != 0) return {};
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return identityof(st);
 }
 
 int posixdrives::shorten(int handle, std::uint64_t bytes) {

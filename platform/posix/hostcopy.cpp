@@ -20,10 +20,6 @@ std::string ownname(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-fileidentity identityof(const struct stat& st) {
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
 namespace {
 
 documentfault keepstandardinput(hostdocument& d, std::uint64_t most) {

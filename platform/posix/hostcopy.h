@@ -15,8 +15,6 @@
 std::string folderof(const std::string& path);
 std::string ownname(const std::string& path);
 
-fileidentity identityof(const struct stat& st);
-
 // "-" is standard input.
 struct hostdocument {
     int fd = -1;
