@@ -37,8 +37,8 @@ int copy(const programinfo& p, const char* dir, const char* in, const char* out)
     posixdrives disks(dir);
     session s(p, platformset{screen, keys, clock, sound, disks});
     try {
-        openrecords(s.files, 1, text("A:") + in, doc::recordlength);
-        openrecords(s.files, 2, text("A:") + out, doc::recordlength);
+        openrecords(s.files, recordfile::document, text("A:") + in, doc::recordlength);
+        openrecords(s.files, recordfile::copy, text("A:") + out, doc::recordlength);
         scandocument(s.road, p.rule);
         closeall(s.files);
     } catch (const failure& f) {

@@ -30,11 +30,12 @@ inline bool fiveblanks(const char* p) {
 // nor 10 is a paragraph; six blanks and no seventh are noted; anything else is neither.
 lineindent indentnearend(const scanstate& sc);
 inline lineindent indentafter(const scanstate& sc) {
-    if (sc.liner().length() - sc.check < 7) return indentnearend(sc);
+    if (sc.liner().length() - sc.check < doc::indent + 2) return indentnearend(sc);
     const char* p = sc.liner().data() + sc.check;  // the first character after the line end
     if (!fiveblanks(p)) return lineindent::none;
-    if (p[5] == doc::blank) return p[6] == doc::blank ? lineindent::none : lineindent::sixblanks;
-    if (p[5] == doc::linefeed || p[5] == doc::carriagereturn) return lineindent::none;
+    const char next = p[doc::indent];
+    if (next == doc::blank) return p[doc::indent + 1] == doc::blank ? lineindent::none : lineindent::sixblanks;
+    if (next == doc::linefeed || next == doc::carriagereturn) return lineindent::none;
     return lineindent::paragraph;
 }
 

@@ -16,7 +16,7 @@ void number(copycontext& c) {
     int digits = olddigits(sc);
     if (digits > 0) removeoldnumber(c, digits);
     attempt(c.route, c.sites.rulecount, [&] {
-        sc.liner().replace(sc.check + 5, numberchars(r.parnum, ".  ").view());
+        sc.liner().replace(sc.check + doc::indent, numberchars(r.parnum, ".  ").view());
         bool last = r.parnum == 32767;
         r.parnum = wrapadd(r.parnum, 1);
         // The number the next paragraph would receive; after the last one it is 32768.
