@@ -81,4 +81,6 @@ private:
 };
 
 // Every character a to z turned into A to Z; nothing else changes.
+// The letters a to z in upper case; every other code stays.
+inline char upcase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }
 text upcase(const text& t);

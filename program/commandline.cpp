@@ -71,7 +71,7 @@ bool readextension(const char* value, std::string& extension, std::string& error
 bool readdrive(const std::string& value, drivefolder& d) {
     if (value.size() < 3 || value[1] != '=') return false;
     char l = value[0];
-    if (l >= 'a' && l <= 'z') l = static_cast<char>(l - 32);
+    l = upcase(l);
     if (l < 'A' || l > 'Z') return false;
     d = {l, value.substr(2)};
     return true;

@@ -21,7 +21,7 @@ namespace {
 
 // Drive 0 is the current drive, A; -1 for what is no letter.
 int driveslot(char drive) {
-    char d = drive == 0 ? 'A' : dosupper(drive);
+    char d = drive == 0 ? 'A' : upcase(drive);
     return d >= 'A' && d <= 'Z' ? d - 'A' : -1;
 }
 

@@ -29,7 +29,7 @@ void simdrives::sharefolder(char d, char with) {
 
 int simdrives::driveindex(char d) const {
     if (d == 0) d = currentdrive;
-    d = dosupper(d);
+    d = upcase(d);
     return d >= 'A' && d <= 'Z' ? d - 'A' : -1;
 }
 
