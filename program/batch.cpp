@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/copyname.h"
 #include "copy/copycontext.h"
 #include "copy/scanner.h"
 #include "platform/posix/hostcopy.h"
@@ -17,12 +18,11 @@
 namespace {
 
 // The copy beside the document under the document's own name: the part before its first
-// period, then the extension, in upper case. Empty when that part is empty.
-std::string copyname(const std::string& document, const std::string& extension) {
-    std::string base = ownname(document);
-    base = base.substr(0, base.find('.'));
-    if (base.empty()) return {};
-    return folderof(document) + upcase(base) + "." + extension;
+// period in upper case, then the extension. Empty when that part is empty.
+std::string copybeside(const std::string& document, const std::string& extension) {
+    nameparts parts = namepartsof(document, '/');
+    if (parts.stem.empty()) return {};
+    return copyname({parts.folders, upcase(parts.stem)}, extension);
 }
 
 // A failure of a copy from the shell gives up the document: nobody is there to answer.
@@ -178,7 +178,7 @@ bool batchrun::copyone(const std::string& document) {
 
     // Where the copy goes: the name asked for, standard output, or beside the document.
     std::string copy = line.output;
-    if (copy.empty()) copy = document == "-" ? "-" : copyname(document, line.extension);
+    if (copy.empty()) copy = document == "-" ? "-" : copybeside(document, line.extension);
     if (copy.empty()) {
         closedocument(in);
         return fail(document, "its name has nothing before its first period to name the copy "

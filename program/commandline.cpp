@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/copyname.h"
 #include "console/answerparse.h"
 
 #ifndef PARNO_VERSION
@@ -52,12 +53,9 @@ bool readstart(const char* value, int16& start, std::string& error) {
 }
 
 // The extension by the rules of the output defaults dialog (what follows a period, at most
-// three characters, none given: PNX), in upper case as the copy's whole name is.
+// three characters, none given: the copy's own), in upper case as the copy's whole name is.
 bool readextension(const char* value, std::string& extension, std::string& error) {
-    std::string e = value;
-    if (e.empty()) e = "PNX";
-    if (std::size_t dot = e.find('.'); dot != std::string::npos) e = e.substr(dot + 1);
-    if (e.size() > 3) e.resize(3);
+    std::string e = extensionof(value);
     if (e.find('/') != std::string::npos) {
         error = std::string("extension '") + value + "' holds a '/'";
         return false;
@@ -169,15 +167,17 @@ std::string helptext(const programinfo& info) {
     t += "Without DOCUMENT arguments, " + n + " asks for one document on the terminal.\n\n";
     if (numbering)
         t += "  -s, --start=N        number the first paragraph N (default 1; below 1 is 1)\n";
-    t += "  -e, --extension=EXT  name each copy with the extension EXT (default PNX)\n"
+    t += std::string("  -e, --extension=EXT  name each copy with the extension EXT (default ") +
+         copyextension + ")\n"
          "  -o, --output=FILE    write the copy of the one DOCUMENT to FILE\n"
          "      --drive=L=FOLDER\n"
          "                       in the interactive run, let drive letter L stand for\n"
          "                       FOLDER (drives A to D are the working folder)\n"
          "      --help           display this help and exit\n"
          "      --version        output version information and exit\n\n";
-    t += "Each copy is named from its document: the part of the name before its first\n"
-         "period, then .PNX, in upper case, beside the document. A DOCUMENT or FILE of -\n"
+    t += std::string("Each copy is named from its document: the part of the name before its first\n"
+                     "period, then .") + copyextension +
+         ", in upper case, beside the document. A DOCUMENT or FILE of -\n"
          "is standard input or standard output. Each document copied gives one line on\n"
          "standard output (standard error when the copy goes there), its fields parted\n"
          "by tabs: the document, the copy, the paragraphs " +

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/copyname.h"
 #include "run/session.h"
 
 // --drive L=FOLDER: drive letter L ('A' to 'Z') stands for the host folder FOLDER.
@@ -21,7 +22,7 @@ struct commandline {
 
     // The copies from the shell.
     int16 start = 1;                 // parno: the first paragraph's number, 1 or more
-    std::string extension = "PNX";   // of each copy's name, upper case
+    std::string extension = copyextension;   // of each copy's name, upper case
     std::string output;              // the copy of the one document; empty: named from it
     std::vector<std::string> documents;  // "-" is standard input
 };

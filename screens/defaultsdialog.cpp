@@ -1,20 +1,8 @@
 #include "screens/defaultsdialog.h"
 
+#include "base/copyname.h"
 #include "console/lineinput.h"
 #include "console/placedtext.h"
-
-namespace {
-
-// The extension as answered: what follows the first period, at most three characters,
-// the copy's own for an empty answer. Its case is kept.
-text extensionof(const text& answer) {
-    text ext = answer.empty() ? text(copyextension) : answer;
-    int p = position(".", ext);
-    if (p > 0) ext = midtext(ext, p + 1, maxtextlength);
-    return lefttext(ext, 3);
-}
-
-}  // namespace
 
 void askdefaults(dialog& d) {
     const defaultstexts& t = d.texts.defaults;

@@ -1,5 +1,6 @@
 #include "screens/failurescreens.h"
 
+#include "base/copyname.h"
 #include "console/placedtext.h"
 #include "screens/screentexts.h"
 

@@ -1,5 +1,6 @@
 #include "screens/inputdialog.h"
 
+#include "base/copyname.h"
 #include "console/lineinput.h"
 #include "console/placedtext.h"
 
@@ -16,15 +17,6 @@ text casefor(dialog& d, const text& t) {
     text result;
     attempt(d.route, d.sites.upcasename, [&] { result = upcase(t); });
     return result;
-}
-
-// The position of the first period after the last backslash of a name, counted from 1; 0
-// when there is none. Without a backslash it is the first period of the whole name.
-int ownperiod(const text& name) {
-    auto slash = name.rfind('\\');
-    auto from = slash == text::npos ? 0 : slash + 1;
-    auto dot = name.find('.', from);
-    return dot == text::npos ? 0 : static_cast<int>(dot) + 1;
 }
 
 // The file name question, asked again after an empty answer.
@@ -155,13 +147,7 @@ void askinputfile(dialog& d) {
     // The first period of the file's own name decides, after the last backslash: a period
     // in a folder's name would put every copy from that folder into one file beside it.
     text named;
-    attempt(d.route, site.outputname, [&] {
-        int p = ownperiod(d.names.infile);
-        if (p == 0)
-            named = join(join(d.names.infile, "."), copyextension);
-        else
-            named = join(lefttext(d.names.infile, p), copyextension);
-    });
+    attempt(d.route, site.outputname, [&] { named = copyname(namepartsof(d.names.infile, '\\'), copyextension); });
     if (t.upcase)
         d.names.outfile = casefor(d, named);
     else
