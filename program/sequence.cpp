@@ -30,9 +30,9 @@ void openfiles(session& s) {
     attempt(s.route, site, [&] { openrecordsread(s.files, recordfile::document, s.run.infile, doc::recordlength); });
     attempt(s.route, site, [&] { openrecords(s.files, recordfile::copy, s.run.outfile, doc::recordlength); });
     if (recordidentity(s.files, recordfile::document) == recordidentity(s.files, recordfile::copy))
-        refusecopy(s, samefilescreen);
+        refusecopy(s, samefile);
     // Two runs writing one copy would mix their records.
-    if (!holdrecords(s.files, recordfile::copy)) refusecopy(s, copyinusescreen);
+    if (!holdrecords(s.files, recordfile::copy)) refusecopy(s, copyinuse);
 }
 
 namespace {

@@ -27,7 +27,9 @@ bool isdiskfailure(int code) {
 
 void dispatch(session& s, int code, int site) {
     if (code == err::badfilenumber || code == err::filenotfound) {
-        if (notfoundscreen(s.con, s.info.handler.notfoundnamesfile, s.run.infile)) clearandend(s);
+        bool named = s.info.handler.notfoundnamesfile;
+        if (showproblems(s.con, named ? notfoundnamed : notfound, named ? &s.run.infile : nullptr))
+            clearandend(s);
         restart(s);
     }
     if (isdiskfailure(code)) {
@@ -67,13 +69,13 @@ void dispatch(session& s, int code, int site) {
 
 }  // namespace
 
-void refusecopy(session& s, bool (*screen)(console&)) {
+void refusecopy(session& s, const problemscreen& screen) {
     try {
         closeall(s.files);
     } catch (const failure&) {
         // Nothing was written; the files are gone either way.
     }
-    if (screen(s.con)) clearandend(s);
+    if (showproblems(s.con, screen)) clearandend(s);
     restart(s);
 }
 

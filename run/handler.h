@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "run/session.h"
+#include "screens/failurescreens.h"
 
 // Thrown by the handler to abandon the run and start again at the file name question.
 struct restartrun {};
@@ -12,7 +13,7 @@ struct restartrun {};
 // ends the program by throwing programend and restarts the run by throwing restartrun.
 void handlefailure(session& s, int code, int site);
 
-// A copy refused before anything is written, on its screen (samefilescreen for a copy that
-// would be the document itself, copyinusescreen for one that another run holds): "E" ends
-// the program, another key restarts the run. Does not return.
-[[noreturn]] void refusecopy(session& s, bool (*screen)(console&));
+// A copy refused before anything is written, on its screen (samefile for a copy that would
+// be the document itself, copyinuse for one that another run holds): "E" ends the program,
+// another key restarts the run. Does not return.
+[[noreturn]] void refusecopy(session& s, const problemscreen& screen);

@@ -12,42 +12,28 @@ void writeproblems(console& c) { writeat(c, 12, 10, "possible problems are:", tr
 
 }  // namespace
 
-bool notfoundscreen(console& c, bool namesfile, const text& infile) {
-    clearscreen(c);
-    placecursor(c, 8, 33);
-    beep(c);
-    if (namesfile) {
-        writequoted(c, infile, false);
-        writetext(c, " NOT FOUND", true);
-    } else {
-        writetext(c, "FILE NOT FOUND", true);
-    }
-    writeproblems(c);
-    writeat(c, 15, 13, "you simply mistyped the filename", true);
-    writeat(c, 17, 13, "you did not specify the correct disk drive", true);
-    return askexit(c, leaveorgoon);
-}
+const problemscreen notfound{
+    33, "FILE NOT FOUND",
+    {"you simply mistyped the filename", "you did not specify the correct disk drive"}};
+const problemscreen notfoundnamed{33, " NOT FOUND", notfound.causes[0], notfound.causes[1]};
+// In the manner of the not-found screen, as the next.
+const problemscreen samefile{
+    20, "THE COPY WOULD OVERWRITE THE WORDSTAR FILE",
+    {text("the WORDSTAR file already has the extension ") + copyextension,
+     "you chose the drive and extension of the WORDSTAR file"}};
+const problemscreen copyinuse{
+    22, "THE COPY IS IN USE BY ANOTHER PROGRAM",
+    {"another run is making a copy of the same name", "you chose the drive and extension of a copy in use"}};
 
-// In the manner of the not-found screen.
-bool samefilescreen(console& c) {
+bool showproblems(console& c, const problemscreen& s, const text* name) {
     clearscreen(c);
-    placecursor(c, 8, 20);
+    placecursor(c, 8, s.headingcolumn);
     beep(c);
-    writetext(c, "THE COPY WOULD OVERWRITE THE WORDSTAR FILE", true);
+    if (name != nullptr) writequoted(c, *name, false);
+    writetext(c, s.heading, true);
     writeproblems(c);
-    writeat(c, 15, 13, text("the WORDSTAR file already has the extension ") + copyextension, true);
-    writeat(c, 17, 13, "you chose the drive and extension of the WORDSTAR file", true);
-    return askexit(c, leaveorgoon);
-}
-
-bool copyinusescreen(console& c) {
-    clearscreen(c);
-    placecursor(c, 8, 22);
-    beep(c);
-    writetext(c, "THE COPY IS IN USE BY ANOTHER PROGRAM", true);
-    writeproblems(c);
-    writeat(c, 15, 13, "another run is making a copy of the same name", true);
-    writeat(c, 17, 13, "you chose the drive and extension of a copy in use", true);
+    writeat(c, 15, 13, s.causes[0], true);
+    writeat(c, 17, 13, s.causes[1], true);
     return askexit(c, leaveorgoon);
 }
 
