@@ -1,5 +1,11 @@
 // The console of the PC as both programs see it: the 25x80 text screen model with its
 // writing rules, the tones kept in order on the clock, and the polled keyboard.
+//
+// What leaves its calls: failure{err::illegalcall} from the calls that say so (an argument
+// out of range), and stoprequest from every call that hands the screen to the display or
+// reads a key: clearscreen, every write (writetext, writenumber, writeraw, tabto,
+// writeunlessshown, lineend), playtone and the sounds made of it while an earlier tone
+// sounds, refreshscreen without now, readkey, discardkeys and waitkey. Nothing else.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +19,8 @@
 #include "platform/screenimage.h"
 #include "platform/sound.h"
 
-// Thrown when the program has been asked to end from outside (a signal, a lost terminal);
-// the program's top level ends it through endprogram.
+// Thrown when the program has been asked to end from outside (a signal, a lost terminal),
+// by the calls named at the top; the program's top level ends it through endprogram.
 struct stoprequest {};
 
 struct console {

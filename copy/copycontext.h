@@ -2,6 +2,11 @@
 // files, the scanning state, the rule's counters, the copy's failure sites, the failure
 // route and an optional progress line. The interactive run and the copies from the shell
 // each fill one.
+//
+// What leaves the calls of the copy road (the scanner, the rule steps, the writing out,
+// both paragraph rules): whatever the context's failure route throws, and stoprequest from
+// its progress line (the console's writes). A failure, or running out of memory, inside a
+// step goes to the route, never past it.
 #pragma once
 
 #include <array>

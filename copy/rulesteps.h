@@ -1,6 +1,7 @@
 // The steps that the numbering and the unnumbering rule share: the lookahead, the test of a
 // line's indent, the old number and its removal, the six-space list, the progress line and
-// the move of the line on to writestring.
+// the move of the line on to writestring. Its calls throw as copy/copycontext.h says; those
+// that take no context throw nothing.
 #pragma once
 
 #include <string_view>

@@ -1,5 +1,6 @@
-// The writing out of writestring as 255-byte records of the copy (record file 2), each
-// under its own failure site: what the scanner and the rule steps both do.
+// The writing out of writestring as 255-byte records of the copy (recordfile::copy), each
+// under its own failure site: what the scanner and the rule steps both do. Its calls throw
+// as copy/copycontext.h says.
 #pragma once
 
 struct copycontext;
