@@ -14,10 +14,11 @@
 #include "base/failurecodes.h"
 #include "base/keycodes.h"
 #include "base/text.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/screenimage.h"
-#include "platform/sound.h"
+#include "platform/speaker.h"
 
 // Thrown when the program has been asked to end from outside (a signal, a lost terminal),
 // by the calls named at the top; the program's top level ends it through endprogram.

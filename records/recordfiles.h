@@ -12,7 +12,7 @@
 #include "base/failurecodes.h"
 #include "base/text.h"
 #include "platform/drives.h"
-#include "records/dosname.h"
+#include "records/splitname.h"
 
 constexpr int maxrecordfile = 127;
 

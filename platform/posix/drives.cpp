@@ -13,7 +13,7 @@
 #include <new>
 
 #include "base/failurecodes.h"
-#include "platform/dosnames.h"
+#include "platform/hostnames.h"
 #include "platform/posix/blockio.h"
 #include "platform/posix/errors.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "base/failurecodes.h"
-#include "platform/dosnames.h"
+#include "platform/hostnames.h"
 
 simdrives::simdrives() : folders(1) {
     for (int i = 0; i < 26; ++i) drive[static_cast<std::size_t>(i)].nodrive = i >= 4;

@@ -14,7 +14,7 @@
 #include "platform/posix/drives.h"
 #include "platform/posix/errors.h"
 #include "program/sequence.h"
-#include "records/dosname.h"
+#include "records/splitname.h"
 #include "stripno/description.h"
 #include "tests/support/expectedscreens.h"
 #include "tests/support/transform.h"

@@ -1,9 +1,9 @@
-#include "records/dosname.h"
+#include "records/splitname.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "platform/dosnames.h"
+#include "platform/hostnames.h"
 
 namespace {
 

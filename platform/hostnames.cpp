@@ -1,4 +1,4 @@
-#include "platform/dosnames.h"
+#include "platform/hostnames.h"
 
 #include "platform/cp437.h"
 
