@@ -29,7 +29,7 @@ int make(const char* file, long bytes, std::uint32_t seed) {
     return out ? 0 : 1;
 }
 
-int copy(const programinfo& p, const char* dir, const char* in, const char* out) {
+int copy(const description& p, const char* dir, const char* in, const char* out) {
     nulldisplay screen;
     simclock clock;
     simkeyboard keys(clock);
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     std::string what = argc > 1 ? argv[1] : "";
     if (what == "make" && argc == 5) return make(argv[2], std::atol(argv[3]), std::atoi(argv[4]));
     if ((what == "parno" || what == "stripno") && argc == 5)
-        return copy(what == "parno" ? parnoinfo : stripnoinfo, argv[2], argv[3], argv[4]);
+        return copy(what == "parno" ? parnodescription : stripnodescription, argv[2], argv[3], argv[4]);
     std::fprintf(stderr, "usage: transform_bench make FILE BYTES SEED | parno|stripno DIR IN OUT\n");
     return 2;
 }

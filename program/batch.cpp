@@ -47,7 +47,7 @@ struct copyresult {
 
 class batchrun {
 public:
-    batchrun(const programinfo& p, const commandline& c) : info(p), line(c) {
+    batchrun(const description& p, const commandline& c) : info(p), line(c) {
         for (const auto& d : c.documents)
             if (d == "-" && c.output.empty()) tostdout = true;
         if (c.output == "-") tostdout = true;
@@ -74,7 +74,7 @@ private:
     std::string failuremessage(const copyresult& r, const std::string& copy, int hosterror) const;
     void reportcopy(const std::string& document, const std::string& copy, const copyresult& r);
 
-    const programinfo& info;
+    const description& info;
     const commandline& line;
     bool tostdout = false;
     FILE* report;
@@ -222,7 +222,7 @@ bool batchrun::copyone(const std::string& document) {
 
 }  // namespace
 
-int runbatch(const programinfo& info, const commandline& c) {
+int runbatch(const description& info, const commandline& c) {
     removetemporaryonsignals();
     batchrun b(info, c);
     return b.run();

@@ -83,7 +83,7 @@ std::string optionname(int argc, char** argv, int shortname) {
 
 }  // namespace
 
-commandline parsecommandline(const programinfo& info, int argc, char** argv) {
+commandline parsecommandline(const description& info, int argc, char** argv) {
     commandline c;
     if (argc <= 1) return c;
     const option* options = info.numbering ? numberingoptions : unnumberingoptions;
@@ -150,7 +150,7 @@ commandline parsecommandline(const programinfo& info, int argc, char** argv) {
     return c;
 }
 
-std::string helptext(const programinfo& info) {
+std::string helptext(const description& info) {
     std::string n = info.name;
     bool numbering = info.numbering;
     std::string t;
@@ -191,6 +191,6 @@ std::string helptext(const programinfo& info) {
     return t;
 }
 
-std::string versiontext(const programinfo& info) {
+std::string versiontext(const description& info) {
     return std::string(info.name) + " " PARNO_VERSION "\n";
 }

@@ -28,8 +28,8 @@ struct commandline {
 };
 
 // Reads argv (GNU style); never exits and prints nothing.
-commandline parsecommandline(const programinfo& info, int argc, char** argv);
+commandline parsecommandline(const description& info, int argc, char** argv);
 
 // The --help and --version texts, each ending in a line end.
-std::string helptext(const programinfo& info);
-std::string versiontext(const programinfo& info);
+std::string helptext(const description& info);
+std::string versiontext(const description& info);

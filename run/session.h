@@ -19,7 +19,7 @@ struct runstate : runnames, copycounts {
 
 // What tells the twins apart: their texts, failure site numbers and a few flags. Each
 // program has one constant description; the shared code reads it.
-struct programinfo {
+struct description {
     const char* name;  // "parno" or "stripno"
     bool numbering;    // parno
     sitetable sites;
@@ -57,14 +57,14 @@ private:
 
 struct session {
     // limit: the record files' byte position limit (lower only in tests).
-    session(const programinfo& p, const platformset& ps, std::uint64_t limit = recordlimit)
+    session(const description& p, const platformset& ps, std::uint64_t limit = recordlimit)
         : info(p), con(ps.screen, ps.keys, ps.time, ps.sound), files(ps.disks, limit),
           route(*this), progress(con), road{files, run.scan, run, p.sites, route, &progress},
           ui{con, route, p.sites, *p.screens, run, run} {}
     session(const session&) = delete;
     session& operator=(const session&) = delete;
 
-    const programinfo& info;
+    const description& info;
     console con;
     recordfiles files;
     runstate run;

@@ -47,7 +47,7 @@ private:
         std::uint64_t size = 0;
     };
 
-    placed* at(int handle);
+    placed* file(int handle);
     bool named(const placed& p, const dosname& name) const;
     int failed(int e);
 

@@ -68,7 +68,7 @@ const scancase cases[] = {
 
 TEST(Scanner, CopiesAsTheScanningStepsRequire) {
     for (const scancase& c : cases) {
-        for (const programinfo* p : {&numberingprogram(), &unnumberingprogram()}) {
+        for (const description* p : {&numberingprogram(), &unnumberingprogram()}) {
             SCOPED_TRACE(std::string(c.name) + " (" + p->name + ")");
             transformresult r = transform(*p, c.document);
             EXPECT_EQ(r.copy.size(), c.copy.size());
@@ -106,7 +106,7 @@ TEST(Scanner, NumberAcrossTheFillBoundary) {
     std::string before = filler(1519) + "\n";
     std::string doc = before + blanked("_____12.__Text of the paragraph.\r\n") + filler(600) + "\x1a";
     ASSERT_EQ(before.size(), 1520u);
-    for (const programinfo* p : {&numberingprogram(), &unnumberingprogram()}) {
+    for (const description* p : {&numberingprogram(), &unnumberingprogram()}) {
         SCOPED_TRACE(p->name);
         transformresult r = transform(*p, doc);
         std::string expected = before + (p->numbering ? blanked("_____1.__Text") : blanked("_____Text")) +
@@ -168,7 +168,7 @@ const std::string fivedoc = filler(1100) + "\x1a";
 
 TEST(ScannerFailures, SiteOfEachStepOnGenericScreen) {
     for (const sitecase& c : sitecases) {
-        for (const programinfo* p : {&numberingprogram(), &unnumberingprogram()}) {
+        for (const description* p : {&numberingprogram(), &unnumberingprogram()}) {
             SCOPED_TRACE(std::string(c.name) + " (" + p->name + ")");
             simpc pc(*p);
             pc.disks.put("DOC.DOC", fivedoc);
@@ -217,7 +217,7 @@ namespace {
 // tab in liner moving to its stop. Running out of memory at the move is code 14 and gets the
 // dump too; at any other step it gets the generic screen.
 TEST(ScannerFailures, MoveThatFailsGetsTheDump) {
-    for (const programinfo* p : {&numberingprogram(), &unnumberingprogram()}) {
+    for (const description* p : {&numberingprogram(), &unnumberingprogram()}) {
         SCOPED_TRACE(p->name);
         for (bool outofmemory : {false, true}) {
             simpc pc(*p);

@@ -25,7 +25,7 @@ bool islineend(unsigned c) { return c == doc::linefeed || c == doc::softlinefeed
 // The run under watch: the program's own rule, called through a rule that checks the
 // scanner's state around every call.
 struct watch {
-    const programinfo* program = nullptr;
+    const description* program = nullptr;
     int limit = 0;
     std::string problem;
 };
@@ -76,8 +76,8 @@ struct copyrun {
     std::string problem;
 };
 
-copyrun runprogram(const programinfo& p, const std::string& document, int16 start) {
-    programinfo watching = p;
+copyrun runprogram(const description& p, const std::string& document, int16 start) {
+    description watching = p;
     watching.rule = watchedrule;
     watched = {&p, linerbound + (p.numbering ? numberinsert : 0), {}};
     copyrun r;

@@ -71,7 +71,7 @@ const namecase namecases[] = {
 
 TEST(InputDialog, NamesDrivesAndOutputNames) {
     for (const namecase& c : namecases) {
-        for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
+        for (const description* p : {&parnodescription, &stripnodescription}) {
             SCOPED_TRACE(std::string(p->name) + " " + c.typed);
             simpc m(*p);
             m.atwait(c.typed);
@@ -94,25 +94,25 @@ TEST(InputDialog, NamesDrivesAndOutputNames) {
 }
 
 TEST(InputDialog, ScreensOfTheNameAndDriveQuestions) {
-    simpc p(parnoinfo);
+    simpc p(parnodescription);
     p.atwait("letter\r");
     p.atwait("b");
     askinputfile(p.s.ui);
     ASSERT_EQ(p.shots.size(), 2u);
-    EXPECT_TRUE(samescreen(p.shots[0], namequestion(parnoinfo, "")));
+    EXPECT_TRUE(samescreen(p.shots[0], namequestion(parnodescription, "")));
     EXPECT_TRUE(p.shots[0].cursorshown);
-    expectedscreen e = namequestion(parnoinfo, "letter");
+    expectedscreen e = namequestion(parnodescription, "letter");
     parnodrivequestion(e, "LETTER");
     EXPECT_TRUE(samescreen(p.shots[1], e));
     EXPECT_FALSE(p.shots[1].cursorshown);
     e.put(18, 62, "B");  // two blanks after the closing quote
     EXPECT_TRUE(samescreen(p.s.con.image, e));
 
-    simpc s(stripnoinfo);
+    simpc s(stripnodescription);
     s.atwait("letter\r");
     s.atwait("b");
     askinputfile(s.s.ui);
-    expectedscreen f = namequestion(stripnoinfo, "letter");
+    expectedscreen f = namequestion(stripnodescription, "letter");
     stripnodrivequestion(f);
     EXPECT_TRUE(samescreen(s.shots[1], f));
     f.put(18, 67, "b");
@@ -120,7 +120,7 @@ TEST(InputDialog, ScreensOfTheNameAndDriveQuestions) {
 }
 
 TEST(InputDialog, EmptyAnswerBeepsAndAsksAgain) {
-    for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
+    for (const description* p : {&parnodescription, &stripnodescription}) {
         simpc m(*p);
         m.atwait("   \r");
         m.atwait("a:x\r");
@@ -133,7 +133,7 @@ TEST(InputDialog, EmptyAnswerBeepsAndAsksAgain) {
 }
 
 TEST(InputDialog, CommaInTheNameIsAskedAgain) {
-    simpc m(parnoinfo);
+    simpc m(parnodescription);
     m.atwait("a,b\r");
     m.atwait("a:x\r");
     askinputfile(m.s.ui);
@@ -145,7 +145,7 @@ TEST(InputDialog, CommaInTheNameIsAskedAgain) {
 // Keys below "A" beep at the drive question; the drive A to D is taken without a
 // confirmation, in either case; a key typed ahead is taken by the question.
 TEST(InputDialog, DriveKeysAToDAndRefusedKeys) {
-    for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
+    for (const description* p : {&parnodescription, &stripnodescription}) {
         for (const char* key : {"a", "b", "c", "d", "A", "B", "C", "D"}) {
             simpc m(*p);
             m.atwait(std::string("x\r") + key);  // the drive key typed ahead
@@ -176,7 +176,7 @@ TEST(InputDialog, DriveKeysAToDAndRefusedKeys) {
 
 TEST(InputDialog, OtherDriveIsConfirmedOrRefused) {
     // parno: the line is centred on row 25 in reverse video.
-    simpc p(parnoinfo);
+    simpc p(parnodescription);
     p.atwait("letter\r");
     p.atwait("e");
     tonerunsout(p);
@@ -186,7 +186,7 @@ TEST(InputDialog, OtherDriveIsConfirmedOrRefused) {
     p.atwait("y");
     askinputfile(p.s.ui);
     ASSERT_EQ(p.shots.size(), 5u);
-    expectedscreen e = namequestion(parnoinfo, "letter");
+    expectedscreen e = namequestion(parnodescription, "letter");
     parnodrivequestion(e, "LETTER");
     e.put(18, 62, "E");
     e.put(25, 5, "Do you really want the program to look for \"LETTER\" on drive \"E\" {Y/N}?", 'R');
@@ -200,7 +200,7 @@ TEST(InputDialog, OtherDriveIsConfirmedOrRefused) {
     EXPECT_EQ(p.s.run.outfile, "E:LETTER.PNX");
 
     // stripno: the line fills row 25, so rows 1 to 24 move up and row 24 is reverse.
-    simpc s(stripnoinfo);
+    simpc s(stripnodescription);
     s.atwait("letter\r");
     s.atwait("e");
     s.atwait("n");
@@ -234,7 +234,7 @@ TEST(InputDialog, ParnoConfirmationLineFor6To15Characters) {
     for (const lengthcase& c : {lengthcase{"letter", 5}, lengthcase{"abcdefghijklmn", 1},
                                 lengthcase{"abcdefghijklmno", 1}}) {
         SCOPED_TRACE(c.name);
-        simpc m(parnoinfo);
+        simpc m(parnodescription);
         m.atwait(c.name + "\r");
         m.atwait("e");
         m.atwait("y");
@@ -261,7 +261,7 @@ TEST(InputDialog, ParnoConfirmationLineFor6To15Characters) {
 // starts in column 1 and goes on over the scrolled row 24; the program goes on.
 TEST(InputDialog, ParnoLongNamesStayOnTheScreen) {
     {
-        simpc m(parnoinfo);
+        simpc m(parnodescription);
         std::string name = "abcdefghijklmnopqrstuvwxy";  // 25: the echo would be in column 81
         m.atwait(name + "\r");
         m.atwait("e");
@@ -292,7 +292,7 @@ TEST(InputDialog, ParnoLongNamesStayOnTheScreen) {
     for (const echocase& c : {echocase{24, 18, 80}, echocase{26, 18, 80}, echocase{27, 19, 3},
                               echocase{28, 19, 4}, echocase{40, 19, 44}}) {
         SCOPED_TRACE(c.length);
-        simpc m(parnoinfo);
+        simpc m(parnodescription);
         std::string name(static_cast<std::size_t>(c.length), 'n');
         m.atwait(name + "\r");
         m.atwait("b");
@@ -303,7 +303,7 @@ TEST(InputDialog, ParnoLongNamesStayOnTheScreen) {
 }
 
 TEST(InputDialog, BeepAfterTheSilentToneWaitsForIt) {
-    simpc m(parnoinfo);
+    simpc m(parnodescription);
     m.atwait("letter\r");
     m.atwait("b");
     askinputfile(m.s.ui);
@@ -316,7 +316,7 @@ TEST(InputDialog, BeepAfterTheSilentToneWaitsForIt) {
 
 // ---- the output defaults dialog ----
 
-expectedscreen defaultsscreen(const programinfo& p) {
+expectedscreen defaultsscreen(const description& p) {
     expectedscreen e;
     std::string what = isparno(p) ? "numbered" : "unnumbered";
     e.put(5, 10, "The program default is to write the " + what + " WORDSTAR file");
@@ -347,7 +347,7 @@ const defaultscase defaultscases[] = {
 
 TEST(DefaultsDialog, DrivesAndExtensions) {
     for (const defaultscase& c : defaultscases) {
-        for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
+        for (const description* p : {&parnodescription, &stripnodescription}) {
             SCOPED_TRACE(std::string(p->name) + " " + c.drivekeys[0] + " " + c.answer);
             bool parno = isparno(*p);
             simpc m(*p);
@@ -367,7 +367,7 @@ TEST(DefaultsDialog, DrivesAndExtensions) {
 }
 
 TEST(DefaultsDialog, ScreensOfBothPrograms) {
-    for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
+    for (const description* p : {&parnodescription, &stripnodescription}) {
         SCOPED_TRACE(p->name);
         bool parno = isparno(*p);
         simpc m(*p);
@@ -390,7 +390,7 @@ TEST(DefaultsDialog, ScreensOfBothPrograms) {
 
 // Keys typed after the drive key are discarded before the extension question.
 TEST(DefaultsDialog, KeysAfterTheDriveKeyAreDiscarded) {
-    for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
+    for (const description* p : {&parnodescription, &stripnodescription}) {
         simpc m(*p);
         m.s.run.drive = "B";
         m.s.run.outfile = "B:LETTER.PNX";

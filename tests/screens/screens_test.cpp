@@ -110,13 +110,13 @@ expectedscreen stripnopage2() {
 const expectedscreen blank;
 
 struct program {
-    const programinfo* info;
+    const description* info;
     expectedscreen (*page1)();
     expectedscreen (*page2)();
 };
 
-const program programs[] = {{&parnoinfo, parnopage1, parnopage2},
-                            {&stripnoinfo, stripnopage1, stripnopage2}};
+const program programs[] = {{&parnodescription, parnopage1, parnopage2},
+                            {&stripnodescription, stripnopage1, stripnopage2}};
 
 TEST(TitleScreens, TitleAndHelpPagesOfBothPrograms) {
     for (const program& p : programs) {
@@ -167,17 +167,17 @@ TEST(TitleScreens, OnlyTheQuestionMarkOpensHelp) {
 }
 
 TEST(TitleScreens, ParnoDiscardsKeyTypedBeforeTheTitle) {
-    simpc m(parnoinfo);
+    simpc m(parnodescription);
     m.keyboard.type("?");
     m.atwait("x");
     showtitle(m.s.ui);
     ASSERT_EQ(m.shots.size(), 1u);
-    EXPECT_TRUE(samescreen(m.shots[0], titlescreen(parnoinfo)));
-    EXPECT_TRUE(samescreen(m.s.con.image, titlescreen(parnoinfo)));
+    EXPECT_TRUE(samescreen(m.shots[0], titlescreen(parnodescription)));
+    EXPECT_TRUE(samescreen(m.s.con.image, titlescreen(parnodescription)));
 }
 
 TEST(TitleScreens, StripnoTakesKeyTypedBeforeTheTitle) {
-    simpc m(stripnoinfo);
+    simpc m(stripnodescription);
     m.keyboard.type("?");
     m.atwait("a");
     m.atwait("b");
@@ -186,11 +186,11 @@ TEST(TitleScreens, StripnoTakesKeyTypedBeforeTheTitle) {
     EXPECT_TRUE(samescreen(m.shots[0], stripnopage1()));
     EXPECT_TRUE(samescreen(m.shots[1], stripnopage2()));
 
-    simpc other(stripnoinfo);
+    simpc other(stripnodescription);
     other.keyboard.type("n");
     showtitle(other.s.ui);
     EXPECT_TRUE(other.shots.empty());
-    EXPECT_TRUE(samescreen(other.s.con.image, titlescreen(stripnoinfo)));
+    EXPECT_TRUE(samescreen(other.s.con.image, titlescreen(stripnodescription)));
 }
 
 // Keys typed while a page is written are discarded by its "press any key": each page
@@ -230,7 +230,7 @@ std::vector<int16> numbered(int count) {
 
 struct listcase {
     const char* what;
-    const programinfo* program;
+    const description* program;
     std::vector<int16> entries;
     std::vector<std::pair<int, std::string>> list;  // rows from 20 on, from column 5
     int cursorrow = 0;  // where the cursor stands at the key wait; 0 when not the point
@@ -242,13 +242,13 @@ struct listcase {
 TEST(Completion, SixSpaceList) {
     const std::string seven = "before paragraph(s):  10001, 10002, 10003, 10004, 10005, 10006, 10007,";
     const listcase cases[] = {
-        {"parno without entries", &parnoinfo, {}, {}},
-        {"stripno without entries", &stripnoinfo, {}, {}},
-        {"one entry", &stripnoinfo, {5}, {{20, "before paragraph(s):  5 "}}},
-        {"eight entries", &parnoinfo, numbered(8), {{20, seven}, {21, "      10008 "}}},
+        {"parno without entries", &parnodescription, {}, {}},
+        {"stripno without entries", &stripnodescription, {}, {}},
+        {"one entry", &stripnodescription, {5}, {{20, "before paragraph(s):  5 "}}},
+        {"eight entries", &parnodescription, numbered(8), {{20, seven}, {21, "      10008 "}}},
         // Seven entries end right after the move: the blank lands in column 9 of the new
         // row and the comma at the end of the row above stays.
-        {"seven entries", &parnoinfo, numbered(7), {{20, seven}}, 21, 10},
+        {"seven entries", &parnodescription, numbered(7), {{20, seven}}, 21, 10},
     };
     for (const listcase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -270,7 +270,7 @@ TEST(Completion, SixSpaceList) {
 // 1000 entries of seven characters each: 7 on row 20, then 9 to a row from column 10;
 // the line ends on row 24 scroll the screen's texts away, and the last comma stays.
 TEST(Completion, ThousandEntriesAreAllListed) {
-    simpc m(parnoinfo);
+    simpc m(parnodescription);
     m.s.run.outfile = "A:X.PNX";
     for (int i = 1; i <= sixlistsize; ++i)
         m.s.run.sixlist[static_cast<std::size_t>(i)] = static_cast<int16>(10000 + i);
@@ -286,7 +286,7 @@ TEST(Completion, ThousandEntriesAreAllListed) {
 }
 
 TEST(Completion, TuneAlternates880And988HzOneTickEach) {
-    simpc m(stripnoinfo);
+    simpc m(stripnodescription);
     m.s.run.outfile = "A:X.PNX";
     std::int64_t drawnat = 0;
     m.keyboard.script.push_back([&] {
@@ -311,7 +311,7 @@ TEST(Completion, TuneAlternates880And988HzOneTickEach) {
 }
 
 TEST(Completion, KeyTypedDuringTheRunTakesTheKeyWaitAtOnce) {
-    simpc m(parnoinfo);
+    simpc m(parnodescription);
     m.s.run.outfile = "A:X.PNX";
     m.s.run.sixlist[1] = 3;
     m.keyboard.type("q");

@@ -21,7 +21,7 @@ std::string framedscreen(const screenimage& image) {
     return out + edge;
 }
 
-std::string runcaptures(const programinfo& p) {
+std::string runcaptures(const description& p) {
     std::ifstream in(std::string(PARNO_SOURCE_DIR) + "/samples/LETTER.DOC", std::ios::binary);
     std::string letter{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     simpc m(p);

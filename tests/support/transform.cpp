@@ -5,10 +5,10 @@
 #include "stripno/description.h"
 #include "tests/support/simpc.h"
 
-const programinfo& numberingprogram() { return parnoinfo; }
-const programinfo& unnumberingprogram() { return stripnoinfo; }
+const description& numberingprogram() { return parnodescription; }
+const description& unnumberingprogram() { return stripnodescription; }
 
-transformresult transform(const programinfo& p, const std::string& document, int16 start) {
+transformresult transform(const description& p, const std::string& document, int16 start) {
     simpc pc(p);
     pc.disks.put("DOC.DOC", document);
     session& s = pc.s;
