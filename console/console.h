@@ -43,6 +43,11 @@ struct console {
     bool breaktail = false;    // Ctrl-Break gave code 3; the next readkey gives 0 and 0
 };
 
+// The last argument of the writes (writetext, writenumber, and writeat, writequoted and
+// writepieces of console/placedtext.h): whether a line end follows what is written.
+inline constexpr bool thenlineend = true;
+inline constexpr bool nolineend = false;
+
 // Clock ticks of the PC timer, in nanoseconds: 65536 / 1,193,180 s.
 constexpr std::int64_t nanosecondspertick32(std::int64_t thirtyseconds) {
     return thirtyseconds * 2048000000000LL / 1193180LL;  // 1/32 tick = 2048 / 1193180 s

@@ -9,10 +9,10 @@ void askdefaults(dialog& d) {
     const sitetable& site = d.sites;
     attempt(d.route, site.defaultsshown, [&] {
         clearscreen(d.con);
-        writeat(d.con, 5, 10, t.defaultline, true);
-        writeat(d.con, 7, 10, "to the same disk it reads from -- in this case, it is drive ", false);
-        writequoted(d.con, d.names.drive, true);
-        writeat(d.con, 10, 10, "Which drive would you like the program to write to?", true);
+        writeat(d.con, 5, 10, t.defaultline, thenlineend);
+        writeat(d.con, 7, 10, "to the same disk it reads from -- in this case, it is drive ", nolineend);
+        writequoted(d.con, d.names.drive, thenlineend);
+        writeat(d.con, 10, 10, "Which drive would you like the program to write to?", thenlineend);
     });
 
     text letter;
@@ -30,10 +30,10 @@ void askdefaults(dialog& d) {
             attempt(d.route, site.upcasename, [&] { letter = upcase(key); });
         else
             letter = key;
-        writeat(d.con, 10, 62, letter, true);
+        writeat(d.con, 10, 62, letter, thenlineend);
         d.names.outfile = join(letter, midtext(d.names.outfile, 2, maxtextlength));
-        writeat(d.con, 17, 10, t.extensionline, false);
-        writequoted(d.con, text(".") + copyextension, true);
+        writeat(d.con, 17, 10, t.extensionline, nolineend);
+        writequoted(d.con, text(".") + copyextension, thenlineend);
     });
 
     attempt(d.route, site.defaultsext, [&] {
@@ -49,7 +49,7 @@ void askdefaults(dialog& d) {
 void offerdefaults(dialog& d) {
     attempt(d.route, d.sites.offer, [&] {
         placecursor(d.con, 10, 13);
-        writepieces(d.con, "press \"Y\" if you want to change the program's defaults", true);
+        writepieces(d.con, "press \"Y\" if you want to change the program's defaults", thenlineend);
     });
     text k;
     attempt(d.route, d.sites.opening, [&] { k = waitkey(d.con); });

@@ -26,7 +26,7 @@ void askname(dialog& d) {
     while (answer.empty()) {
         attempt(d.route, d.sites.filename, [&] {
             clearscreen(d.con);
-            writeat(d.con, 10, 10, "Enter the name of the WORDSTAR file whose", true);
+            writeat(d.con, 10, 10, "Enter the name of the WORDSTAR file whose", thenlineend);
             placecursor(d.con, 12, 10);
             answer = inputtext(d.con, t.nameprompt);
             if (answer.empty()) beep(d.con);
@@ -43,8 +43,8 @@ struct cursorplace {
 // Row 18: the question; returns where the cursor stood before the question's line end.
 cursorplace writedrivequestion(dialog& d) {
     const inputtexts& t = d.texts.input;
-    writeat(d.con, 18, 10, t.drivequestion, false);
-    if (t.namesdocument) writequoted(d.con, d.names.infile, false);
+    writeat(d.con, 18, 10, t.drivequestion, nolineend);
+    if (t.namesdocument) writequoted(d.con, d.names.infile, nolineend);
     cursorplace end{cursorrow(d.con), cursorcolumn(d.con)};
     lineend(d.con);
     return end;
@@ -64,7 +64,7 @@ void echodrive(dialog& d, const cursorplace& questionend) {
         int after = questionend.column + 2;
         placecursor(d.con, questionend.row, after <= screencolumns ? after : screencolumns);
     }
-    writetext(d.con, d.names.drive, true);
+    writetext(d.con, d.names.drive, thenlineend);
 }
 
 // Row 25 in reverse video. parno's line names the document and is centred; once it is 80
@@ -78,11 +78,11 @@ void writeconfirmation(dialog& d) {
                     d.names.drive + '"' + " {Y/N}?";
         int length = static_cast<int>(line.size());
         int column = (81 - length) / 2;  // 40 - length/2, a half rounded up
-        writeat(d.con, 25, column >= 1 ? column : 1, line, false);
+        writeat(d.con, 25, column >= 1 ? column : 1, line, nolineend);
     } else {
-        writeat(d.con, 25, 1, t.confirmation, false);
-        writequoted(d.con, d.names.drive, false);
-        writetext(d.con, " {Y/N}?", false);
+        writeat(d.con, 25, 1, t.confirmation, nolineend);
+        writequoted(d.con, d.names.drive, nolineend);
+        writetext(d.con, " {Y/N}?", nolineend);
     }
     setcolors(d.con, 7, 0);
 }

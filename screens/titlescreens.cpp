@@ -18,7 +18,7 @@ void writepage(console& c, const helppage& page) {
 }  // namespace
 
 void pressanykey(dialog& d, const int (&sites)[3]) {
-    attempt(d.route, sites[0], [&] { writeat(d.con, 25, 27, "press any key to continue", false); });
+    attempt(d.route, sites[0], [&] { writeat(d.con, 25, 27, "press any key to continue", nolineend); });
     attempt(d.route, sites[1], [&] { discardkeys(d.con); });
     attempt(d.route, sites[2], [&] {
         waitkey(d.con);
@@ -38,14 +38,14 @@ void showhelp(dialog& d) {
 void showtitle(dialog& d) {
     const titletexts& t = d.texts.title;
     attempt(d.route, d.sites.startup, [&] {
-        writeat(d.con, 6, t.namecolumn, t.name, true);
-        writeat(d.con, 10, t.purposecolumn, t.purpose, true);
-        writeat(d.con, 14, 20, "free software: copy it, share it and change it", true);
-        writeat(d.con, 15, 39, "no payment is asked", true);
-        writeat(d.con, 19, 34, "version 2.00", true);
+        writeat(d.con, 6, t.namecolumn, t.name, thenlineend);
+        writeat(d.con, 10, t.purposecolumn, t.purpose, thenlineend);
+        writeat(d.con, 14, 20, "free software: copy it, share it and change it", thenlineend);
+        writeat(d.con, 15, 39, "no payment is asked", thenlineend);
+        writeat(d.con, 19, 34, "version 2.00", thenlineend);
         placecursor(d.con, 24, 26);
-        writepieces(d.con, "press \"?\" for documentation", false);
-        writeat(d.con, 25, 24, "press any other key to continue", false);
+        writepieces(d.con, "press \"?\" for documentation", nolineend);
+        writeat(d.con, 25, 24, "press any other key to continue", nolineend);
     });
     if (t.discardkeys) attempt(d.route, d.sites.titlediscard, [&] { discardkeys(d.con); });
     text key;
