@@ -37,10 +37,10 @@ int copy(const description& p, const char* dir, const char* in, const char* out)
     posixdrives disks(dir);
     session s(p, platformset{screen, keys, clock, sound, disks});
     try {
-        openrecords(s.files, recordfile::document, text("A:") + in, doc::recordlength);
-        openrecords(s.files, recordfile::copy, text("A:") + out, doc::recordlength);
+        s.files.openrecords(recordfile::document, text("A:") + in, doc::recordlength);
+        s.files.openrecords(recordfile::copy, text("A:") + out, doc::recordlength);
         scandocument(s.road, p.rule);
-        closeall(s.files);
+        s.files.closeall();
     } catch (const failure& f) {
         std::fprintf(stderr, "failure %d\n", f.code);
         return 1;

@@ -13,7 +13,7 @@ namespace {
 // How many.
 int fillfromahead(copycontext& c, int most, bool& ended) {
     scanstate& sc = c.scan;
-    std::string_view held = heldahead(c.files, recordfile::document, most);
+    std::string_view held = c.files.heldahead(recordfile::document, most);
     if (held.empty()) return 0;
     int count = static_cast<int>(held.size() / doc::recordlength);
     if (holdsendcharacter(held.data(), held.size())) {
@@ -25,7 +25,7 @@ int fillfromahead(copycontext& c, int most, bool& ended) {
             }
         }
     }
-    takeahead(c.files, recordfile::document, count);
+    c.files.takeahead(recordfile::document, count);
     sc.liner().append(held.data(), count * doc::recordlength);
     return count;
 }
@@ -45,8 +45,8 @@ void fillliner(copycontext& c) {
         }
         std::string_view r;
         attempt(c.route, c.sites.readrecord, [&] {
-            readnext(c.files, recordfile::document);
-            r = recordview(c.files, recordfile::document);
+            c.files.readnext(recordfile::document);
+            r = c.files.recordview(recordfile::document);
         });
         sc.liner().append(r.data(), static_cast<int>(r.size()));
         if (holdsendcharacter(r.data(), r.size())) {

@@ -6,7 +6,7 @@ void flushrecords(copycontext& c) {
     scanstate& sc = c.scan;
     while (sc.writestring().length() >= doc::recordlength) {
         attempt(c.route, c.sites.flushwrite, [&] {
-            writerecord(c.files, recordfile::copy, sc.writestring().data());
+            c.files.writerecord(recordfile::copy, sc.writestring().data());
         });
         sc.writestring().dropfront(doc::recordlength);
     }
@@ -15,10 +15,10 @@ void flushrecords(copycontext& c) {
 void writelastrecord(copycontext& c) {
     scanstate& sc = c.scan;
     attempt(c.route, c.sites.lastrecord, [&] {
-        setrecord(c.files, recordfile::copy, sc.writestring().str());
-        writenext(c.files, recordfile::copy);
+        c.files.setrecord(recordfile::copy, sc.writestring().str());
+        c.files.writenext(recordfile::copy);
     });
     // The run is complete: what an older, longer copy held after it goes. Apart from the
     // write, so that a retry does only what failed.
-    attempt(c.route, c.sites.lastrecord, [&] { shortentowritten(c.files, recordfile::copy); });
+    attempt(c.route, c.sites.lastrecord, [&] { c.files.shortentowritten(recordfile::copy); });
 }

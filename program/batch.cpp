@@ -96,11 +96,11 @@ bool batchrun::scan(const hostdocument& in, int out, copyresult& r) {
     copycontext road{files, state, counts, info.sites, route};
     r = copyresult{};
     try {
-        openrecords(files, recordfile::document, "A:DOC", doc::recordlength);
-        openrecords(files, recordfile::copy, "A:COPY", doc::recordlength);
-        gatherwrites(files, recordfile::copy);
+        files.openrecords(recordfile::document, "A:DOC", doc::recordlength);
+        files.openrecords(recordfile::copy, "A:COPY", doc::recordlength);
+        files.gatherwrites(recordfile::copy);
         scandocument(road, info.rule);
-        closeall(files);
+        files.closeall();
         // The counts are 16-bit, as the program's own.
         r.paragraphs = info.numbering
                            ? static_cast<std::uint16_t>(counts.parnum - line.start)
@@ -117,7 +117,7 @@ bool batchrun::scan(const hostdocument& in, int out, copyresult& r) {
         r.code = err::outofmemory;
     }
     try {
-        closeall(files);
+        files.closeall();
     } catch (const failure&) {
         // The copy is abandoned in any case.
     }

@@ -24,15 +24,15 @@ void freshrun(session& s) {
 void openfiles(session& s) {
     int site = s.info.sites.opening;
     attempt(s.route, site, [&] { clearscreen(s.con); });
-    attempt(s.route, site, [&] { openread(s.files, recordfile::document, s.run.infile); });
-    attempt(s.route, site, [&] { closeall(s.files); });
+    attempt(s.route, site, [&] { s.files.openread(recordfile::document, s.run.infile); });
+    attempt(s.route, site, [&] { s.files.closeall(); });
     // The document is only ever read: it is never opened for writing.
-    attempt(s.route, site, [&] { openrecordsread(s.files, recordfile::document, s.run.infile, doc::recordlength); });
-    attempt(s.route, site, [&] { openrecords(s.files, recordfile::copy, s.run.outfile, doc::recordlength); });
-    if (recordidentity(s.files, recordfile::document) == recordidentity(s.files, recordfile::copy))
+    attempt(s.route, site, [&] { s.files.openrecordsread(recordfile::document, s.run.infile, doc::recordlength); });
+    attempt(s.route, site, [&] { s.files.openrecords(recordfile::copy, s.run.outfile, doc::recordlength); });
+    if (s.files.identity(recordfile::document) == s.files.identity(recordfile::copy))
         refusecopy(s, samefile);
     // Two runs writing one copy would mix their records.
-    if (!holdrecords(s.files, recordfile::copy)) refusecopy(s, copyinuse);
+    if (!s.files.holdalone(recordfile::copy)) refusecopy(s, copyinuse);
 }
 
 namespace {

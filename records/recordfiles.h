@@ -52,6 +52,8 @@ public:
     void readnext(int number);
     // The record buffer itself, valid until the next operation on the number; never fails.
     std::string_view recordview(int number) const;
+    // The record buffer as a text of record length characters; never fails.
+    text recordtext(int number) const { return text(recordview(number)); }
     // The records after the current one, up to most of them, that the blocks read ahead
     // hold whole: one view of record length bytes for each, in order; empty when the next
     // record is not held so. Reads nothing and changes nothing; the view is valid until the
@@ -160,33 +162,8 @@ private:
     std::array<file, maxrecordfile + 1> files{};  // [number], 0 unused
 };
 
-// The record operations by their own names, on the program's record files.
 // The programs' two record files: the document, read, and its copy, written.
 namespace recordfile {
 constexpr int document = 1;
 constexpr int copy = 2;
 }  // namespace recordfile
-
-inline void openread(recordfiles& f, int number, const text& name) { f.openread(number, name); }
-inline void openrecords(recordfiles& f, int number, const text& name, int length) {
-    f.openrecords(number, name, length);
-}
-inline void readnext(recordfiles& f, int number) { f.readnext(number); }
-inline std::string_view recordview(const recordfiles& f, int number) { return f.recordview(number); }
-// The record buffer as a text of record length characters; never fails.
-inline text recordtext(const recordfiles& f, int number) { return text(f.recordview(number)); }
-inline void setrecord(recordfiles& f, int number, std::string_view t) { f.setrecord(number, t); }
-inline void writenext(recordfiles& f, int number) { f.writenext(number); }
-inline void writerecord(recordfiles& f, int number, const char* data) { f.writerecord(number, data); }
-inline void openrecordsread(recordfiles& f, int number, const text& name, int length) {
-    f.openrecordsread(number, name, length);
-}
-inline void shortentowritten(recordfiles& f, int number) { f.shortentowritten(number); }
-inline bool holdrecords(recordfiles& f, int number) { return f.holdalone(number); }
-inline void closeall(recordfiles& f) { f.closeall(); }
-inline fileidentity recordidentity(recordfiles& f, int number) { return f.identity(number); }
-inline std::string_view heldahead(const recordfiles& f, int number, int most) {
-    return f.heldahead(number, most);
-}
-inline void takeahead(recordfiles& f, int number, int n) { f.takeahead(number, n); }
-inline void gatherwrites(recordfiles& f, int number) { f.gatherwrites(number); }

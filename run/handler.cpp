@@ -13,7 +13,7 @@ namespace {
 // question.
 [[noreturn]] void restart(session& s) {
     try {
-        closeall(s.files);
+        s.files.closeall();
     } catch (const failure&) {
         // Whatever the close reports, the fresh run opens its files anew.
     }
@@ -71,7 +71,7 @@ void dispatch(session& s, int code, int site) {
 
 void refusecopy(session& s, const problemscreen& screen) {
     try {
-        closeall(s.files);
+        s.files.closeall();
     } catch (const failure&) {
         // Nothing was written; the files are gone either way.
     }

@@ -172,8 +172,8 @@ TEST(ScannerFailures, SiteOfEachStepOnGenericScreen) {
             SCOPED_TRACE(std::string(c.name) + " (" + p->name + ")");
             simpc pc(*p);
             pc.disks.put("DOC.DOC", fivedoc);
-            openrecords(pc.s.files, 1, "A:DOC.DOC", 255);
-            openrecords(pc.s.files, 2, "A:DOC.PNX", 255);
+            pc.s.files.openrecords(1, "A:DOC.DOC", 255);
+            pc.s.files.openrecords(2, "A:DOC.PNX", 255);
             pc.faults.resetcounts();
             pc.faults.failat(c.nth, 57, c.fromthereon, c.call);
             std::string shot;
@@ -194,14 +194,14 @@ TEST(ScannerFailures, WriteProtectedCopyWrittenOnAfterAKey) {
         SCOPED_TRACE(nth);
         simpc pc(numberingprogram());
         pc.disks.put("DOC.DOC", fivedoc);
-        openrecords(pc.s.files, 1, "A:DOC.DOC", 255);
-        openrecords(pc.s.files, 2, "A:DOC.PNX", 255);
+        pc.s.files.openrecords(1, "A:DOC.DOC", 255);
+        pc.s.files.openrecords(2, "A:DOC.PNX", 255);
         pc.faults.resetcounts();
         pc.faults.failat(nth, 70, false, diskcall::writeblocks);
         std::string shot;
         screenat(pc, "y", shot);
         scandocument(pc.s.road, pc.s.info.rule);
-        closeall(pc.s.files);
+        pc.s.files.closeall();
         EXPECT_NE(shot.find("YOU ARE USING A WRITE-PROTECTED DISK"), std::string::npos);
         std::string copy = pc.disks.get("DOC.PNX");
         EXPECT_EQ(copy.substr(0, clean.size()), clean);

@@ -86,10 +86,10 @@ copyrun runprogram(const description& p, const std::string& document, int16 star
     session& s = pc.s;
     s.run.parnum = start;
     try {
-        openrecords(s.files, 1, "A:DOC.DOC", doc::recordlength);
-        openrecords(s.files, 2, "A:DOC.PNX", doc::recordlength);
+        s.files.openrecords(1, "A:DOC.DOC", doc::recordlength);
+        s.files.openrecords(2, "A:DOC.PNX", doc::recordlength);
         scandocument(s.road, watching.rule);
-        closeall(s.files);
+        s.files.closeall();
     } catch (const failure& f) {
         r.problem = "failed with code " + std::to_string(f.code);
     } catch (const programend&) {

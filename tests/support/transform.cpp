@@ -13,10 +13,10 @@ transformresult transform(const description& p, const std::string& document, int
     pc.disks.put("DOC.DOC", document);
     session& s = pc.s;
     s.run.parnum = start;
-    openrecords(s.files, 1, "A:DOC.DOC", doc::recordlength);
-    openrecords(s.files, 2, "A:DOC.PNX", doc::recordlength);
+    s.files.openrecords(1, "A:DOC.DOC", doc::recordlength);
+    s.files.openrecords(2, "A:DOC.PNX", doc::recordlength);
     scandocument(s.road, p.rule);
-    closeall(s.files);
+    s.files.closeall();
     transformresult r;
     r.copy = pc.disks.get("DOC.PNX");
     // The file grows in 128-byte blocks: what lies after the last whole record is no record.
