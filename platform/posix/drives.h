@@ -21,10 +21,10 @@ public:
     // unmounted or replaced on it is seen at the next opening.
     int givefolder(char letter, const std::string& folder);
 
-    // As the drives promise; create makes a file that may be read and written by whom the
-    // file opened last for reading, and still open, may (the document the copy is made
+    // The calls of the drives. create makes a file that may be read and written by whom
+    // the file opened last for reading, and still open, may (the document the copy is made
     // from), less the umask; 0666 less the umask when no such file is open. A file opened
-    // again for writing keeps its mode, owner and group.
+    // for writing is written in place and keeps its mode, owner and group.
 
     int openexisting(const dosname& name, bool forwriting, int& handle) override;
     int create(const dosname& name, int& handle) override;

@@ -941,6 +941,25 @@ TEST_F(HostFolder, NewFileModeFollowsUmask) {
     EXPECT_EQ(disks().create(named("new", "pnx"), h), 67);
 }
 
+TEST_F(HostFolder, NewFileGrantsNoMoreThanTheFileOpenForReading) {
+    w.put("DOC.DOC", "x");
+    ASSERT_EQ(::chmod((w.dir / "DOC.DOC").c_str(), 0640), 0);
+    mode_t old = ::umask(022);
+    recordfiles f(disks());
+    openrecordsread(f, 1, "A:DOC.DOC", 255);
+    openrecords(f, 2, "A:DOC.PNX", 255);   // while the document is open: its mode
+    openrecords(f, 3, "A:OTHER.PNX", 255);  // still the document's: a copy made is no document
+    closeall(f);
+    openrecords(f, 2, "A:LATER.PNX", 255);  // once it is closed: 0666 less the umask
+    closeall(f);
+    ::umask(old);
+    struct stat st {};
+    for (auto [name, mode] : {std::pair{"DOC.PNX", 0640u}, {"OTHER.PNX", 0640u}, {"LATER.PNX", 0644u}}) {
+        ASSERT_EQ(::stat((w.dir / name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode) << name;
+    }
+}
+
 TEST_F(HostFolder, DrivesBeyondDNameNothing) {
     w.put("X.DOC", "x");
     int h = -1;
