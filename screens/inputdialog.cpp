@@ -3,6 +3,7 @@
 #include "base/copyname.h"
 #include "console/lineinput.h"
 #include "console/placedtext.h"
+#include "records/splitname.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void askname(dialog& d) {
             clearscreen(d.con);
             writeat(d.con, 10, 10, "Enter the name of the WORDSTAR file whose", thenlineend);
             placecursor(d.con, 12, 10);
-            answer = inputtext(d.con, t.nameprompt);
+            answer = unquotedafterdrive(inputtext(d.con, t.nameprompt));
             if (answer.empty()) beep(d.con);
         });
     }
