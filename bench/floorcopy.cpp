@@ -8,6 +8,7 @@
 //
 //   floorcopy number IN OUT [first]    the numbering edit
 //   floorcopy strip IN OUT             the removal of the numbers
+// An IN or OUT of - is standard input or output.
 #include <fcntl.h>
 #include <immintrin.h>
 #include <unistd.h>
@@ -183,9 +184,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "floorcopy: the processor has no AVX2\n");
         return 69;
     }
-    int in = ::open(argv[2], O_RDONLY);
+    const bool instd = std::strcmp(argv[2], "-") == 0, outstd = std::strcmp(argv[3], "-") == 0;
+    int in = instd ? 0 : ::open(argv[2], O_RDONLY);
     if (in < 0) fail(argv[2]);
-    int outfd = ::open(argv[3], O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int outfd = outstd ? 1 : ::open(argv[3], O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (outfd < 0) fail(argv[3]);
     static output out(outfd);
     counter number(argc > 4 ? std::atol(argv[4]) : 1);
