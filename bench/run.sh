@@ -331,7 +331,7 @@ manyrss=$(cat "$work/log/many.rss")
     --callgrind-out-file=/dev/null "$parno" D*.DOC >/dev/null)
 manyinstr=$(sed -n 's/.*Collected : //p' "$work/log/many.cglog" | tail -1)
 (cd "$work/many" && strace -f -c -o "$work/log/many.strace" "$parno" D*.DOC >/dev/null)
-manycalls=$(awk '$NF == "total" {print $(NF - 1)}' "$work/log/many.strace")
+manycalls=$(awk '$NF == "total" {print $4}' "$work/log/many.strace")
 echo
 echo "$many documents of 4 to 40 KB ($(stat -c %s "$work/ALL.CAT") bytes): wall ms, median of $runs"
 printf '%-34s %12s %16s\n' "" "new copies" "over old copies"
