@@ -19,7 +19,7 @@ public:
     std::string_view of(int n) {
         if (n == last + 1 && last > 0) {
             countup();
-        } else {
+        } else if (n != last) {
             numberchars made(n, ".  ");
             std::string_view t = made.view();
             start = sizeof chars - t.size();
@@ -52,9 +52,26 @@ void number(session& s) {
     runstate& r = s.run;
     scanstate& sc = r.scan;
     int digits = olddigits(sc);
-    if (digits > 0) removeoldnumber(s, digits);
+    std::string_view t = numbers.of(r.parnum);
+    // Where neither the cut of the old number nor the replace can fail, both in one move;
+    // a retry of the count below puts the number in again, as after the two.
+    bool placed = false;
+    if (digits > 0) {
+        int to = sc.check + 8 + digits;
+        int grown = sc.liner().length() - (digits + 3) + static_cast<int>(t.size()) - 1;
+        if (to <= sc.liner().length() && grown <= maxtextlength) {
+            sc.liner().splice(sc.check + 5, to, t);
+            placed = true;
+        } else {
+            removeoldnumber(s, digits);
+        }
+    }
+    bool first = true;
     attempt(s, s.info.sites.rulecount, [&] {
-        sc.liner().replace(sc.check + 5, numbers.of(r.parnum));
+        // A retry puts in the number that parnum holds then, as it always has.
+        if (!placed) sc.liner().replace(sc.check + 5, first ? t : numbers.of(r.parnum));
+        placed = false;
+        first = false;
         bool last = r.parnum == 32767;
         r.parnum = wrapadd(r.parnum, 1);
         // The number the next paragraph would receive; after the last one it is 32768.
