@@ -75,5 +75,7 @@ void showprogress(console& c, std::string_view label, int number) {
     placecursor(c, 10, 29);
     // From the second paragraph on the label stands there already: the cursor passes it.
     writeunlessshown(c, label);
-    writetext(c, numberchars(number, " ").view(), true);
+    // The number mostly follows the one shown before: counted up rather than made anew.
+    static numbercounter shown(" ");
+    writetext(c, shown.of(number), true);
 }

@@ -11,42 +11,8 @@ constexpr std::string_view progresslabel = "numbering paragraph";
 // text tells, and the rest of the document is copied as it stands.
 bool numberingover(const runstate& r) { return r.parnum < 1; }
 
-// The text a paragraph number goes in as (a blank, the digits, a period and two blanks),
-// counted up digit by digit from the one before: the numbers of a run follow each other,
-// so it is made whole only for the first and after a jump.
-class numbertext {
-public:
-    std::string_view of(int n) {
-        if (n == last + 1 && last > 0) {
-            countup();
-        } else if (n != last) {
-            numberchars made(n, ".  ");
-            std::string_view t = made.view();
-            start = sizeof chars - t.size();
-            t.copy(chars + start, t.size());
-        }
-        last = n;
-        return {chars + start, sizeof chars - start};
-    }
-
-private:
-    void countup() {
-        char* d = chars + sizeof chars - 4;  // the last digit, before ".  "
-        while (*d == '9') *d-- = '0';
-        if (*d == ' ') {  // one digit more: the blank goes before it
-            *d = '1';
-            chars[--start] = ' ';
-        } else {
-            ++*d;
-        }
-    }
-
-    char chars[12] = {};
-    std::size_t start = sizeof chars;
-    int last = 0;  // the number chars holds; 0 before the first
-};
-
-numbertext numbers;
+// The text a paragraph number goes in as: a blank, the digits, a period and two blanks.
+numbercounter numbers(".  ");
 
 void number(session& s) {
     runstate& r = s.run;
