@@ -55,7 +55,8 @@ void numbercounter::carry(char* d) {
 }
 
 void numbercounter::make(int n) {
-    std::string_view t = numberchars(n, {chars + sizeof chars - tail, tail}).view();
+    numberchars made(n, {chars + sizeof chars - tail, tail});
+    std::string_view t = made.view();
     start = sizeof chars - t.size();
     for (std::size_t i = 0; i < t.size() - tail; ++i) chars[start + i] = t[i];
     last = n;
