@@ -6,6 +6,7 @@
 namespace scan {
 
 enum code : unsigned char {
+    ctrlat = 3,  // Ctrl-@, the NUL character
     shifttab = 15,
     f1 = 59,  // f2 to f10 follow
     f10 = 68,
