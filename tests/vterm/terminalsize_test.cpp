@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -71,16 +72,20 @@ TEST(TerminalSize, CtrlCLeavesTheNotice) {
 }
 
 // A terminal that grants the request: the program draws its whole screen at once, takes
-// keys as ever, and the old size is asked back at the end.
+// keys as ever, and the old size is asked back at the end, also when it crashes.
 TEST(TerminalSize, GrantedRequestShowsTheScreen) {
-    vtermsession s(PARNO, {}, 24, 80);
-    s.grantsize = true;
-    ASSERT_TRUE(s.waitforscreen(title())) << s.screentext();
-    s.type("x");
-    ASSERT_TRUE(s.waitforscreen(screentextof(namequestion(parnoinfo, "")))) << s.screentext();
-    s.signal(SIGTERM);
-    expectterminalback(s, 128 + SIGTERM);
-    EXPECT_EQ(s.sizerequests(), (sizes{{25, 80}, {24, 80}}));
+    for (int sig : {SIGTERM, SIGABRT}) {
+        SCOPED_TRACE(strsignal(sig));
+        vtermsession s(PARNO, {}, 24, 80);
+        s.grantsize = true;
+        ASSERT_TRUE(s.waitforscreen(title())) << s.screentext();
+        s.type("x");
+        ASSERT_TRUE(s.waitforscreen(screentextof(namequestion(parnoinfo, "")))) << s.screentext();
+        s.signal(sig);
+        expectterminalback(s, 128 + sig);
+        EXPECT_EQ(s.killedby(), sig == SIGABRT ? sig : 0);
+        EXPECT_EQ(s.sizerequests(), (sizes{{25, 80}, {24, 80}}));
+    }
 }
 
 // A larger terminal shows the screen in its middle and follows each resize; one large
