@@ -56,4 +56,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/packagecheck.cmake.in
+               ${CMAKE_BINARY_DIR}/packaging/packagecheck.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/packaging/packagecheck.cmake)
 include(CPack)
