@@ -15,7 +15,7 @@ pckey ctrlbreakkey() { return pckey{0, 0, true}; }
 // code 0 and the scan code of the letter's key.
 std::uint8_t letterscan(char upper) {
     static const char* const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-    static const std::uint8_t firsts[] = {16, 30, 44};  // the scan codes of Q, A and Z
+    static const std::uint8_t firsts[] = {scan::altq, scan::alta, scan::altz};
     for (int r = 0; r < 3; ++r)
         for (int i = 0; rows[r][i] != 0; ++i)
             if (rows[r][i] == upper) return static_cast<std::uint8_t>(firsts[r] + i);
