@@ -73,3 +73,10 @@ target_link_libraries(terminalsize_test PRIVATE vtermharness testsupport GTest::
 target_compile_definitions(terminalsize_test PRIVATE PARNO="$<TARGET_FILE:parno>")
 add_dependencies(terminalsize_test parno)
 gtest_discover_tests(terminalsize_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+
+# parno against disks that change under it and copies that keep their modes.
+add_executable(livedisks_test ${CMAKE_CURRENT_LIST_DIR}/livedisks_test.cpp)
+target_link_libraries(livedisks_test PRIVATE vtermharness testsupport GTest::gtest_main)
+target_compile_definitions(livedisks_test PRIVATE PARNO="$<TARGET_FILE:parno>")
+add_dependencies(livedisks_test parno)
+gtest_discover_tests(livedisks_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
