@@ -19,7 +19,7 @@ namespace {
 
 using sizes = std::vector<std::pair<int, int>>;
 
-std::string title() { return screentextof(titlescreen(parnoinfo)); }
+std::string title() { return screentextof(titlescreen(parnodescription)); }
 
 // The 80x25 screen text in the middle of a terminal of rows x columns, the rest blank.
 std::string centred(const std::string& screen, int rows, int columns) {
@@ -80,7 +80,7 @@ TEST(TerminalSize, GrantedRequestShowsTheScreen) {
         s.grantsize = true;
         ASSERT_TRUE(s.waitforscreen(title())) << s.screentext();
         s.type("x");
-        ASSERT_TRUE(s.waitforscreen(screentextof(namequestion(parnoinfo, "")))) << s.screentext();
+        ASSERT_TRUE(s.waitforscreen(screentextof(namequestion(parnodescription, "")))) << s.screentext();
         s.signal(sig);
         expectterminalback(s, 128 + sig);
         EXPECT_EQ(s.killedby(), sig == SIGABRT ? sig : 0);
@@ -99,7 +99,7 @@ TEST(TerminalSize, LargerTerminalShowsTheScreenCentred) {
             << columns << "x" << rows << ":\n" << s.screentext();
     }
     s.type("x");
-    std::string question = screentextof(namequestion(parnoinfo, ""));
+    std::string question = screentextof(namequestion(parnodescription, ""));
     ASSERT_TRUE(s.waitforscreen(centred(question, 43, 132))) << s.screentext();
     // The cursor stands where the answer goes: row 12, column 40 of the screen.
     EXPECT_TRUE(s.waitfor([&] { return s.cursorrow() == 9 + 12 && s.cursorcolumn() == 26 + 40; }))
