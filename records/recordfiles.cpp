@@ -183,6 +183,16 @@ void recordfiles::forgetblocks(const file& r) {
     }
 }
 
+// The number is free again; its buffers stay for the next file opened under it.
+void recordfiles::vacate(file& r) {
+    file empty;
+    empty.record = std::move(r.record);
+    empty.blocks = std::move(r.blocks);
+    empty.ahead = std::move(r.ahead);
+    empty.gathered = std::move(r.gathered);
+    r = std::move(empty);
+}
+
 // A file that has just been opened: every buffer in place before the number is taken.
 void recordfiles::takenumber(file& r, int handle, file::mode state, int length) {
     try {
@@ -193,6 +203,12 @@ void recordfiles::takenumber(file& r, int handle, file::mode state, int length) 
             throw failure{code};
         }
         file fresh;
+        // The buffers of the file last opened under the number are taken over: a call that
+        // copies document after document sizes them once.
+        fresh.record = std::move(r.record);
+        fresh.blocks = std::move(r.blocks);
+        fresh.ahead = std::move(r.ahead);
+        fresh.gathered = std::move(r.gathered);
         fresh.state = state;
         fresh.handle = handle;
         fresh.length = length;
@@ -382,7 +398,7 @@ void recordfiles::writefrom(file& r, const std::uint8_t* data) {
         // A full disk closes the file at once: the system records what was written so far,
         // and the number is free again.
         disks.close(r.handle);
-        r = file{};
+        vacate(r);
     }
     if (code != err::none) failed(code);
 
@@ -432,7 +448,7 @@ void recordfiles::gather(file& r, const std::uint8_t* data) {
         int code = handover(r, false);
         if (code == err::diskfull) {
             disks.close(r.handle);
-            r = file{};
+            vacate(r);
         }
         check(code);
     }
@@ -459,7 +475,10 @@ void recordfiles::gatherwrites(int number) {
     file& r = recordaccess(number);
     if (r.current != 0 || r.filelength != 0) throw failure{err::badfilemode};
     try {
-        r.gathered.assign((gatherblocks + 2) * blocksize + static_cast<std::size_t>(r.length), 0);
+        // Nothing gathered is read before it is written, and the rest of the last block is
+        // zeroed when it is handed over: a buffer kept from an earlier file needs no filling.
+        std::size_t room = (gatherblocks + 2) * blocksize + static_cast<std::size_t>(r.length);
+        if (r.gathered.size() < room) r.gathered.resize(room);
     } catch (const std::bad_alloc&) {
         throw failure{err::outofmemory};
     }
@@ -531,7 +550,7 @@ void recordfiles::zerotail(file& r) {
     int code = disks.writeblocks(r.handle, last, 1, b.data());
     if (code == err::diskfull) {
         disks.close(r.handle);
-        r = file{};
+        vacate(r);
     }
     check(code);
     r.aheadcount = 0;
@@ -570,7 +589,7 @@ void recordfiles::closeall() {
         if (r.gathering && first == err::none) first = handover(r, true);
         int code = disks.close(r.handle);
         if (code != err::none && first == err::none) first = code;
-        r = file{};
+        vacate(r);
     }
     check(first);
 }

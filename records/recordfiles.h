@@ -25,6 +25,8 @@ constexpr int readaheadblocks = 512;
 
 // The open files under their numbers 1 to maxrecordfile, with each one's record buffer and
 // the blocks it keeps. What a caller sees of a file is its current record and its buffer.
+// A number's buffers outlive its file: one object that opens file after file under the same
+// numbers makes them once.
 class recordfiles {
 public:
     // limit: the byte position below which a record must begin (lower in tests, so that a
@@ -140,6 +142,7 @@ private:
     file& recordaccess(int number);
     span nextrecord(const file& r) const;
     void takenumber(file& r, int handle, file::mode state, int length);
+    static void vacate(file& r);
     void notesharing(file& r);
     void forgetblocks(const file& r);
     bool readahead(file& r, std::uint32_t first, int count, std::uint64_t held);
