@@ -215,7 +215,9 @@ void recordfiles::takenumber(file& r, int handle, file::mode state, int length) 
         fresh.filelength = bytes;
         if (state == file::mode::records) {
             fresh.record.assign(static_cast<std::size_t>(length), 0);
-            fresh.blocks.assign(static_cast<std::size_t>(length / blocksize + 2) * blocksize, 0);
+            // One block more than a record can cover, so that the rest of the last block
+            // after a record is zeroed as a whole block's length.
+            fresh.blocks.assign(static_cast<std::size_t>(length / blocksize + 3) * blocksize, 0);
         } else if (bytes > 0) {
             // The plain open reads the first block at once, so a drive that cannot be read
             // fails here.
@@ -331,6 +333,13 @@ void recordfiles::setrecord(int number, std::string_view t) {
     std::memset(r.record.data() + n, doc::blank, r.record.size() - n);
 }
 
+// Zero bytes in blocks from position at to the end of its block, and on beyond it up to a
+// block's length, for which the buffer has room after any record: one store of a fixed
+// length, wherever the record ends.
+inline void recordfiles::zeroafter(file& r, std::size_t at) {
+    std::memset(r.blocks.data() + at, 0, blocksize);
+}
+
 // Writes length bytes from data as record current + 1 (see writenext).
 void recordfiles::writefrom(file& r, const std::uint8_t* data) {
     span s = nextrecord(r);
@@ -358,7 +367,7 @@ void recordfiles::writefrom(file& r, const std::uint8_t* data) {
             if (b == s.first)
                 std::memset(into, 0, blocksize);
             else
-                std::memset(r.blocks.data() + endbyte, 0, blocksize - endbyte % blocksize);
+                zeroafter(r, endbyte);
         } else {
             if (from < 0 || b < from) from = b;
             if (b > to) to = b;
@@ -377,10 +386,7 @@ void recordfiles::writefrom(file& r, const std::uint8_t* data) {
         (!tailpart || s.last >= held)) {
         // The record after the one just written: its first block stands in place, and its
         // last block, if it covers that in part, lies past the end.
-        if (tailpart) {
-            std::size_t tail = endbyte % blocksize;
-            std::memset(blockof(r, s, s.last) + tail, 0, blocksize - tail);
-        }
+        if (tailpart) zeroafter(r, endbyte);
     } else {
         if (headpart) partial(s.first);
         if (tailpart && (s.last != s.first || !headpart)) partial(s.last);

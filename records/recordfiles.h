@@ -143,6 +143,7 @@ private:
     span nextrecord(const file& r) const;
     void takenumber(file& r, int handle, file::mode state, int length);
     static void vacate(file& r);
+    static void zeroafter(file& r, std::size_t at);
     void notesharing(file& r);
     void forgetblocks(const file& r);
     bool readahead(file& r, std::uint32_t first, int count, std::uint64_t held);
