@@ -1,7 +1,9 @@
 // Prints one of the programs' expected screens, as the other tests hold the programs to
 // them, for the browser tests to compare the page's terminal with:
 //   pagescreens parno|stripno title | question TYPED | completion COPY SIX | FAILURE
-// where FAILURE is writeprotected, diskfull or toomanyfiles.
+// where FAILURE is writeprotected, diskfull or toomanyfiles: the 25 rows of text (trailing
+// blanks dropped), a form feed line, then the 25 rows of attributes ('.' normal, 'R'
+// reverse).
 #include <cstdio>
 #include <string>
 
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
                              "completion COPY SIX | writeprotected | diskfull | toomanyfiles\n");
         return 2;
     }
-    std::fputs(screentextof(e).c_str(), stdout);
+    std::string attrs;
+    for (const std::string& row : e.attrs) attrs += (attrs.empty() ? "" : "\n") + row;
+    std::fputs((screentextof(e) + "\n\f\n" + attrs).c_str(), stdout);
     return 0;
 }

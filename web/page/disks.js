@@ -201,17 +201,17 @@
   class Disks {
     constructor(onchange) {
       this.drives = ['A', 'B', 'C', 'D'].map((l) => new Disk(l, onchange));
-      this.open = []; // [handle] = { disk, node, writable, written } or null
+      this.handles = []; // [handle] = { disk, node, writable, written } or null
     }
 
     handle(h) {
-      const o = this.open[h];
+      const o = this.handles[h];
       return o || null;
     }
 
     // Closes what a program left open (one that stopped on an unexpected error).
     closeall() {
-      for (let h = 0; h < this.open.length; ++h) if (this.open[h]) this.close(h);
+      for (let h = 0; h < this.handles.length; ++h) if (this.handles[h]) this.close(h);
     }
 
     // ---- the program's calls (platform/web/pagedrives.cpp) ----
@@ -232,9 +232,9 @@
 
     givehandle(o) {
       o.node.handles++;
-      let h = this.open.indexOf(null);
-      if (h < 0) h = this.open.push(null) - 1;
-      this.open[h] = o;
+      let h = this.handles.indexOf(null);
+      if (h < 0) h = this.handles.push(null) - 1;
+      this.handles[h] = o;
       return h;
     }
 
@@ -300,7 +300,7 @@
       if (!o) return code.mediaerror;
       o.node.handles--;
       if (o.node.holder === h) o.node.holder = -1;
-      this.open[h] = null;
+      this.handles[h] = null;
       o.disk.onchange(o.disk);
       return code.none;
     }

@@ -232,16 +232,12 @@
 
   // ---- the programs ----
 
-  function loadprogram(name) {
-    const factory = `start${name}`;
-    if (window[factory]) return Promise.resolve(window[factory]);
-    return new Promise((ok, fail) => {
-      const script = document.createElement('script');
-      script.src = `${name}.js`;
-      script.onload = () => ok(window[factory]);
-      script.onerror = () => fail(new Error(`${name}.js could not be loaded`));
-      document.head.appendChild(script);
-    });
+  // Both programs come with the page (parno.js and stripno.js), so that it asks for
+  // nothing once it has loaded.
+  function program(name) {
+    const factory = window[`start${name}`];
+    if (!factory) throw new Error(`${name}.js has not been loaded`);
+    return factory;
   }
 
   function wake(r) {
@@ -322,7 +318,7 @@
     term.reset();
     setstatus(`${name} is running.`, false);
     try {
-      const factory = await loadprogram(name);
+      const factory = program(name);
       await factory({
         page: hooks(r),
         print: (t) => r.errors.push(t),
@@ -345,12 +341,29 @@
     disks,
     tones,
     start,
+    // The attributes of the rows: '.' the terminal's normal colours, 'R' reverse, '?' other.
+    attrs: () => {
+      const b = term.buffer.active;
+      const out = [];
+      for (let i = 0; i < 25; ++i) {
+        const line = b.getLine(b.viewportY + i);
+        let row = '';
+        for (let c = 0; c < 80; ++c) {
+          const cell = line.getCell(c);
+          const plain = cell.isFgDefault() && cell.isBgDefault() && !cell.isBlink() && !cell.isBold();
+          row += plain ? (cell.isInverse() ? 'R' : '.') : '?';
+        }
+        out.push(row);
+      }
+      return out;
+    },
+    // The rows' text, trailing blanks dropped.
     rows: () => {
       const b = term.buffer.active;
       const out = [];
       for (let i = 0; i < 25; ++i) {
         const line = b.getLine(b.viewportY + i);
-        out.push(line ? line.translateToString(true) : '');
+        out.push(line ? line.translateToString(true).replace(/ +$/, '') : '');
       }
       return out;
     },
