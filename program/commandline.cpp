@@ -2,9 +2,8 @@
 
 #include <getopt.h>
 
+#include <cstdint>
 #include <cstring>
-
-#include "console/answerparse.h"
 
 #ifndef PARNO_VERSION
 #define PARNO_VERSION "unknown"
@@ -34,32 +33,74 @@ commandline usage(std::string error) {
     return c;
 }
 
-// The starting number, read by the rules of the starting number question: a number below 1
-// starts at 1, one outside -32768..32767 is refused.
+// A value as a usage line may show it: quoted when it is plain printable ASCII, else not
+// at all, so that no byte of it reaches a terminal raw.
+std::string shown(const char* what, const char* value) {
+    for (const char* p = value; *p != 0; ++p)
+        if (*p < 32 || *p > 126) return what;
+    return std::string(what) + " '" + value + "'";
+}
+
+// The starting number: decimal digits only, 1 to 32767. The starting number question's
+// rules (signs, fractions, exponents, hex, a number below 1 taken as 1) are for a person at
+// the question; a command line says exactly what it means or is refused.
 bool readstart(const char* value, int16& start, std::string& error) {
-    numberanswer a = parsenumberanswer(text(value));
-    if (a.result == answerresult::overflow) {
-        error = std::string("starting number '") + value +
-                "' is too large (Overflow): it must lie below 32768";
+    long n = 0;
+    bool digits = *value != 0;
+    for (const char* p = value; *p != 0 && digits; ++p) {
+        if (*p < '0' || *p > '9') digits = false;
+        else if (n <= 32767) n = n * 10 + (*p - '0');
+    }
+    if (!digits || n < 1 || n > 32767) {
+        error = shown("starting number", value) + " is not a whole number from 1 to 32767";
         return false;
     }
-    if (a.result != answerresult::value) {
-        error = std::string("starting number '") + value + "' is not a number";
-        return false;
-    }
-    start = a.value < 1 ? int16{1} : a.value;
+    start = static_cast<int16>(n);
     return true;
 }
 
-// The extension by the rules of the output defaults dialog (what follows a period, at most
-// three characters, none given: PNX), in upper case as the copy's whole name is.
+// The length in characters of a UTF-8 text, or -1 when it holds a byte that is no part of
+// a character, or a control character (C0, DEL or C1).
+int utf8characters(const std::string& t) {
+    int count = 0;
+    for (std::size_t i = 0; i < t.size(); ++count) {
+        auto b = static_cast<unsigned char>(t[i]);
+        std::size_t more = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2
+                         : (b & 0xF8) == 0xF0 ? 3 : 4;
+        if (more == 4 || more >= t.size() - i) return -1;  // no lead byte, or cut short
+        std::uint32_t c = more == 0 ? b : b & (0x3F >> more);
+        for (std::size_t k = 1; k <= more; ++k) {
+            auto f = static_cast<unsigned char>(t[i + k]);
+            if ((f & 0xC0) != 0x80) return -1;
+            c = c << 6 | (f & 0x3F);
+        }
+        // Overlong forms, surrogates and what lies beyond U+10FFFF are no characters.
+        static const std::uint32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (c < least[more] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return -1;
+        if (c < 32 || (c >= 0x7F && c <= 0x9F)) return -1;
+        i += more + 1;
+    }
+    return count;
+}
+
+// The extension: 1 to 3 characters (the host's names are UTF-8), none of them a period, a
+// slash, a backslash or a control character; in upper case as the copy's whole name is.
 bool readextension(const char* value, std::string& extension, std::string& error) {
     std::string e = value;
-    if (e.empty()) e = "PNX";
-    if (std::size_t dot = e.find('.'); dot != std::string::npos) e = e.substr(dot + 1);
-    if (e.size() > 3) e.resize(3);
-    if (e.find('/') != std::string::npos) {
-        error = std::string("extension '") + value + "' holds a '/'";
+    for (char bad : {'.', '/', '\\'}) {
+        if (e.find(bad) != std::string::npos) {
+            error = shown("extension", value) + " holds a '" + std::string(1, bad) + "'";
+            return false;
+        }
+    }
+    int n = utf8characters(e);
+    if (n < 0) {
+        error = shown("extension", value) + " holds a control character or bytes that are "
+                "no UTF-8 character";
+        return false;
+    }
+    if (n < 1 || n > 3) {
+        error = shown("extension", value) + " is not 1 to 3 characters long";
         return false;
     }
     extension = upcase(e);
@@ -168,8 +209,9 @@ std::string helptext(const programinfo& info) {
     }
     t += "Without DOCUMENT arguments, " + n + " asks for one document on the terminal.\n\n";
     if (numbering)
-        t += "  -s, --start=N        number the first paragraph N (default 1; below 1 is 1)\n";
-    t += "  -e, --extension=EXT  name each copy with the extension EXT (default PNX)\n"
+        t += "  -s, --start=N        number the first paragraph N, 1 to 32767 (default 1)\n";
+    t += "  -e, --extension=EXT  name each copy with the extension EXT, 1 to 3\n"
+         "                       characters without a period (default PNX)\n"
          "  -o, --output=FILE    write the copy of the one DOCUMENT to FILE\n"
          "      --drive=L=FOLDER\n"
          "                       in the interactive run, let drive letter L stand for\n"

@@ -95,3 +95,12 @@ dosname splitname(const text& name) {
     n.longname = rest;
     return n;
 }
+
+text unquotedafterdrive(const text& typed) {
+    std::string_view t(typed);
+    if (t.size() < 3 || t[1] != ':' || t[2] != '"') return typed;
+    std::string_view inner = t.substr(3);
+    if (!inner.empty() && inner.back() == '"') inner.remove_suffix(1);
+    if (inner.find('"') != std::string_view::npos) return typed;
+    return text(t.substr(0, 2)) + text(inner);
+}

@@ -13,3 +13,8 @@
 // "..", an empty part between backslashes or after the last, so that a typed name never
 // reaches beyond the drive's folder.
 dosname splitname(const text& name);
+
+// A typed name whose drive is followed by the rest in double quotes, B:"Letter to Ann.doc",
+// as the line input gives the name quoted whole, "B:Letter to Ann.doc": without the quotes.
+// A closing quote may be missing, as at the line input; any other name is returned as it is.
+text unquotedafterdrive(const text& typed);

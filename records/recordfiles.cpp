@@ -512,10 +512,41 @@ void recordfiles::takeahead(int number, int n) {
     r.current = static_cast<std::uint16_t>(s.number);
 }
 
+// The bytes of the last block written after the last record are zero bytes, as in a new
+// file, however an older file filled them: the block is written again only when they are not.
+void recordfiles::zerotail(file& r) {
+    std::uint64_t end = static_cast<std::uint64_t>(r.current) * static_cast<std::uint64_t>(r.length);
+    std::size_t tail = static_cast<std::size_t>(end % blocksize);
+    if (r.current == 0 || tail == 0 || r.writtenend != end - tail + blocksize) return;
+    auto last = static_cast<std::uint32_t>(end / blocksize);
+    std::array<std::uint8_t, blocksize> b{};
+    if (r.blockat == static_cast<std::int64_t>(last))
+        std::memcpy(b.data(), keptblock(r), blocksize);
+    else
+        check(disks.readblocks(r.handle, last, 1, b.data()));
+    bool zero = std::all_of(b.begin() + static_cast<std::ptrdiff_t>(tail), b.end(),
+                            [](std::uint8_t c) { return c == 0; });
+    if (zero) return;
+    std::memset(b.data() + tail, 0, blocksize - tail);
+    int code = disks.writeblocks(r.handle, last, 1, b.data());
+    if (code == err::diskfull) {
+        disks.close(r.handle);
+        r = file{};
+    }
+    check(code);
+    r.aheadcount = 0;
+    std::memcpy(r.block.data(), b.data(), blocksize);
+    r.blockat = last;
+    r.blockahead = -1;
+    r.blockfirst = false;
+}
+
 void recordfiles::shortentowritten(int number) {
     file& r = recordaccess(number);
     // Records are gathered only for a new empty file: nothing older lies after them.
-    if (r.gathering || r.filelength <= r.writtenend) return;
+    if (r.gathering) return;
+    zerotail(r);
+    if (r.filelength <= r.writtenend) return;
     check(disks.shorten(r.handle, r.writtenend));
     r.filelength = r.writtenend;
     r.aheadcount = 0;

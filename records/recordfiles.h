@@ -65,8 +65,9 @@ public:
     // would but without the copy into the record buffer, which keeps what it held; fails as
     // writenext does.
     void writerecord(int number, const char* data);
-    // Cuts the file off after the last block written since it was opened, so that nothing
-    // of an older, longer file stays after what this run wrote: 54, 57, 70, 71, 72.
+    // Ends the file as a new one would end after the records written since it was opened:
+    // zero bytes after the last record in its last block, and nothing after that block, so
+    // that nothing of an older file stays after what this run wrote: 54, 57, 61, 70, 71, 72.
     void shortentowritten(int number);
     // Holds the file open under number for this program alone until it is closed; false
     // when another program holds it: 52, 54.
@@ -134,6 +135,7 @@ private:
     bool readahead(file& r, std::uint32_t first, int count, std::uint64_t held);
     void readfromdisk(file& r, const span& s, std::uint64_t held);
     void writefrom(file& r, const std::uint8_t* data);
+    void zerotail(file& r);
     void gather(file& r, const std::uint8_t* data);
     int handover(file& r, bool last);
     bool spanof(const file& r, std::uint32_t number, span& s) const;

@@ -3,6 +3,7 @@
 #include "run/attempt.h"
 #include "console/lineinput.h"
 #include "console/placedtext.h"
+#include "records/dosname.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void askname(session& s) {
             clearscreen(s.con);
             writeat(s.con, 10, 10, "Enter the name of the WORDSTAR file whose", true);
             placecursor(s.con, 12, 10);
-            answer = inputtext(s.con, t.nameprompt);
+            answer = unquotedafterdrive(inputtext(s.con, t.nameprompt));
             if (answer.empty()) beep(s.con);
         });
     }

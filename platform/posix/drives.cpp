@@ -40,36 +40,31 @@ std::uint64_t blockoffset(std::uint32_t first) {
 }  // namespace
 
 posixdrives::posixdrives(const std::string& directory) {
-    drivefolder.fill(-1);
-    foldercode.fill(err::filenotfound);
-    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int code = fd < 0 ? errorcode(errno) : err::none;
-    if (fd >= 0) opened.push_back(fd);
     for (int d = 0; d < 4; ++d) {
-        drivefolder[static_cast<std::size_t>(d)] = fd;
-        foldercode[static_cast<std::size_t>(d)] = code;
+        folderpath[static_cast<std::size_t>(d)] = directory;
+        hasfolder[static_cast<std::size_t>(d)] = true;
     }
 }
 
 posixdrives::~posixdrives() {
     for (auto& f : files)
         if (f.fd >= 0) ::close(f.fd);
-    for (int fd : opened) ::close(fd);
 }
 
 int posixdrives::givefolder(char letter, const std::string& path) {
     int d = driveslot(letter);
     if (letter == 0 || d < 0) return err::filenotfound;
+    // Looked at now, so that a folder that is not there is told at the start; used by its
+    // path at each opening.
     int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errorcode(errno);
+    ::close(fd);
     try {
-        opened.push_back(fd);
+        folderpath[static_cast<std::size_t>(d)] = path;
     } catch (const std::bad_alloc&) {
-        ::close(fd);
         return err::outofmemory;
     }
-    drivefolder[static_cast<std::size_t>(d)] = fd;
-    foldercode[static_cast<std::size_t>(d)] = err::none;
+    hasfolder[static_cast<std::size_t>(d)] = true;
     return err::none;
 }
 
@@ -114,10 +109,13 @@ int posixdrives::lookup(int at, const std::string& wanted, std::string& found) {
 
 int posixdrives::walk(const dosname& name, heldfolder& into) {
     int d = driveslot(name.drive);
-    if (d < 0) return err::filenotfound;
-    into.fd = drivefolder[static_cast<std::size_t>(d)];
-    if (into.fd < 0) return foldercode[static_cast<std::size_t>(d)];
+    if (d < 0 || !hasfolder[static_cast<std::size_t>(d)]) return err::filenotfound;
     if (!hostfolders(name)) return err::filenotfound;
+    // The drive's folder by its path, now: a disk mounted, unmounted or replaced on it since
+    // the last opening is the one seen, and the folder is held only while a name is looked up.
+    int top = openin(AT_FDCWD, folderpath[static_cast<std::size_t>(d)], O_RDONLY | O_DIRECTORY);
+    if (top < 0) return errorcode(errno);
+    into.hold(top);
     for (const std::string& part : name.folders) {
         std::string entry;
         if (int code = lookup(into.fd, hostutf8(part), entry)) return code;
@@ -189,7 +187,9 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
     }
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return keep(fd, writable, handle);
+    int code = keep(fd, writable, handle);
+    if (code == err::none && !forwriting) lastread = handle;
+    return code;
 }
 
 int posixdrives::reopenforwriting(openfile& f) {
@@ -228,7 +228,13 @@ int posixdrives::create(const dosname& name, int& handle) {
     code = lookup(folder, ownpart(name), entry);
     if (code == err::none) return err::toomanyfiles;
     if (code != err::filenotfound) return code;
-    int fd = openin(folder, ownpart(name), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    // A new file may be read and written by whom the document may: a copy grants no more
+    // than what it is made from. The umask takes its part as the file is made.
+    mode_t mode = 0666;
+    struct stat st {};
+    if (openfile* document = file(lastread); document != nullptr && ::fstat(document->fd, &st) == 0)
+        mode = st.st_mode & 0666;
+    int fd = openin(folder, ownpart(name), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
     if (fd < 0) return createcode(errno);
     return keep(fd, true, handle);
 }
@@ -273,6 +279,7 @@ int posixdrives::close(int handle) {
     if (f == nullptr) return err::mediaerror;
     int fd = f->fd;
     f->fd = -1;
+    if (handle == lastread) lastread = -1;
     // On Linux the descriptor is gone even when close reports EINTR.
     if (::close(fd) != 0 && errno != EINTR) return errorcode(errno);
     return err::none;

@@ -16,8 +16,15 @@ public:
 
     // Gives drive letter ('A' to 'Z', either case) the host folder of its own, in place of
     // what it named before. Returns 0, 53 when there is no such folder or it is no folder,
-    // or the code of a failure to open it.
+    // or the code of a failure to open it. The folder is looked up by its path again at
+    // each opening and held only while a name is looked up in it, so that a disk mounted,
+    // unmounted or replaced on it is seen at the next opening.
     int givefolder(char letter, const std::string& folder);
+
+    // The calls of the drives. create makes a file that may be read and written by whom
+    // the file opened last for reading, and still open, may (the document the copy is made
+    // from), less the umask; 0666 less the umask when no such file is open. A file opened
+    // for writing is written in place and keeps its mode, owner and group.
 
     int openexisting(const dosname& name, bool forwriting, int& handle) override;
     int create(const dosname& name, int& handle) override;
@@ -41,8 +48,7 @@ private:
     // a disk made writable since takes the write. 0, or the code of the failing open.
     int reopenforwriting(openfile& f);
 
-    // A folder open while a name is looked up: the drive's own, or one inside it that is
-    // closed again.
+    // A folder open while a name is looked up, closed again when the lookup ends.
     struct heldfolder {
         heldfolder() = default;
         heldfolder(const heldfolder&) = delete;
@@ -63,10 +69,9 @@ private:
     int keep(int fd, bool writable, int& handle);
     openfile* file(int handle);
 
-    // Each drive's folder, opened once; every name is taken relative to it. -1 with the
-    // code of why there is none (53 for a letter that names no drive).
-    std::array<int, 26> drivefolder{};
-    std::array<int, 26> foldercode{};
-    std::vector<int> opened;      // every folder descriptor, closed at the end
+    // Each drive's folder by its path; a letter without one names no drive.
+    std::array<std::string, 26> folderpath{};
+    std::array<bool, 26> hasfolder{};
+    int lastread = -1;  // the handle last opened for reading, while it is open
     std::vector<openfile> files;  // [handle]
 };

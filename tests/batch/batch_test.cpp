@@ -138,8 +138,8 @@ TEST_F(Batch, CopiesAreTheInteractiveCopies) {
         std::vector<std::string> option;
         int16 start;
     };
-    const starting starts[] = {{{}, 1}, {{"--start", "7"}, 7}, {{"-s", "0"}, 1}, {{"--start=-5"}, 1},
-                               {{"-s", "2.5"}, 3}, {{"-s", "32767"}, 32767}};
+    const starting starts[] = {{{}, 1}, {{"--start", "7"}, 7}, {{"-s", "0010"}, 10},
+                               {{"--start=1"}, 1}, {{"-s", "32767"}, 32767}};
     for (bool parno : {true, false}) {
         for (const auto& st : starts) {
             if (!parno && !st.option.empty()) continue;
@@ -178,9 +178,8 @@ TEST_F(Batch, CopiesAreNamedFromTheDocument) {
     const naming cases[] = {
         {{"ch/intro.v2.doc"}, "ch/INTRO.PNX"},
         {{"-e", "num", "ch/intro.v2.doc"}, "ch/INTRO.NUM"},
-        {{"--extension=.doc", "ch/intro.v2.doc"}, "ch/INTRO.DOC"},
-        {{"-e", "numbered", "ch/intro.v2.doc"}, "ch/INTRO.NUM"},
-        {{"-e", "", "ch/intro.v2.doc"}, "ch/INTRO.PNX"},
+        {{"--extension=doc", "ch/intro.v2.doc"}, "ch/INTRO.DOC"},
+        {{"-e", "\xc3\xa9\xc3\xa9", "ch/intro.v2.doc"}, "ch/INTRO.\xc3\xa9\xc3\xa9"},  // characters
         {{"--output", "elsewhere.txt", "ch/intro.v2.doc"}, "elsewhere.txt"},
         {{"ch/intro.v2.doc", "-o", "ch/x"}, "ch/x"},
     };
@@ -382,9 +381,9 @@ TEST_F(Batch, UsageErrors) {
     };
     const usage cases[] = {
         {true, {"--start", "40000", "A.DOC"},
-         "starting number '40000' is too large (Overflow): it must lie below 32768"},
-        {true, {"-s", "abc", "A.DOC"}, "starting number 'abc' is not a number"},
-        {true, {"-s", "1,2", "A.DOC"}, "starting number '1,2' is not a number"},
+         "starting number '40000' is not a whole number from 1 to 32767"},
+        {true, {"-s", "abc", "A.DOC"}, "starting number 'abc' is not a whole number from 1 to 32767"},
+        {true, {"-s", "\x1b[2J", "A.DOC"}, "starting number is not a whole number from 1 to 32767"},
         {true, {"--frobnicate", "A.DOC"}, "unrecognized option '--frobnicate'"},
         {true, {"-x", "A.DOC"}, "invalid option -- 'x'"},
         {true, {"A.DOC", "-s"}, "option '-s' requires an argument"},
@@ -393,6 +392,7 @@ TEST_F(Batch, UsageErrors) {
         {true, {"-o", "X", "A.DOC", "A.DOC"}, "--output names the copy of one DOCUMENT, not of 2"},
         {true, {"-", "-"}, "standard input ('-') can be read only once"},
         {true, {"-e", "a/b", "A.DOC"}, "extension 'a/b' holds a '/'"},
+        {false, {"-e", "numbered", "A.DOC"}, "extension 'numbered' is not 1 to 3 characters long"},
         {false, {"--start", "3", "A.DOC"}, "unrecognized option '--start'"},
         {false, {"-s", "3", "A.DOC"}, "invalid option -- 's'"},
     };

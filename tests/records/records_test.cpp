@@ -811,6 +811,51 @@ TEST_P(DiskCalls, OverAnExistingFile) {
     EXPECT_EQ(w.get("OLD.DOC"), expect + zeros(14));  // past the old end, grown by blocks
 }
 
+TEST_P(DiskCalls, EndedCopyOverAnOlderFileIsAFreshOne) {
+    // Whatever an older file held, a copy written over it and ended is the file a fresh
+    // copy of the same records is: zero bytes after the last record, nothing after its block.
+    // The last block is written again only where the older file left bytes in it.
+    struct older {
+        std::string bytes;
+        int records;
+        int extrawrites;  // beyond one per record
+    };
+    const older cases[] = {
+        {std::string(5000, 'Q'), 2, 1},     // the case: 51 51 at the end
+        {std::string(5000, 'Q'), 1, 1},
+        {std::string(510, 'Q'), 2, 0},      // just as long as the records
+        {std::string(520, 'Q'), 2, 1},      // ends inside the last block
+        {std::string(512, 'Q') + zeros(128), 2, 1},
+        {std::string(500, 'Q') + zeros(12) + std::string(300, 'Q'), 2, 0},  // zero there already
+        {std::string(100, 'Q'), 2, 0},      // shorter: the tail lies past its end
+        {std::string(255 * 128 + 900, 'Q'), 128, 0},  // records fill their last block
+        {"", 3, 0},                         // empty
+    };
+    int round = 0;
+    for (const older& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bytes.size()) + " bytes, " + std::to_string(c.records) + " records");
+        world w(GetParam());
+        std::string name = "OLD" + std::to_string(round++) + ".PNX";
+        w.put(name, c.bytes);
+        faultydrives d(w.disks());
+        recordfiles f(d);
+        openrecords(f, 2, "A:" + name, 255);
+        openrecords(f, 3, "A:FRESH.PNX", 255);
+        for (int n = 1; n <= c.records; ++n) {
+            putrecord(f, 2, pattern(200, n));
+            putrecord(f, 3, pattern(200, n));
+        }
+        int writes = d.calls(diskcall::writeblocks);
+        shortentowritten(f, 2);
+        EXPECT_EQ(d.calls(diskcall::writeblocks) - writes, c.extrawrites);
+        writes = d.calls(diskcall::writeblocks);
+        shortentowritten(f, 3);
+        EXPECT_EQ(d.calls(diskcall::writeblocks), writes);  // a fresh file costs nothing more
+        closeall(f);
+        EXPECT_EQ(w.get(name), w.get("FRESH.PNX"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, DiskCalls, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& p) {
                              return p.param ? std::string("OnHost") : std::string("OnSim");
@@ -894,6 +939,25 @@ TEST_F(HostFolder, NewFileModeFollowsUmask) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     // A name that is there already, under another case, is not created a second time.
     EXPECT_EQ(disks().create(named("new", "pnx"), h), 67);
+}
+
+TEST_F(HostFolder, NewFileGrantsNoMoreThanTheFileOpenForReading) {
+    w.put("DOC.DOC", "x");
+    ASSERT_EQ(::chmod((w.dir / "DOC.DOC").c_str(), 0640), 0);
+    mode_t old = ::umask(022);
+    recordfiles f(disks());
+    openrecordsread(f, 1, "A:DOC.DOC", 255);
+    openrecords(f, 2, "A:DOC.PNX", 255);   // while the document is open: its mode
+    openrecords(f, 3, "A:OTHER.PNX", 255);  // still the document's: a copy made is no document
+    closeall(f);
+    openrecords(f, 2, "A:LATER.PNX", 255);  // once it is closed: 0666 less the umask
+    closeall(f);
+    ::umask(old);
+    struct stat st {};
+    for (auto [name, mode] : {std::pair{"DOC.PNX", 0640u}, {"OTHER.PNX", 0640u}, {"LATER.PNX", 0644u}}) {
+        ASSERT_EQ(::stat((w.dir / name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode) << name;
+    }
 }
 
 TEST_F(HostFolder, DrivesBeyondDNameNothing) {

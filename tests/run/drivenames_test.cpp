@@ -140,6 +140,12 @@ TEST_F(DriveFolders, EachAnswerFindsItsFileAndPlacesTheCopy) {
          "work/LETTER TO ANN.PNX", "C:LETTER TO ANN.PNX"},
         {false, "a:Letter to Ann.doc", "", {}, "work/Letter to Ann.doc",
          "work/LETTER TO ANN.PNX", "A:LETTER TO ANN.PNX"},
+        // The quotes after the drive, as around the whole name; a closing one may be missing.
+        {true, "A:\"Letter to Ann.doc\"", "", {}, "work/Letter to Ann.doc",
+         "work/LETTER TO ANN.PNX", "A:LETTER TO ANN.PNX"},
+        {false, "a:\"Letter to Ann.doc", "", {}, "work/Letter to Ann.doc",
+         "work/LETTER TO ANN.PNX", "A:LETTER TO ANN.PNX"},
+        {true, "A:\"Letter\" to Ann.doc", "", {}, nullptr, nullptr, "A:\"LETTER\" TO ANN.DOC"},
         {true, "A:notes.2024.ws", "", {}, "work/Notes.2024.ws", "work/NOTES.PNX", "A:NOTES.PNX"},
         {false, "a:notes.2024.ws", "", {}, "work/notes.2024.ws", "work/NOTES.PNX", "A:NOTES.PNX"},
         {true, "A:caf\x82 cr\x8a" "me.doc", "", {}, "work/caf\u00e9 cr\u00e8me.doc",

@@ -176,6 +176,13 @@ TEST(FaultSweep, EveryOperationFailedWithEveryCode) {
                     bool prefix = !r.copy && !w.copyexists;
                     for (std::size_t k = 0; k <= records && r.copy && !prefix; ++k)
                         prefix = *r.copy == recordsover(before, full, k);
+                    // Or every record, and the last block ended with zero bytes as the
+                    // fresh copy's is, but the older file not yet cut after it.
+                    if (!prefix && r.copy) {
+                        std::string ended = recordsover(before, full, records);
+                        ended.replace(0, full.size(), full);
+                        prefix = *r.copy == ended;
+                    }
                     EXPECT_TRUE(prefix) << "copy of " << (r.copy ? r.copy->size() : 0) << " bytes";
                 }
             }

@@ -68,9 +68,9 @@ TEST(RefusedKeys, KeepNoKeyWaitingBehindTheirSounds) {
     }
 }
 
-// A run over an older, longer copy: the completed copy ends with the last block the run
-// wrote, its records followed by the old bytes of that block; a retry of the shortening
-// after a write-protected disk does it for real.
+// A run over an older, longer copy: the completed copy is what a fresh one is, its records
+// followed by zero bytes to the end of the last block written and nothing after; a retry of
+// the shortening after a write-protected disk does it for real.
 TEST(CompletedRun, ShortensAnOlderLongerCopy) {
     for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
         for (bool protectedfirst : {false, true}) {
@@ -89,7 +89,7 @@ TEST(CompletedRun, ShortensAnOlderLongerCopy) {
             m.answer("numbering completed", "x", 10);
             m.run();
             EXPECT_EQ(m.status, exitstatus::completed);
-            EXPECT_EQ(m.disks.get("LETTER.PNX"), records + std::string(end - records.size(), 'o'));
+            EXPECT_EQ(m.disks.get("LETTER.PNX"), records + std::string(end - records.size(), '\0'));
             EXPECT_EQ(m.disks.get("LETTER.DOC"), letter);
         }
     }

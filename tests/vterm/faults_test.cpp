@@ -280,8 +280,8 @@ struct tmpfsmount {
 
 // A copy that already exists on a write-protected disk: the write-protected screen, and once
 // the disk is writable again a key has the write done for real and the run completes. Of
-// the older, longer copy only the bytes in the last block written after the last record
-// stay (records keep the bytes around them in a block); the file ends with that block.
+// the older, longer copy nothing stays: the copy is the one a fresh run makes, zero bytes
+// after the last record, the file ending with its block.
 TEST(WriteProtectedCopy, RetryWritesOnceTheDiskTakesIt) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to mount and remount a tmpfs";
     tmpfsmount disk;
@@ -304,7 +304,8 @@ TEST(WriteProtectedCopy, RetryWritesOnceTheDiskTakesIt) {
     }
     std::string numbered = numberedletter();
     ASSERT_EQ(numbered.size(), 512u);
-    EXPECT_EQ(readfile(fs::path(disk.dir) / "LETTER.PNX"), numbered.substr(0, 510) + "oo");
+    EXPECT_EQ(numbered.substr(510), std::string(2, '\0'));
+    EXPECT_EQ(readfile(fs::path(disk.dir) / "LETTER.PNX"), numbered);
     EXPECT_EQ(readfile(fs::path(disk.dir) / "LETTER.DOC"), letter);
 }
 
@@ -339,7 +340,7 @@ TEST(WriteProtectedCopy, RetryWritesOnceTheModeAllowsIt) {
         s.type("x");
         endedwith(s, 0);
     }
-    EXPECT_EQ(readfile(dir / "LETTER.PNX"), numberedletter().substr(0, 510) + "oo");
+    EXPECT_EQ(readfile(dir / "LETTER.PNX"), numberedletter());
 }
 
 // A terminal that cannot place its cursor is refused as an unknown type is.

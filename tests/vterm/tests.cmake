@@ -66,3 +66,10 @@ target_link_libraries(faults_test PRIVATE vtermharness testsupport GTest::gtest_
 target_compile_definitions(faults_test PRIVATE PARNO="$<TARGET_FILE:parno>")
 add_dependencies(faults_test parno)
 gtest_discover_tests(faults_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+# parno against disks that change under it and copies that keep their modes.
+add_executable(livedisks_test ${CMAKE_CURRENT_LIST_DIR}/livedisks_test.cpp)
+target_link_libraries(livedisks_test PRIVATE vtermharness testsupport GTest::gtest_main)
+target_compile_definitions(livedisks_test PRIVATE PARNO="$<TARGET_FILE:parno>")
+add_dependencies(livedisks_test parno)
+gtest_discover_tests(livedisks_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
