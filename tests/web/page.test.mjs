@@ -356,3 +356,43 @@ test('the page runs from its folder and from a web server, asking for nothing af
     server.close();
   }
 });
+
+// The drives' lookup in the page is the host drives': folders by backslash, a name as given
+// first, else the first in byte order that differs only in case. parno upper-cases the name
+// typed, stripno takes it as typed.
+const lookups = [
+  { program: 'parno', typed: 'a:\\old.dir\\notes.doc', found: 'LETTER.DOC' },
+  { program: 'stripno', typed: 'a:\\old.dir\\notes.doc', found: 'STORY.DOC' },
+  { program: 'stripno', typed: 'a:\\OLD.DIR\\Notes.doc', found: 'LETTER.DOC' },
+];
+for (const l of lookups) {
+  test(`${l.program} finds ${l.typed} as the host drives would: ${l.found}`, async () => {
+    const page = await openpage(pageurl(`#${l.program}`));
+    const put = async (name, sample) => {
+      const bytes = fs.readFileSync(path.join(samples, sample)).toString('base64');
+      const why = await page.evaluate((n, b) => parnopage.disks.drives[0].put(n, Uint8Array.from(atob(b), (c) => c.charCodeAt(0))), name, bytes);
+      assert.equal(why, '');
+    };
+    await put('Old.Dir/notes.doc', 'STORY.DOC');
+    await put('Old.Dir/NOTES.DOC', 'LETTER.DOC');
+    await expectscreen(page, expected(l.program, 'title'), 'title screen');
+    await typeon(page, ['x']);
+    await expecttext(page, 'paragraphs you want', 'the file name question');
+    await typeon(page, [...l.typed, 'Enter']);
+    if (l.program === 'parno') {
+      await expecttext(page, 'beginning paragraph number?', 'the first number');
+      await typeon(page, ['Enter']);
+    }
+    await expecttext(page, 'press "Y" if you want', 'the defaults offer');
+    await typeon(page, ['n']);
+    await expecttext(page, 'completed', 'completion');
+    const copy = await page.evaluate(() => {
+      const disk = parnopage.disks.drives[0];
+      const f = disk.files().find((x) => /\.PNX$/i.test(x.path));
+      return { path: f.path, bytes: btoa(String.fromCharCode(...disk.bytes(f.path))) };
+    });
+    assert.match(copy.path, /^Old\.Dir\/notes\.PNX$/i);
+    assert.deepEqual(Buffer.from(copy.bytes, 'base64'), nativecopy(l.program, path.join(samples, l.found)));
+    await page.close();
+  });
+}
