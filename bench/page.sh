@@ -62,11 +62,13 @@ for f in "$pagebuild"/page/*; do
 done
 printf '  %-14s %9d bytes (target at most 2,097,152)\n' total "$total"
 echo
-printf '%-8s %10s %12s %12s %14s %8s\n' program title_ms page_copy_ms page_busy_ms native_cpu_ms ratio
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+printf '%-8s %9s %13s %13s %14s %11s %11s\n' program title_ms page_copy_ms page_busy_ms native_cpu_ms copy/native busy/native
 for program in parno stripno; do
+    copy=$(figure "${program}_copy_ms")
     busy=$(figure "${program}_busy_ms")
-    printf '%-8s %10s %12s %12s %14s %8s\n' $program "$(figure "${program}_title_ms")" \
-        "$(figure "${program}_copy_ms")" "$busy" "${nativecpu[$program]}" \
-        "$(awk -v b="$busy" -v n="${nativecpu[$program]}" 'BEGIN {printf "%.2f", b / n}')"
+    native=${nativecpu[$program]}
+    printf '%-8s %9s %13s %13s %14s %11s %11s\n' $program "$(figure "${program}_title_ms")" \
+        "$copy" "$busy" "$native" "$(ratio "$copy" "$native")" "$(ratio "$busy" "$native")"
 done
-echo "(title within 1,000 ms; the page's busy time at most 3 times the native CPU time)"
+echo "(targets: the title within 1,000 ms; the copy at most 3 times the native run's CPU time)"
