@@ -19,6 +19,10 @@ constexpr unsigned char period = '.';
 constexpr unsigned char softperiod = period | highbit;
 constexpr unsigned char blank = ' ';
 
+// A paragraph begins after a line end with this many blanks and a character that is not a
+// blank or a line end; parno's number stands after them.
+constexpr int indent = 5;
+
 // The text ends at the end-of-file mark 26, with which the last block is filled up; past
 // the end of the file a read gives code 0, which ends the text as well.
 constexpr unsigned char endoffile = 26;

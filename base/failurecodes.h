@@ -40,6 +40,12 @@ inline constexpr const char* unnamed = "Unprintable error";
 
 }  // namespace err
 
+// A failure of a text, console or record operation: one code of the table above. Every
+// road below the program's steps throws it; the failure route catches it.
+struct failure {
+    int code;
+};
+
 // The system's name of a failure code ("Disk full", "Unprintable error" ...).
 constexpr const char* failuretext(int code) {
     for (const auto& e : err::names)

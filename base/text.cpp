@@ -37,9 +37,6 @@ text join(const text& a, const text& b) {
 
 text upcase(const text& t) {
     text r = t;
-    for (auto& c : r) {
-        auto u = static_cast<unsigned char>(c);
-        if (u >= 97 && u <= 122) c = static_cast<char>(u - 32);
-    }
+    for (auto& c : r) c = upcase(c);
     return r;
 }

@@ -14,12 +14,6 @@ using int16 = std::int16_t;
 
 constexpr int maxtextlength = 32767;
 
-// A failure of a text, console or record operation: the code of the failure table.
-// Everything below the program steps throws it; the failure handler catches it.
-struct failure {
-    int code;
-};
-
 // The code at position pos (1-based); the caller keeps pos inside the text.
 inline unsigned codeat(const text& t, int pos) {
     return static_cast<unsigned char>(t[static_cast<std::size_t>(pos - 1)]);
@@ -87,4 +81,6 @@ private:
 };
 
 // Every character a to z turned into A to Z; nothing else changes.
+// The letters a to z in upper case; every other code stays.
+inline char upcase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }
 text upcase(const text& t);

@@ -21,17 +21,17 @@ int main() {
         recordfiles f(counted);
         text r(doc::recordlength, 'x');
         auto t0 = std::chrono::steady_clock::now();
-        openrecords(f, 2, "A:BENCH.PNX", doc::recordlength);
+        f.openrecords(2, "A:BENCH.PNX", doc::recordlength);
         for (int n = 0; n < records; ++n) {
-            setrecord(f, 2, r);
-            writenext(f, 2);
+            f.setrecord(2, r);
+            f.writenext(2);
         }
-        closeall(f);
+        f.closeall();
         auto t1 = std::chrono::steady_clock::now();
         int writes = counted.operations();
-        openrecords(f, 1, "A:BENCH.PNX", doc::recordlength);
-        for (int n = 0; n < records; ++n) readnext(f, 1);
-        closeall(f);
+        f.openrecords(1, "A:BENCH.PNX", doc::recordlength);
+        for (int n = 0; n < records; ++n) f.readnext(1);
+        f.closeall();
         auto t2 = std::chrono::steady_clock::now();
         auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
         double mb = records * double(doc::recordlength) / 1e6;

@@ -29,7 +29,7 @@ int make(const char* file, long bytes, std::uint32_t seed) {
     return out ? 0 : 1;
 }
 
-int copy(const programinfo& p, const char* dir, const char* in, const char* out) {
+int copy(const description& p, const char* dir, const char* in, const char* out) {
     nulldisplay screen;
     simclock clock;
     simkeyboard keys(clock);
@@ -37,10 +37,10 @@ int copy(const programinfo& p, const char* dir, const char* in, const char* out)
     posixdrives disks(dir);
     session s(p, platformset{screen, keys, clock, sound, disks});
     try {
-        openrecords(s.files, 1, text("A:") + in, doc::recordlength);
-        openrecords(s.files, 2, text("A:") + out, doc::recordlength);
-        scandocument(s, p.rule);
-        closeall(s.files);
+        s.files.openrecords(recordfile::document, text("A:") + in, doc::recordlength);
+        s.files.openrecords(recordfile::copy, text("A:") + out, doc::recordlength);
+        scandocument(s.road, p.rule);
+        s.files.closeall();
     } catch (const failure& f) {
         std::fprintf(stderr, "failure %d\n", f.code);
         return 1;
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     std::string what = argc > 1 ? argv[1] : "";
     if (what == "make" && argc == 5) return make(argv[2], std::atol(argv[3]), std::atoi(argv[4]));
     if ((what == "parno" || what == "stripno") && argc == 5)
-        return copy(what == "parno" ? parnoinfo : stripnoinfo, argv[2], argv[3], argv[4]);
+        return copy(what == "parno" ? parnodescription : stripnodescription, argv[2], argv[3], argv[4]);
     std::fprintf(stderr, "usage: transform_bench make FILE BYTES SEED | parno|stripno DIR IN OUT\n");
     return 2;
 }

@@ -386,7 +386,7 @@ text waitkey(console& c) {
 
 void writeunlessshown(console& c, std::string_view t) {
     if (!showsahead(c, t)) {
-        writetext(c, t, false);
+        writetext(c, t, nolineend);
         return;
     }
     c.emptypolls = 0;  // as any output

@@ -1,5 +1,11 @@
 // The console of the PC as both programs see it: the 25x80 text screen model with its
 // writing rules, the tones kept in order on the clock, and the polled keyboard.
+//
+// What leaves its calls: failure{err::illegalcall} from the calls that say so (an argument
+// out of range), and stoprequest from every call that hands the screen to the display or
+// reads a key: clearscreen, every write (writetext, writenumber, writeraw, tabto,
+// writeunlessshown, lineend), playtone and the sounds made of it while an earlier tone
+// sounds, refreshscreen without now, readkey, discardkeys and waitkey. Nothing else.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +14,14 @@
 #include "base/failurecodes.h"
 #include "base/keycodes.h"
 #include "base/text.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/screenimage.h"
-#include "platform/sound.h"
+#include "platform/speaker.h"
 
-// Thrown when the program has been asked to end from outside (a signal, a lost terminal);
-// the program's top level ends it through endprogram.
+// Thrown when the program has been asked to end from outside (a signal, a lost terminal),
+// by the calls named at the top; the program's top level ends it through endprogram.
 struct stoprequest {};
 
 struct console {
@@ -34,8 +41,12 @@ struct console {
     std::int64_t alertend = 0; // when the last beep or warning sound runs out
     int emptypolls = 0;        // polls in a row that found no key
     bool breaktail = false;    // Ctrl-Break gave code 3; the next readkey gives 0 and 0
-    bool unseen = false;       // nobody sees the screen: a copy from the shell keeps no progress line
 };
+
+// The last argument of the writes (writetext, writenumber, and writeat, writequoted and
+// writepieces of console/placedtext.h): whether a line end follows what is written.
+inline constexpr bool thenlineend = true;
+inline constexpr bool nolineend = false;
 
 // Clock ticks of the PC timer, in nanoseconds: 65536 / 1,193,180 s.
 constexpr std::int64_t nanosecondspertick32(std::int64_t thirtyseconds) {

@@ -248,7 +248,7 @@ text inputtext(console& c, const text& prompt) {
     for (;;) {
         textanswer a = parsetextanswer(editline(c, prompt));
         if (a.result == answerresult::value) return a.value;
-        writetext(c, "?Redo from start", true);
+        writetext(c, "?Redo from start", thenlineend);
     }
 }
 
@@ -257,7 +257,7 @@ int16 inputinteger(console& c, const text& prompt) {
     for (;;) {
         numberanswer a = parsenumberanswer(editline(c, prompt));
         if (a.result == answerresult::value) return a.value;
-        if (a.result == answerresult::overflow) writetext(c, "Overflow", true);
-        writetext(c, "?Redo from start", true);
+        if (a.result == answerresult::overflow) writetext(c, "Overflow", thenlineend);
+        writetext(c, "?Redo from start", thenlineend);
     }
 }

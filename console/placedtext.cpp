@@ -12,8 +12,8 @@ void writeat(console& c, int row, int column, const text& t, bool lineend) {
 }
 
 void writequoted(console& c, const text& value, bool lineend) {
-    writetext(c, quote, false);
-    writetext(c, value, false);
+    writetext(c, quote, nolineend);
+    writetext(c, value, nolineend);
     writetext(c, quote, lineend);
 }
 
@@ -22,8 +22,8 @@ void writepieces(console& c, const text& t, bool lineend) {
     for (;;) {
         std::size_t at = t.find('"', from);
         if (at == text::npos) break;
-        if (at > from) writetext(c, t.substr(from, at - from), false);
-        writetext(c, quote, false);
+        if (at > from) writetext(c, t.substr(from, at - from), nolineend);
+        writetext(c, quote, nolineend);
         from = at + 1;
     }
     writetext(c, t.substr(from), lineend);

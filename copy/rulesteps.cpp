@@ -1,6 +1,5 @@
 #include "copy/rulesteps.h"
 
-#include "run/attempt.h"
 
 namespace {
 
@@ -20,10 +19,10 @@ bool isdecimal(int c) { return c >= '0' && c <= '9'; }
 // indentafter where fewer than seven characters follow the line end: those beyond the end
 // of liner are none of the characters looked for.
 lineindent indentnearend(const scanstate& sc) {
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= doc::indent; ++k)
         if (after(sc, k) != ' ') return lineindent::none;
-    int sixth = after(sc, 6);
-    if (sixth == ' ') return after(sc, 7) == ' ' ? lineindent::none : lineindent::sixblanks;
+    int sixth = after(sc, doc::indent + 1);
+    if (sixth == ' ') return after(sc, doc::indent + 2) == ' ' ? lineindent::none : lineindent::sixblanks;
     if (sixth == doc::linefeed || sixth == doc::carriagereturn) return lineindent::none;
     return lineindent::paragraph;
 }
@@ -33,47 +32,40 @@ int olddigits(const scanstate& sc) {
     // longest number keeps the scan inside the 18 characters the lookahead holds; at the
     // end of the input the scan stops where liner ends.
     int d = 0;
-    if (sc.liner().length() - sc.check >= 7 + maxolddigits) {
+    if (sc.liner().length() - sc.check >= doc::indent + 2 + maxolddigits) {
         // Every character looked at lies inside liner: straight from it.
         const auto* p = reinterpret_cast<const unsigned char*>(sc.liner().data() + sc.check - 1);
-        while (d <= maxolddigits && isdecimal(p[6 + d])) ++d;
+        while (d <= maxolddigits && isdecimal(p[doc::indent + 1 + d])) ++d;
     } else {
-        while (d <= maxolddigits && isdecimal(after(sc, 6 + d))) ++d;
+        while (d <= maxolddigits && isdecimal(after(sc, doc::indent + 1 + d))) ++d;
     }
     if (d == 0 || d > maxolddigits) return 0;
-    int period = after(sc, 6 + d);
+    int period = after(sc, doc::indent + 1 + d);
     return period == doc::period || period == doc::softperiod ? d : 0;
 }
 
-void removeoldnumber(session& s, int digits) {
-    scanstate& sc = s.run.scan;
-    int from = sc.check + 6;
-    int to = sc.check + 8 + digits;
+void removeoldnumber(copycontext& c, int digits) {
+    scanstate& sc = c.scan;
+    int from = sc.check + doc::indent + 1;
+    int to = from + digits + 2;
     for (;;) {
         try {
             if (to > sc.liner().length()) throw failure{err::illegalcall};
             sc.liner().cut(from, to);
             return;
         } catch (const failure& f) {
-            if (handlefailure(s, f.code, s.info.sites.ruleremoval) == failureoutcome::repair) {
+            if (f.code == err::illegalcall) {
                 sc.liner().append("    ");
                 sc.liner().cut(from, to);
                 return;
             }
+            c.route.fail(f.code, c.sites.ruleremoval);
         }
     }
 }
 
-void notesixblanks(runstate& r, int16 value) {
+void notesixblanks(copycounts& r, int16 value) {
     if (r.sixnext > sixlistsize) return;
     r.sixlist[static_cast<std::size_t>(r.sixnext)] = value;
     ++r.sixnext;
-}
-
-void showprogress(console& c, std::string_view label, int number) {
-    if (c.unseen) return;
-    placecursor(c, 10, 29);
-    // From the second paragraph on the label stands there already: the cursor passes it.
-    writeunlessshown(c, label);
-    writetext(c, numberchars(number, " ").view(), true);
 }

@@ -1,11 +1,13 @@
 // The steps that the numbering and the unnumbering rule share: the lookahead, the test of a
 // line's indent, the old number and its removal, the six-space list, the progress line and
-// the move of the line on to writestring.
+// the move of the line on to writestring. Its calls throw as copy/copycontext.h says; those
+// that take no context throw nothing.
 #pragma once
 
+#include <string_view>
+
+#include "copy/copycontext.h"
 #include "copy/writeout.h"
-#include "run/attempt.h"
-#include "run/session.h"
 
 enum class lineindent : unsigned char { none, sixblanks, paragraph };
 
@@ -29,11 +31,12 @@ inline bool fiveblanks(const char* p) {
 // nor 10 is a paragraph; six blanks and no seventh are noted; anything else is neither.
 lineindent indentnearend(const scanstate& sc);
 inline lineindent indentafter(const scanstate& sc) {
-    if (sc.liner().length() - sc.check < 7) return indentnearend(sc);
+    if (sc.liner().length() - sc.check < doc::indent + 2) return indentnearend(sc);
     const char* p = sc.liner().data() + sc.check;  // the first character after the line end
     if (!fiveblanks(p)) return lineindent::none;
-    if (p[5] == doc::blank) return p[6] == doc::blank ? lineindent::none : lineindent::sixblanks;
-    if (p[5] == doc::linefeed || p[5] == doc::carriagereturn) return lineindent::none;
+    const char next = p[doc::indent];
+    if (next == doc::blank) return p[doc::indent + 1] == doc::blank ? lineindent::none : lineindent::sixblanks;
+    if (next == doc::linefeed || next == doc::carriagereturn) return lineindent::none;
     return lineindent::paragraph;
 }
 
@@ -48,26 +51,27 @@ inline bool plainlineend(const scanstate& sc) {
 int olddigits(const scanstate& sc);
 
 // Cuts the old number of digits digits, its period and the two characters after it. When
-// the period lies within the last two characters of liner the failure handler has four
-// blanks appended and the cut made again.
-void removeoldnumber(session& s, int digits);
+// the period lies within the last two characters of liner, four blanks are appended and the
+// cut made again: a number cut short by the end of the text is mended, in every copy.
+void removeoldnumber(copycontext& c, int digits);
 
 // Notes a six-blank line; the list keeps its first 1000 entries.
-void notesixblanks(runstate& r, int16 value);
+void notesixblanks(copycounts& r, int16 value);
 
-// "numbering paragraph" / "unnumbering paragraph" and the number (up to 32768) with a blank
-// after it at row 10, column 29.
-void showprogress(console& c, std::string_view label, int number);
+// The progress line, where there is one to show.
+inline void showprogress(copycontext& c, std::string_view label, int number) {
+    if (c.progress != nullptr) c.progress->show(label, number);
+}
 
 // Moves liner up to and including the line end at check on to writestring and writes the
 // whole records.
-inline void moveline(session& s) {
-    scanstate& sc = s.run.scan;
+inline void moveline(copycontext& c) {
+    scanstate& sc = c.scan;
     // Only a writestring grown longer than a text can be makes the move fail; the records
     // are written each under their own failure site.
     if (sc.writestring().length() + sc.check > maxtextlength)
-        attempt(s, s.info.sites.rulemove, [&] { sc.liner().movefront(sc.check); });
+        attempt(c.route, c.sites.rulemove, [&] { sc.liner().movefront(sc.check); });
     else
         sc.liner().movefront(sc.check);
-    if (sc.writestring().length() >= doc::recordlength) flushrecords(s);
+    if (sc.writestring().length() >= doc::recordlength) flushrecords(c);
 }

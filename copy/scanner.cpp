@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "run/attempt.h"
 #include "copy/charsearch.h"
 #include "copy/rulesteps.h"
 #include "copy/writeout.h"
@@ -12,9 +11,9 @@ namespace {
 // The records that the blocks read ahead hold whole, up to most of them and up to the
 // first that holds an end character (then ended): taken as read and appended at once.
 // How many.
-int fillfromahead(session& s, int most, bool& ended) {
-    scanstate& sc = s.run.scan;
-    std::string_view held = heldahead(s.files, 1, most);
+int fillfromahead(copycontext& c, int most, bool& ended) {
+    scanstate& sc = c.scan;
+    std::string_view held = c.files.heldahead(recordfile::document, most);
     if (held.empty()) return 0;
     int count = static_cast<int>(held.size() / doc::recordlength);
     if (holdsendcharacter(held.data(), held.size())) {
@@ -26,17 +25,17 @@ int fillfromahead(session& s, int most, bool& ended) {
             }
         }
     }
-    takeahead(s.files, 1, count);
+    c.files.takeahead(recordfile::document, count);
     sc.liner().append(held.data(), count * doc::recordlength);
     return count;
 }
 
 // Six records, or fewer when one of them holds an end character.
-void fillliner(session& s) {
-    scanstate& sc = s.run.scan;
+void fillliner(copycontext& c) {
+    scanstate& sc = c.scan;
     for (int n = 1; n <= fillrecords; ++n) {
         bool ended = false;
-        if (int taken = fillfromahead(s, fillrecords - n + 1, ended)) {
+        if (int taken = fillfromahead(c, fillrecords - n + 1, ended)) {
             if (ended) {
                 sc.atend = true;
                 return;
@@ -45,9 +44,9 @@ void fillliner(session& s) {
             continue;
         }
         std::string_view r;
-        attempt(s, s.info.sites.readrecord, [&] {
-            readnext(s.files, 1);
-            r = recordview(s.files, 1);
+        attempt(c.route, c.sites.readrecord, [&] {
+            c.files.readnext(recordfile::document);
+            r = c.files.recordview(recordfile::document);
         });
         sc.liner().append(r.data(), static_cast<int>(r.size()));
         if (holdsendcharacter(r.data(), r.size())) {
@@ -59,10 +58,10 @@ void fillliner(session& s) {
 
 }  // namespace
 
-void scandocument(session& s, paragraphrule rule) {
-    scanstate& sc = s.run.scan;
+void scandocument(copycontext& c, paragraphrule rule) {
+    scanstate& sc = c.scan;
     for (;;) {
-        fillliner(s);
+        fillliner(c);
         for (;;) {
             // The lines whose line ends are plain go on to writestring together; the search
             // stops at the first line end that the rule is to see.
@@ -76,15 +75,15 @@ void scandocument(session& s, paragraphrule rule) {
             int check = at == nullptr ? 0 : static_cast<int>(at - from) + 1;
             if (from != p) {
                 sc.liner().movefront(static_cast<int>(from - p));
-                if (sc.writestring().length() >= doc::recordlength) flushrecords(s);
+                if (sc.writestring().length() >= doc::recordlength) flushrecords(c);
             }
             if (at == nullptr) {
-                attempt(s, s.info.sites.linesearch, [&] {
+                attempt(c.route, c.sites.linesearch, [&] {
                     sc.liner().movefront(sc.liner().length());
-                    flushrecords(s);
+                    flushrecords(c);
                 });
                 if (!sc.atend) break;
-                writelastrecord(s);
+                writelastrecord(c);
                 return;
             }
             sc.check = check;
@@ -92,10 +91,10 @@ void scandocument(session& s, paragraphrule rule) {
                 // Only when writestring could take no more of the run: what either rule
                 // would do with the line, its move failing there.
                 sc.needmore = false;
-                moveline(s);
+                moveline(c);
                 continue;
             }
-            attempt(s, soft ? s.info.sites.rulesoft : s.info.sites.rulehard, [&] { rule(s); });
+            attempt(c.route, soft ? c.sites.rulesoft : c.sites.rulehard, [&] { rule(c); });
             if (sc.needmore) break;
         }
     }

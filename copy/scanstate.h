@@ -5,8 +5,6 @@
 #include "base/docformat.h"
 #include "copy/scanstore.h"
 
-struct session;
-
 struct scanstate {
     scanstore store;  // writestring, then liner
     // Read and not yet scanned; the rule takes lines off its front.
@@ -24,6 +22,3 @@ struct scanstate {
 
 constexpr int fillrecords = 6;       // records read in one fill
 constexpr int lookaheadlength = 18;  // characters a rule wants after a line end
-
-// The rule that the scanner hands each line end to that it does not move on itself.
-using paragraphrule = void (*)(session& s);

@@ -1,24 +1,24 @@
 #include "copy/writeout.h"
 
-#include "run/attempt.h"
+#include "copy/copycontext.h"
 
-void flushrecords(session& s) {
-    scanstate& sc = s.run.scan;
+void flushrecords(copycontext& c) {
+    scanstate& sc = c.scan;
     while (sc.writestring().length() >= doc::recordlength) {
-        attempt(s, s.info.sites.flushwrite, [&] {
-            writerecord(s.files, 2, sc.writestring().data());
+        attempt(c.route, c.sites.flushwrite, [&] {
+            c.files.writerecord(recordfile::copy, sc.writestring().data());
         });
         sc.writestring().dropfront(doc::recordlength);
     }
 }
 
-void writelastrecord(session& s) {
-    scanstate& sc = s.run.scan;
-    attempt(s, s.info.sites.lastrecord, [&] {
-        setrecord(s.files, 2, sc.writestring().str());
-        writenext(s.files, 2);
+void writelastrecord(copycontext& c) {
+    scanstate& sc = c.scan;
+    attempt(c.route, c.sites.lastrecord, [&] {
+        c.files.setrecord(recordfile::copy, sc.writestring().str());
+        c.files.writenext(recordfile::copy);
     });
     // The run is complete: what an older, longer copy held after it goes. Apart from the
     // write, so that a retry does only what failed.
-    attempt(s, s.info.sites.lastrecord, [&] { shortentowritten(s.files, 2); });
+    attempt(c.route, c.sites.lastrecord, [&] { c.files.shortentowritten(recordfile::copy); });
 }

@@ -1,10 +1,11 @@
-// The writing out of writestring as 255-byte records of the copy (record file 2), each
-// under its own failure site: what the scanner and the rule steps both do.
+// The writing out of writestring as 255-byte records of the copy (recordfile::copy), each
+// under its own failure site: what the scanner and the rule steps both do. Its calls throw
+// as copy/copycontext.h says.
 #pragma once
 
-struct session;
+struct copycontext;
 
 // Writes every whole record at the front of writestring.
-void flushrecords(session& s);
+void flushrecords(copycontext& c);
 // Writes the rest of writestring, filled up with blanks, as the last record.
-void writelastrecord(session& s);
+void writelastrecord(copycontext& c);

@@ -95,7 +95,7 @@ const screentexts screens = {
 
 }  // namespace
 
-const programinfo parnoinfo = {
+const description parnodescription = {
     .name = "parno",
     .numbering = true,
     .sites =

@@ -3,4 +3,4 @@
 
 #include "run/session.h"
 
-extern const programinfo parnoinfo;
+extern const description parnodescription;

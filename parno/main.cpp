@@ -1,4 +1,4 @@
 #include "program/terminalmain.h"
 #include "parno/description.h"
 
-int main(int argc, char** argv) { return programmain(parnoinfo, argc, argv); }
+int main(int argc, char** argv) { return programmain(parnodescription, argc, argv); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The Unicode character that shows code: code 0 as a blank, 1-31 and 127 as the PC's
 // glyphs, 32-126 as ASCII, 128-255 as the PC's letters, lines and symbols.
@@ -15,3 +16,6 @@ char cp437ascii(std::uint8_t code);
 // 128 are their own codes (the control characters included); the glyphs of 1-31 and 127
 // give those codes back.
 int cp437fromunicode(char32_t u);
+
+// Appends u to s in UTF-8: one to four bytes.
+void appendutf8(std::string& s, char32_t u);

@@ -29,9 +29,10 @@ struct fileidentity {
     bool operator==(const fileidentity&) const = default;
 };
 
-// Every call returns 0 on success or a failure code of the record layer's table:
-// 53 no such file or no such drive, 67 cannot create, 70 write-protected, 71 not ready,
-// 72 media error, 57 device I/O error, 61 disk full, 7 out of memory.
+// Every call returns err::none on success or a failure code of base/failurecodes.h (named
+// here without err::): filenotfound no such file or no such drive, toomanyfiles cannot
+// create, writeprotect write-protected, notready not ready, mediaerror media error,
+// deviceio device I/O error, diskfull disk full, outofmemory.
 class drives {
 public:
     drives() = default;
@@ -42,38 +43,40 @@ public:
     // Opens an existing regular file. Each folder and then the file is looked up in the
     // folder before it: the name as given first, else without regard to case. With
     // forwriting, a file on a write-protected disk still opens (writes to it then fail with
-    // 70, until the disk takes them), and an entry that is a symbolic link fails with 67:
-    // nothing is ever written through one. Sets handle (>= 0). Fails with 53 when no such
-    // file, folder or drive, 71, 72, 7.
+    // writeprotect, until the disk takes them), and an entry that is a symbolic link fails
+    // with toomanyfiles: nothing is ever written through one. Sets handle (>= 0). Fails with
+    // filenotfound when no such file, folder or drive, notready, mediaerror, outofmemory.
     virtual int openexisting(const dosname& name, bool forwriting, int& handle) = 0;
 
     // Creates a new empty file under the name as given (padding blanks dropped) in its
-    // folder, which must exist. Fails with 67 when it cannot be created (no such drive or
-    // folder, a name no directory can hold, a full directory, no room on the disk for
-    // another entry), 70 on a write-protected disk, 71, 72.
+    // folder, which must exist. Fails with toomanyfiles when it cannot be created (no such
+    // drive or folder, a name no directory can hold, a full directory, no room on the disk
+    // for another entry), writeprotect on a write-protected disk, notready, mediaerror.
     virtual int create(const dosname& name, int& handle) = 0;
 
-    // The file's length in bytes. Fails with 71, 72.
+    // The file's length in bytes. Fails with notready, mediaerror.
     virtual int length(int handle, std::uint64_t& bytes) = 0;
 
     // Reads count blocks from block first on into buffer (count * 128 bytes), in one
-    // operation. Bytes past the end of the file read as zero bytes. Fails with 71, 72.
+    // operation. Bytes past the end of the file read as zero bytes. Fails with notready,
+    // mediaerror.
     virtual int readblocks(int handle, std::uint32_t first, int count, std::uint8_t* buffer) = 0;
 
     // Writes count whole blocks from block first on, in one operation; the file grows to
-    // the end of the last block written. Fails with 61 (disk full), 70, 71, 72, 57, 67.
+    // the end of the last block written. Fails with diskfull, writeprotect, notready,
+    // mediaerror, deviceio, toomanyfiles.
     virtual int writeblocks(int handle, std::uint32_t first, int count,
                             const std::uint8_t* buffer) = 0;
 
-    // Closes the file; the system records its length. Fails with 70, 71, 72; the handle is
-    // released even then.
+    // Closes the file; the system records its length. Fails with writeprotect, notready,
+    // mediaerror; the handle is released even then.
     virtual int close(int handle) = 0;
 
     // The identity of an open file. Never fails for an open handle.
     virtual fileidentity identity(int handle) = 0;
 
     // Cuts the file off after its first bytes (bytes a multiple of 128, not beyond its
-    // length). Fails with 70, 71, 72, 57.
+    // length). Fails with writeprotect, notready, mediaerror, deviceio.
     virtual int shorten(int handle, std::uint64_t bytes) = 0;
 
     // Holds the file for this program alone until it is closed. False when another program

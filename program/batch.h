@@ -8,4 +8,4 @@
 
 // Copies every document of c in turn; returns 0 when every copy was written, 1 when any
 // failed. Ctrl-C, SIGTERM and SIGHUP remove the copy in hand before the program ends.
-int runbatch(const programinfo& info, const commandline& c);
+int runbatch(const description& info, const commandline& c);

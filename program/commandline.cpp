@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/copyname.h"
+
 #ifndef PARNO_VERSION
 #define PARNO_VERSION "unknown"
 #endif
@@ -112,7 +114,7 @@ bool readextension(const char* value, std::string& extension, std::string& error
 bool readdrive(const std::string& value, drivefolder& d) {
     if (value.size() < 3 || value[1] != '=') return false;
     char l = value[0];
-    if (l >= 'a' && l <= 'z') l = static_cast<char>(l - 32);
+    l = upcase(l);
     if (l < 'A' || l > 'Z') return false;
     d = {l, value.substr(2)};
     return true;
@@ -126,7 +128,7 @@ std::string optionname(int argc, char** argv, int shortname) {
 
 }  // namespace
 
-commandline parsecommandline(const programinfo& info, int argc, char** argv) {
+commandline parsecommandline(const description& info, int argc, char** argv) {
     commandline c;
     if (argc <= 1) return c;
     const option* options = info.numbering ? numberingoptions : unnumberingoptions;
@@ -193,7 +195,7 @@ commandline parsecommandline(const programinfo& info, int argc, char** argv) {
     return c;
 }
 
-std::string helptext(const programinfo& info) {
+std::string helptext(const description& info) {
     std::string n = info.name;
     bool numbering = info.numbering;
     std::string t;
@@ -211,15 +213,17 @@ std::string helptext(const programinfo& info) {
     if (numbering)
         t += "  -s, --start=N        number the first paragraph N, 1 to 32767 (default 1)\n";
     t += "  -e, --extension=EXT  name each copy with the extension EXT, 1 to 3\n"
-         "                       characters without a period (default PNX)\n"
+         "                       characters without a period (default " +
+         std::string(copyextension) + ")\n"
          "  -o, --output=FILE    write the copy of the one DOCUMENT to FILE\n"
          "      --drive=L=FOLDER\n"
          "                       in the interactive run, let drive letter L stand for\n"
          "                       FOLDER (drives A to D are the working folder)\n"
          "      --help           display this help and exit\n"
          "      --version        output version information and exit\n\n";
-    t += "Each copy is named from its document: the part of the name before its first\n"
-         "period, then .PNX, in upper case, beside the document. A DOCUMENT or FILE of -\n"
+    t += std::string("Each copy is named from its document: the part of the name before its first\n"
+                     "period, then .") + copyextension +
+         ", in upper case, beside the document. A DOCUMENT or FILE of -\n"
          "is standard input or standard output. Each document copied gives one line on\n"
          "standard output (standard error when the copy goes there), its fields parted\n"
          "by tabs: the document, the copy, the paragraphs " +
@@ -233,6 +237,6 @@ std::string helptext(const programinfo& info) {
     return t;
 }
 
-std::string versiontext(const programinfo& info) {
+std::string versiontext(const description& info) {
     return std::string(info.name) + " " PARNO_VERSION "\n";
 }

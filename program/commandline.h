@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/copyname.h"
 #include "run/session.h"
 
 // --drive L=FOLDER: drive letter L ('A' to 'Z') stands for the host folder FOLDER.
@@ -21,14 +22,14 @@ struct commandline {
 
     // The copies from the shell.
     int16 start = 1;                 // parno: the first paragraph's number, 1 or more
-    std::string extension = "PNX";   // of each copy's name, upper case
+    std::string extension = copyextension;   // of each copy's name, upper case
     std::string output;              // the copy of the one document; empty: named from it
     std::vector<std::string> documents;  // "-" is standard input
 };
 
 // Reads argv (GNU style); never exits and prints nothing.
-commandline parsecommandline(const programinfo& info, int argc, char** argv);
+commandline parsecommandline(const description& info, int argc, char** argv);
 
 // The --help and --version texts, each ending in a line end.
-std::string helptext(const programinfo& info);
-std::string versiontext(const programinfo& info);
+std::string helptext(const description& info);
+std::string versiontext(const description& info);

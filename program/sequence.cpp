@@ -4,7 +4,8 @@
 
 #include "copy/scanner.h"
 #include "base/docformat.h"
-#include "run/attempt.h"
+#include "run/handler.h"
+#include "screens/failurescreens.h"
 #include "screens/completion.h"
 #include "screens/defaultsdialog.h"
 #include "screens/inputdialog.h"
@@ -22,38 +23,42 @@ void freshrun(session& s) {
 
 void openfiles(session& s) {
     int site = s.info.sites.opening;
-    attempt(s, site, [&] { clearscreen(s.con); });
-    attempt(s, site, [&] { openread(s.files, 1, s.run.infile); });
-    attempt(s, site, [&] { closeall(s.files); });
+    attempt(s.route, site, [&] { clearscreen(s.con); });
+    attempt(s.route, site, [&] { s.files.openread(recordfile::document, s.run.infile); });
+    attempt(s.route, site, [&] { s.files.closeall(); });
     // The document is only ever read: it is never opened for writing.
-    attempt(s, site, [&] { openrecordsread(s.files, 1, s.run.infile, doc::recordlength); });
-    attempt(s, site, [&] { openrecords(s.files, 2, s.run.outfile, doc::recordlength); });
-    if (recordidentity(s.files, 1) == recordidentity(s.files, 2)) refusesamefile(s);
+    attempt(s.route, site, [&] { s.files.openrecordsread(recordfile::document, s.run.infile, doc::recordlength); });
+    attempt(s.route, site, [&] { s.files.openrecords(recordfile::copy, s.run.outfile, doc::recordlength); });
+    if (s.files.identity(recordfile::document) == s.files.identity(recordfile::copy))
+        refusecopy(s, samefile);
     // Two runs writing one copy would mix their records.
-    if (!holdrecords(s.files, 2)) refusecopyinuse(s);
+    if (!s.files.holdalone(recordfile::copy)) refusecopy(s, copyinuse);
 }
 
 namespace {
 
 void sequence(session& s) {
-    attempt(s, s.info.sites.startup, [&] { setupconsole(s.con); });
-    showtitle(s);
+    attempt(s.route, s.info.sites.startup, [&] { setupconsole(s.con); });
+    showtitle(s.ui);
     for (;;) {
         try {
             freshrun(s);
-            askinputfile(s);
+            askinputfile(s.ui);
             if (s.info.numbering) {
-                attempt(s, s.info.sites.offer, [&] { askstartnumber(s); });
+                attempt(s.route, s.info.sites.offer, [&] { askstartnumber(s.ui); });
             } else {
-                attempt(s, s.info.sites.offer, [&] {
+                attempt(s.route, s.info.sites.offer, [&] {
                     s.run.parcount = 1;
                     clearscreen(s.con);
                 });
             }
-            offerdefaults(s);
+            offerdefaults(s.ui);
             openfiles(s);
-            scandocument(s, s.info.rule);
-            showcompletion(s);
+            scandocument(s.road, s.info.rule);
+            showcompletion(s.ui, [&] {
+                s.completed = true;
+                endprogram(s);
+            });
             return;
         } catch (const restartrun&) {
             // A fresh run begins at the file name question.

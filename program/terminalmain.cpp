@@ -35,7 +35,7 @@ namespace {
 // Before any other static object is made, since making one may be what finds no memory.
 [[gnu::constructor(101)]] void armterminate() { std::set_terminate(endonterminate); }
 
-int runinteractive(const programinfo& info, posixdrives& disks) {
+int runinteractive(const description& info, posixdrives& disks) {
     if (isatty(0) == 0 || isatty(1) == 0) {
         std::fprintf(stderr, "%s: needs a terminal, or a DOCUMENT argument to work without one "
                      "(see '%s --help')\n", info.name, info.name);
@@ -78,7 +78,7 @@ int writeout(const std::string& t) {
 
 }  // namespace
 
-int programmain(const programinfo& info, int argc, char** argv) {
+int programmain(const description& info, int argc, char** argv) {
     commandline c = parsecommandline(info, argc, argv);
     switch (c.what) {
     case commandline::action::usageerror:

@@ -5,4 +5,4 @@
 
 #include "run/session.h"
 
-int programmain(const programinfo& info, int argc, char** argv);
+int programmain(const description& info, int argc, char** argv);

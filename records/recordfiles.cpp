@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "records/dosname.h"
+#include "records/splitname.h"
 
 using doc::blocksize;
 

@@ -1,5 +1,6 @@
 // Record files: the document and its copy opened under file numbers and read or written in
-// 255-byte records over the drives' 128-byte blocks. Every failure throws failure{code}.
+// 255-byte records over the drives' 128-byte blocks. Every failure throws failure{code};
+// the codes are those of base/failurecodes.h, named here without err::.
 #pragma once
 
 #include <array>
@@ -11,7 +12,7 @@
 #include "base/failurecodes.h"
 #include "base/text.h"
 #include "platform/drives.h"
-#include "records/dosname.h"
+#include "records/splitname.h"
 
 constexpr int maxrecordfile = 127;
 
@@ -32,21 +33,27 @@ public:
     recordfiles(const recordfiles&) = delete;
     recordfiles& operator=(const recordfiles&) = delete;
 
-    // Opens an existing file for reading and reads its first block: 52, 53, 55, 71, 72, 7.
+    // Opens an existing file for reading and reads its first block: badfilenumber,
+    // filenotfound, alreadyopen, notready, mediaerror, outofmemory.
     void openread(int number, const text& name);
     // Opens the file for records of length bytes, creating it empty when it does not exist:
-    // 52, 55, 67, 70, 71, 72, 7 (5 for a length outside 1 to 32767).
+    // badfilenumber, alreadyopen, toomanyfiles, writeprotect, notready, mediaerror,
+    // outofmemory (illegalcall for a length outside 1 to 32767).
     void openrecords(int number, const text& name, int length);
     // Opens an existing file for reading records of length bytes, never for writing (a
-    // write fails with 70): 52, 53, 55, 71, 72, 7 (5 for a length outside 1 to 32767).
+    // write fails with writeprotect): badfilenumber, filenotfound, alreadyopen, notready,
+    // mediaerror, outofmemory (illegalcall for a length outside 1 to 32767).
     void openrecordsread(int number, const text& name, int length);
-    // Reads record current + 1; past the end of the file it reads zero bytes: 54, 5, 71, 72.
+    // Reads record current + 1; past the end of the file it reads zero bytes: badfilemode,
+    // illegalcall (past the last record), notready, mediaerror.
     // The blocks after the record may be read with it and kept for the next records; a
     // failing read of them is never reported as such: the record's own blocks are then read
     // alone, and only their failure fails the record.
     void readnext(int number);
     // The record buffer itself, valid until the next operation on the number; never fails.
     std::string_view recordview(int number) const;
+    // The record buffer as a text of record length characters; never fails.
+    text recordtext(int number) const { return text(recordview(number)); }
     // The records after the current one, up to most of them, that the blocks read ahead
     // hold whole: one view of record length bytes for each, in order; empty when the next
     // record is not held so. Reads nothing and changes nothing; the view is valid until the
@@ -57,9 +64,10 @@ public:
     void takeahead(int number, int n);
     // Fills the record buffer from t, blanks after its end; never fails, writes nothing.
     void setrecord(int number, std::string_view t);
-    // Writes the record buffer as record current + 1: 54, 5, 57, 61 (the file is then
-    // closed), 67, 70, 71, 72. A failure leaves the current record as it was, so a retry
-    // writes the same.
+    // Writes the record buffer as record current + 1: badfilemode, illegalcall (past the last
+    // record), deviceio, diskfull (the file is then closed), toomanyfiles, writeprotect,
+    // notready, mediaerror. A failure leaves the current record as it was, so a retry writes
+    // the same.
     void writenext(int number);
     // Writes record length bytes from data as record current + 1, as setrecord and writenext
     // would but without the copy into the record buffer, which keeps what it held; fails as
@@ -67,10 +75,11 @@ public:
     void writerecord(int number, const char* data);
     // Ends the file as a new one would end after the records written since it was opened:
     // zero bytes after the last record in its last block, and nothing after that block, so
-    // that nothing of an older file stays after what this run wrote: 54, 57, 61, 70, 71, 72.
+    // that nothing of an older file stays after what this run wrote: badfilemode, deviceio,
+    // diskfull, writeprotect, notready, mediaerror.
     void shortentowritten(int number);
     // Holds the file open under number for this program alone until it is closed; false
-    // when another program holds it: 52, 54.
+    // when another program holds it: badfilenumber, badfilemode.
     bool holdalone(int number);
     // Closes every open file; each number is free afterwards even when a close fails. The
     // records still gathered are written first.
@@ -81,9 +90,10 @@ public:
     // written one by one would have left. For a copy made where nobody waits to see each
     // record on the disk: a failure to write blocks is reported by the record write or the
     // close that hands them over, and nothing of the file can be read back before it is
-    // closed. Fails with 54.
+    // closed. Fails with badfilemode.
     void gatherwrites(int number);
-    // The identity of an open file, to tell whether two numbers hold one file: 52, 54.
+    // The identity of an open file, to tell whether two numbers hold one file: badfilenumber,
+    // badfilemode.
     fileidentity identity(int number);
     // The record last read or written (0 before the first); 0 for a number not open.
     std::uint16_t current(int number) const;
@@ -154,27 +164,8 @@ private:
     std::array<file, maxrecordfile + 1> files{};  // [number], 0 unused
 };
 
-// The record operations by their own names, on the program's record files.
-inline void openread(recordfiles& f, int number, const text& name) { f.openread(number, name); }
-inline void openrecords(recordfiles& f, int number, const text& name, int length) {
-    f.openrecords(number, name, length);
-}
-inline void readnext(recordfiles& f, int number) { f.readnext(number); }
-inline std::string_view recordview(const recordfiles& f, int number) { return f.recordview(number); }
-// The record buffer as a text of record length characters; never fails.
-inline text recordtext(const recordfiles& f, int number) { return text(f.recordview(number)); }
-inline void setrecord(recordfiles& f, int number, std::string_view t) { f.setrecord(number, t); }
-inline void writenext(recordfiles& f, int number) { f.writenext(number); }
-inline void writerecord(recordfiles& f, int number, const char* data) { f.writerecord(number, data); }
-inline void openrecordsread(recordfiles& f, int number, const text& name, int length) {
-    f.openrecordsread(number, name, length);
-}
-inline void shortentowritten(recordfiles& f, int number) { f.shortentowritten(number); }
-inline bool holdrecords(recordfiles& f, int number) { return f.holdalone(number); }
-inline void closeall(recordfiles& f) { f.closeall(); }
-inline fileidentity recordidentity(recordfiles& f, int number) { return f.identity(number); }
-inline std::string_view heldahead(const recordfiles& f, int number, int most) {
-    return f.heldahead(number, most);
-}
-inline void takeahead(recordfiles& f, int number, int n) { f.takeahead(number, n); }
-inline void gatherwrites(recordfiles& f, int number) { f.gatherwrites(number); }
+// The programs' two record files: the document, read, and its copy, written.
+namespace recordfile {
+constexpr int document = 1;
+constexpr int copy = 2;
+}  // namespace recordfile

@@ -1,6 +1,6 @@
 #include "run/handler.h"
 
-#include "run/failurescreens.h"
+#include "screens/failurescreens.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ namespace {
 // question.
 [[noreturn]] void restart(session& s) {
     try {
-        closeall(s.files);
+        s.files.closeall();
     } catch (const failure&) {
         // Whatever the close reports, the fresh run opens its files anew.
     }
@@ -25,17 +25,13 @@ bool isdiskfailure(int code) {
            code == err::notready || code == err::mediaerror;
 }
 
-// A number cut short by the end of the text is mended, not shown: part of every copy.
-bool repairable(const session& s, int code, int site) {
-    return code == err::illegalcall && site == s.info.sites.ruleremoval;
-}
-
-failureoutcome dispatch(session& s, int code, int site) {
+void dispatch(session& s, int code, int site) {
     if (code == err::badfilenumber || code == err::filenotfound) {
-        if (notfoundscreen(s.con, s.info.handler.notfoundnamesfile, s.run.infile)) clearandend(s);
+        bool named = s.info.handler.notfoundnamesfile;
+        if (showproblems(s.con, named ? notfoundnamed : notfound, named ? &s.run.infile : nullptr))
+            clearandend(s);
         restart(s);
     }
-    if (repairable(s, code, site)) return failureoutcome::repair;
     if (isdiskfailure(code)) {
         beep(s.con);
         clearscreen(s.con);
@@ -49,7 +45,7 @@ failureoutcome dispatch(session& s, int code, int site) {
         case err::writeprotect:
             if (writeprotectedscreen(s.con)) clearandend(s);
             clearscreen(s.con);
-            return failureoutcome::retry;
+            return;
         case err::notready:
             if (notreadyscreen(s.con, s.info.handler.notreadyrows, s.info.handler.notreadylastlineend))
                 clearandend(s);
@@ -73,39 +69,23 @@ failureoutcome dispatch(session& s, int code, int site) {
 
 }  // namespace
 
-// The copy would be written over the document while it is still being read: refused
-// before anything is written.
-void refusesamefile(session& s) {
+void refusecopy(session& s, const problemscreen& screen) {
     try {
-        closeall(s.files);
+        s.files.closeall();
     } catch (const failure&) {
         // Nothing was written; the files are gone either way.
     }
-    if (samefilescreen(s.con)) clearandend(s);
+    if (showproblems(s.con, screen)) clearandend(s);
     restart(s);
 }
 
-// Another run holds the copy: refused before anything is written, as a copy that would be
-// the document is.
-void refusecopyinuse(session& s) {
+void handlefailure(session& s, int code, int site) {
     try {
-        closeall(s.files);
-    } catch (const failure&) {
-        // Nothing was written; the files are gone either way.
-    }
-    if (copyinusescreen(s.con)) clearandend(s);
-    restart(s);
-}
-
-failureoutcome handlefailure(session& s, int code, int site) {
-    if (s.unattended) {
-        if (repairable(s, code, site)) return failureoutcome::repair;
-        throw copyfailed{code, site};
-    }
-    try {
-        return dispatch(s, code, site);
+        dispatch(s, code, site);
     } catch (const failure&) {
         // The handler's own screens do not fail; should one all the same, the program ends.
         endprogram(s);
     }
 }
+
+void handlerroute::fail(int code, int site) { handlefailure(owner, code, site); }

@@ -3,7 +3,7 @@
 void endprogram(session& s) {
     lineend(s.con);
     try {
-        closeall(s.files);
+        s.files.closeall();
     } catch (const failure&) {
         // The program ends whatever the close reports.
     }

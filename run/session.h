@@ -2,31 +2,24 @@
 // and the description of the program (parno or stripno) that the shared code reads.
 #pragma once
 
-#include <array>
-
-#include "console/console.h"
-#include "records/recordfiles.h"
-#include "copy/scanstate.h"
-#include "screens/screentexts.h"
-#include "run/sites.h"
+#include "base/failuresites.h"
 #include "base/text.h"
+#include "console/console.h"
+#include "copy/copycontext.h"
+#include "records/recordfiles.h"
+#include "screens/dialog.h"
+#include "screens/progress.h"
+#include "screens/screentexts.h"
 
-constexpr int sixlistsize = 1000;
-
-struct runstate {
-    text infile;
-    text drive;
-    text outfile;
-    int16 parnum = 1;    // parno: the number the next paragraph receives
-    int16 parcount = 1;  // stripno: one more than the paragraphs recognised so far
-    std::array<int16, sixlistsize + 1> sixlist{};  // [1..1000], 0 meaning no entry
-    int16 sixnext = 1;
+// One run from the file name question to the completion screen: the names the dialogs
+// settle, the rule's counters and the scanning state.
+struct runstate : runnames, copycounts {
     scanstate scan;
 };
 
 // What tells the twins apart: their texts, failure site numbers and a few flags. Each
 // program has one constant description; the shared code reads it.
-struct programinfo {
+struct description {
     const char* name;  // "parno" or "stripno"
     bool numbering;    // parno
     sitetable sites;
@@ -49,22 +42,38 @@ struct platformset {
     drives& disks;
 };
 
+struct session;
+
+// The interactive failure route: the failure handler and its screens (run/handler).
+class handlerroute final : public failureroute {
+public:
+    explicit handlerroute(session& s) : owner(s) {}
+    // Returns for a retry; ends the program or restarts the run by throwing.
+    void fail(int code, int site) override;
+
+private:
+    session& owner;
+};
+
 struct session {
     // limit: the record files' byte position limit (lower only in tests).
-    session(const programinfo& p, const platformset& ps, std::uint64_t limit = recordlimit)
-        : info(p), con(ps.screen, ps.keys, ps.time, ps.sound), files(ps.disks, limit) {}
+    session(const description& p, const platformset& ps, std::uint64_t limit = recordlimit)
+        : info(p), con(ps.screen, ps.keys, ps.time, ps.sound), files(ps.disks, limit),
+          route(*this), progress(con), road{files, run.scan, run, p.sites, route, &progress},
+          ui{con, route, p.sites, *p.screens, run, run} {}
     session(const session&) = delete;
     session& operator=(const session&) = delete;
 
-    const programinfo& info;
+    const description& info;
     console con;
     recordfiles files;
     runstate run;
     bool endedbybreak = false;  // "*Break": the last screen is left visible
     bool completed = false;     // the end came from the completion screen's key
-    // A copy made from the shell: nothing is shown, and a failure ends the copy rather than
-    // asking anyone (see handlefailure).
-    bool unattended = false;
+    handlerroute route;
+    consoleprogress progress;
+    copycontext road;  // the copy of the run's document, failures going to the handler
+    dialog ui;         // the dialogs and screens of the run
 };
 
 // The exit statuses of the interactive programs: the completion screen's key alone is a

@@ -1,7 +1,6 @@
 #include "screens/completion.h"
 
 #include "console/placedtext.h"
-#include "run/attempt.h"
 
 namespace {
 
@@ -10,9 +9,9 @@ namespace {
 const text back(1, static_cast<char>(ctl::cursorleft));
 
 void writeentry(console& c, int16 entry) {
-    writenumber(c, entry, false);
-    writetext(c, back, false);
-    writetext(c, ",", false);
+    writenumber(c, entry, nolineend);
+    writetext(c, back, nolineend);
+    writetext(c, ",", nolineend);
 }
 
 void tune(console& c) {
@@ -24,39 +23,38 @@ void tune(console& c) {
 
 }  // namespace
 
-void sixreport(console& c, const runstate& run) {
-    const auto& list = run.sixlist;
-    writeat(c, 19, 5, "possible erroneous six space paragraph(s)", true);
-    writeat(c, 20, 5, "before paragraph(s): ", false);
+void sixreport(console& c, const copycounts& counts) {
+    const auto& list = counts.sixlist;
+    writeat(c, 19, 5, "possible erroneous six space paragraph(s)", thenlineend);
+    writeat(c, 20, 5, "before paragraph(s): ", nolineend);
     writeentry(c, list[1]);
     for (int i = 2; i <= sixlistsize; ++i) {
         if (cursorcolumn(c) > 70) tabto(c, 10);
         if (list[static_cast<std::size_t>(i)] == 0) {
-            writetext(c, back, false);
-            writetext(c, " ", false);
+            writetext(c, back, nolineend);
+            writetext(c, " ", nolineend);
             return;
         }
         writeentry(c, list[static_cast<std::size_t>(i)]);
     }
 }
 
-void showcompletion(session& s) {
-    const completiontexts& t = s.info.screens->completion;
-    attempt(s, s.info.sites.lastrecord, [&] {
-        tune(s.con);
-        clearscreen(s.con);
-        writeat(s.con, 10, t.donecolumn, t.done, true);
-        writeat(s.con, 15, 10, t.filelabel, false);
-        writetext(s.con, s.run.outfile, true);
-        writeat(s.con, 24, 25, "press any key to return to system", false);
+void showcompletion(dialog& d, const std::function<void()>& end) {
+    const completiontexts& t = d.texts.completion;
+    attempt(d.route, d.sites.lastrecord, [&] {
+        tune(d.con);
+        clearscreen(d.con);
+        writeat(d.con, 10, t.donecolumn, t.done, thenlineend);
+        writeat(d.con, 15, 10, t.filelabel, nolineend);
+        writetext(d.con, d.names.outfile, thenlineend);
+        writeat(d.con, 24, 25, "press any key to return to system", nolineend);
         // Entries are never 0 while the numbers stay between 1 and 32767: two zeros
         // mean the list is empty.
-        if (s.run.sixlist[1] != 0 || s.run.sixlist[2] != 0) sixreport(s.con, s.run);
+        if (d.counts.sixlist[1] != 0 || d.counts.sixlist[2] != 0) sixreport(d.con, d.counts);
     });
-    attempt(s, s.info.sites.finalkey, [&] {
-        waitkey(s.con);
-        clearscreen(s.con);
-        s.completed = true;
-        endprogram(s);
+    attempt(d.route, d.sites.finalkey, [&] {
+        waitkey(d.con);
+        clearscreen(d.con);
+        end();
     });
 }

@@ -2,9 +2,12 @@
 // list of six-blank lines, and a key that ends the program.
 #pragma once
 
-#include "run/session.h"
+#include <functional>
 
-// Plays the tune, shows the screen, waits for a key and ends the program (programend).
-void showcompletion(session& s);
+#include "screens/dialog.h"
+
+// Plays the tune, shows the screen, waits for a key and ends the program: end, called under
+// the final key's site, does not return.
+void showcompletion(dialog& d, const std::function<void()>& end);
 // The six-space list from row 19 on: each entry with a comma, the last comma replaced.
-void sixreport(console& c, const runstate& run);
+void sixreport(console& c, const copycounts& counts);

@@ -1,70 +1,57 @@
 #include "screens/defaultsdialog.h"
 
-#include "run/attempt.h"
+#include "base/copyname.h"
 #include "console/lineinput.h"
 #include "console/placedtext.h"
 
-namespace {
-
-// The extension as answered: what follows the first period, at most three characters,
-// the copy's own for an empty answer. Its case is kept.
-text extensionof(const text& answer) {
-    text ext = answer.empty() ? text(copyextension) : answer;
-    int p = position(".", ext);
-    if (p > 0) ext = midtext(ext, p + 1, maxtextlength);
-    return lefttext(ext, 3);
-}
-
-}  // namespace
-
-void askdefaults(session& s) {
-    const defaultstexts& t = s.info.screens->defaults;
-    const sitetable& site = s.info.sites;
-    attempt(s, site.defaultsshown, [&] {
-        clearscreen(s.con);
-        writeat(s.con, 5, 10, t.defaultline, true);
-        writeat(s.con, 7, 10, "to the same disk it reads from -- in this case, it is drive ", false);
-        writequoted(s.con, s.run.drive, true);
-        writeat(s.con, 10, 10, "Which drive would you like the program to write to?", true);
+void askdefaults(dialog& d) {
+    const defaultstexts& t = d.texts.defaults;
+    const sitetable& site = d.sites;
+    attempt(d.route, site.defaultsshown, [&] {
+        clearscreen(d.con);
+        writeat(d.con, 5, 10, t.defaultline, thenlineend);
+        writeat(d.con, 7, 10, "to the same disk it reads from -- in this case, it is drive ", nolineend);
+        writequoted(d.con, d.names.drive, thenlineend);
+        writeat(d.con, 10, 10, "Which drive would you like the program to write to?", thenlineend);
     });
 
     text letter;
-    attempt(s, site.defaultsdrive, [&] {
-        text key = waitkey(s.con);
+    attempt(d.route, site.defaultsdrive, [&] {
+        text key = waitkey(d.con);
         if (t.refuseskeybelowa) {
             while (code(key) < 'A') {
-                beep(s.con);
-                key = waitkey(s.con);
+                beep(d.con);
+                key = waitkey(d.con);
             }
         }
         if (code(key) < 'A')
-            letter = s.run.drive;
-        else if (s.info.screens->input.upcase)
-            attempt(s, site.upcasename, [&] { letter = upcase(key); });
+            letter = d.names.drive;
+        else if (d.texts.input.upcase)
+            attempt(d.route, site.upcasename, [&] { letter = upcase(key); });
         else
             letter = key;
-        writeat(s.con, 10, 62, letter, true);
-        s.run.outfile = join(letter, midtext(s.run.outfile, 2, maxtextlength));
-        writeat(s.con, 17, 10, t.extensionline, false);
-        writequoted(s.con, text(".") + copyextension, true);
+        writeat(d.con, 10, 62, letter, thenlineend);
+        d.names.outfile = join(letter, midtext(d.names.outfile, 2, maxtextlength));
+        writeat(d.con, 17, 10, t.extensionline, nolineend);
+        writequoted(d.con, text(".") + copyextension, thenlineend);
     });
 
-    attempt(s, site.defaultsext, [&] {
-        discardkeys(s.con);
-        placecursor(s.con, 20, 10);
-        text answer = inputtext(s.con, "What extension would you like");
-        text kept = lefttext(s.run.outfile, static_cast<int>(s.run.outfile.size()) - 3);
-        s.run.outfile = join(kept, extensionof(answer));
-        clearscreen(s.con);
+    attempt(d.route, site.defaultsext, [&] {
+        discardkeys(d.con);
+        placecursor(d.con, 20, 10);
+        text answer = inputtext(d.con, "What extension would you like");
+        text kept = lefttext(d.names.outfile, static_cast<int>(d.names.outfile.size()) - 3);
+        d.names.outfile = join(kept, extensionof(answer));
+        clearscreen(d.con);
     });
 }
 
-void offerdefaults(session& s) {
-    attempt(s, s.info.sites.offer, [&] {
-        placecursor(s.con, 10, 13);
-        writepieces(s.con, "press \"Y\" if you want to change the program's defaults", true);
+void offerdefaults(dialog& d) {
+    attempt(d.route, d.sites.offer, [&] {
+        placecursor(d.con, 10, 13);
+        writepieces(d.con, "press \"Y\" if you want to change the program's defaults", thenlineend);
     });
     text k;
-    attempt(s, s.info.sites.opening, [&] { k = waitkey(s.con); });
-    if (k == "Y" || k == "y") askdefaults(s);
+    attempt(d.route, d.sites.opening, [&] { k = waitkey(d.con); });
+    if (k == "Y" || k == "y") askdefaults(d);
 }

@@ -2,10 +2,10 @@
 // put in place of the first character and the last three characters of outfile.
 #pragma once
 
-#include "run/session.h"
+#include "screens/dialog.h"
 
 // Changes outfile. Begins and ends by clearing the screen.
-void askdefaults(session& s);
+void askdefaults(dialog& d);
 
 // "press "Y" if you want ..." and, on Y, the output defaults dialog.
-void offerdefaults(session& s);
+void offerdefaults(dialog& d);

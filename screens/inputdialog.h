@@ -2,7 +2,7 @@
 // a confirmation for a drive outside A to D), and the output name derived from it.
 #pragma once
 
-#include "run/session.h"
+#include "screens/dialog.h"
 
 // Sets infile, drive and outfile. Begins by clearing the screen.
-void askinputfile(session& s);
+void askinputfile(dialog& d);

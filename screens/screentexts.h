@@ -4,10 +4,6 @@
 
 #include <span>
 
-// The extension of the copy, put after the period of the output name and offered by the
-// output defaults dialog.
-inline constexpr const char* copyextension = "PNX";
-
 // One written text of a help page, written in pieces around its double quotes.
 struct helpline {
     const char* text;

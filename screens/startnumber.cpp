@@ -2,11 +2,11 @@
 
 #include "console/lineinput.h"
 
-void askstartnumber(session& s) {
-    discardkeys(s.con);
-    clearscreen(s.con);
-    placecursor(s.con, 10, 27);
-    int16 n = inputinteger(s.con, "beginning paragraph number");
-    clearscreen(s.con);
-    s.run.parnum = n < 1 ? int16{1} : n;
+void askstartnumber(dialog& d) {
+    discardkeys(d.con);
+    clearscreen(d.con);
+    placecursor(d.con, 10, 27);
+    int16 n = inputinteger(d.con, "beginning paragraph number");
+    clearscreen(d.con);
+    d.counts.parnum = n < 1 ? int16{1} : n;
 }

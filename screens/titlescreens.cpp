@@ -1,7 +1,6 @@
 #include "screens/titlescreens.h"
 
 #include "console/placedtext.h"
-#include "run/attempt.h"
 
 namespace {
 
@@ -18,38 +17,38 @@ void writepage(console& c, const helppage& page) {
 
 }  // namespace
 
-void pressanykey(session& s, const int (&sites)[3]) {
-    attempt(s, sites[0], [&] { writeat(s.con, 25, 27, "press any key to continue", false); });
-    attempt(s, sites[1], [&] { discardkeys(s.con); });
-    attempt(s, sites[2], [&] {
-        waitkey(s.con);
-        clearscreen(s.con);
+void pressanykey(dialog& d, const int (&sites)[3]) {
+    attempt(d.route, sites[0], [&] { writeat(d.con, 25, 27, "press any key to continue", nolineend); });
+    attempt(d.route, sites[1], [&] { discardkeys(d.con); });
+    attempt(d.route, sites[2], [&] {
+        waitkey(d.con);
+        clearscreen(d.con);
     });
 }
 
-void showhelp(session& s) {
-    const titletexts& t = s.info.screens->title;
-    attempt(s, t.sites.page[0], [&] { clearscreen(s.con); });
+void showhelp(dialog& d) {
+    const titletexts& t = d.texts.title;
+    attempt(d.route, t.sites.page[0], [&] { clearscreen(d.con); });
     for (int i = 0; i < 2; ++i) {
-        attempt(s, t.sites.page[i], [&] { writepage(s.con, t.pages[i]); });
-        pressanykey(s, t.sites.keywait[i]);
+        attempt(d.route, t.sites.page[i], [&] { writepage(d.con, t.pages[i]); });
+        pressanykey(d, t.sites.keywait[i]);
     }
 }
 
-void showtitle(session& s) {
-    const titletexts& t = s.info.screens->title;
-    attempt(s, s.info.sites.startup, [&] {
-        writeat(s.con, 6, t.namecolumn, t.name, true);
-        writeat(s.con, 10, t.purposecolumn, t.purpose, true);
-        writeat(s.con, 14, 20, "free software: copy it, share it and change it", true);
-        writeat(s.con, 15, 39, "no payment is asked", true);
-        writeat(s.con, 19, 34, "version 2.00", true);
-        placecursor(s.con, 24, 26);
-        writepieces(s.con, "press \"?\" for documentation", false);
-        writeat(s.con, 25, 24, "press any other key to continue", false);
+void showtitle(dialog& d) {
+    const titletexts& t = d.texts.title;
+    attempt(d.route, d.sites.startup, [&] {
+        writeat(d.con, 6, t.namecolumn, t.name, thenlineend);
+        writeat(d.con, 10, t.purposecolumn, t.purpose, thenlineend);
+        writeat(d.con, 14, 20, "free software: copy it, share it and change it", thenlineend);
+        writeat(d.con, 15, 39, "no payment is asked", thenlineend);
+        writeat(d.con, 19, 34, "version 2.00", thenlineend);
+        placecursor(d.con, 24, 26);
+        writepieces(d.con, "press \"?\" for documentation", nolineend);
+        writeat(d.con, 25, 24, "press any other key to continue", nolineend);
     });
-    if (t.discardkeys) attempt(s, s.info.sites.titlediscard, [&] { discardkeys(s.con); });
+    if (t.discardkeys) attempt(d.route, d.sites.titlediscard, [&] { discardkeys(d.con); });
     text key;
-    attempt(s, s.info.sites.titlekey, [&] { key = waitkey(s.con); });
-    if (key == "?") showhelp(s);
+    attempt(d.route, d.sites.titlekey, [&] { key = waitkey(d.con); });
+    if (key == "?") showhelp(d);
 }

@@ -2,12 +2,12 @@
 // it, drawn from the program's own texts.
 #pragma once
 
-#include "run/session.h"
+#include "screens/dialog.h"
 
 // Draws the title screen, waits for a key and shows the help pages on "?".
-void showtitle(session& s);
+void showtitle(dialog& d);
 // The two help pages, each followed by pressanykey.
-void showhelp(session& s);
+void showhelp(dialog& d);
 // "press any key to continue" on row 25; earlier keys discarded, a key awaited, the screen
 // cleared. sites: the prompt, the discarding, the wait.
-void pressanykey(session& s, const int (&sites)[3]);
+void pressanykey(dialog& d, const int (&sites)[3]);

@@ -82,7 +82,7 @@ const screentexts screens = {
 }  // namespace
 
 // stripno has no discarding before the title and no upcase of its own: those sites are 0.
-const programinfo stripnoinfo = {
+const description stripnodescription = {
     .name = "stripno",
     .numbering = false,
     .sites =

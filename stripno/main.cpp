@@ -1,4 +1,4 @@
 #include "program/terminalmain.h"
 #include "stripno/description.h"
 
-int main(int argc, char** argv) { return programmain(stripnoinfo, argc, argv); }
+int main(int argc, char** argv) { return programmain(stripnodescription, argc, argv); }

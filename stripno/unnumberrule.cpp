@@ -1,38 +1,37 @@
 #include "stripno/unnumberrule.h"
 
-#include "run/attempt.h"
 #include "copy/rulesteps.h"
 
 namespace {
 
 constexpr std::string_view progresslabel = "unnumbering paragraph";
 
-void unnumber(session& s) {
-    runstate& r = s.run;
-    int digits = olddigits(r.scan);
-    if (digits > 0) removeoldnumber(s, digits);
-    attempt(s, s.info.sites.rulecount, [&] {
+void unnumber(copycontext& c) {
+    copycounts& r = c.counts;
+    int digits = olddigits(c.scan);
+    if (digits > 0) removeoldnumber(c, digits);
+    attempt(c.route, c.sites.rulecount, [&] {
         // The count stays at 32767 rather than wrap: a six-space entry of 0 or below would
         // end or spoil the list that the completion screen shows.
         if (r.parcount < 32767) r.parcount = wrapadd(r.parcount, 1);
-        showprogress(s.con, progresslabel, r.parcount);
+        showprogress(c, progresslabel, r.parcount);
     });
 }
 
 }  // namespace
 
-void unnumberparagraph(session& s) {
-    runstate& r = s.run;
-    if (!enoughtext(r.scan)) return;
-    switch (indentafter(r.scan)) {
+void unnumberparagraph(copycontext& c) {
+    copycounts& r = c.counts;
+    if (!enoughtext(c.scan)) return;
+    switch (indentafter(c.scan)) {
     case lineindent::sixblanks:
         notesixblanks(r, r.parcount);
         break;
     case lineindent::paragraph:
-        unnumber(s);
+        unnumber(c);
         break;
     case lineindent::none:
         break;
     }
-    moveline(s);
+    moveline(c);
 }

@@ -1,7 +1,8 @@
 // stripno's paragraph rule: every paragraph after a line end loses the number, period and
-// two characters that parno put after its five blanks, and is counted.
+// two characters that parno put after its five blanks, and is counted. Throws as
+// copy/copycontext.h says.
 #pragma once
 
-#include "run/session.h"
+#include "copy/copycontext.h"
 
-void unnumberparagraph(session& s);
+void unnumberparagraph(copycontext& c);

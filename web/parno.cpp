@@ -1,4 +1,4 @@
 #include "parno/description.h"
 #include "web/webmain.h"
 
-int main() { return runinpage(parnoinfo); }
+int main() { return runinpage(parnodescription); }

@@ -7,7 +7,7 @@
 #include "platform/web/webpc.h"
 #include "program/sequence.h"
 
-int runinpage(const programinfo& info) {
+int runinpage(const description& info) {
     webdisplay screen;
     webkeyboard keys;
     webclock clock;

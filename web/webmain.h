@@ -4,4 +4,4 @@
 
 #include "run/session.h"
 
-int runinpage(const programinfo& info);
+int runinpage(const description& info);

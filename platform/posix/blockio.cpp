@@ -1,5 +1,6 @@
 #include "platform/posix/blockio.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,4 +34,28 @@ int writeall(int fd, const std::uint8_t* buffer, std::size_t want, off_t at) {
         done += static_cast<std::size_t>(k);
     }
     return 0;
+}
+
+int readonce(int fd, std::uint8_t* buffer, std::size_t want, std::size_t& got) {
+    got = 0;
+    for (;;) {
+        ssize_t k = ::read(fd, buffer, want);
+        if (k >= 0) {
+            got = static_cast<std::size_t>(k);
+            return 0;
+        }
+        if (errno != EINTR) return errno;
+    }
+}
+
+int openunbroken(const char* path, int flags, mode_t mode) {
+    int fd;
+    do {
+        fd = ::open(path, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+fileidentity identityof(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/sound.h"
+#include "platform/clock.h"
 
 // The monotonic clock now, in nanoseconds. Never fails.
 std::int64_t monotonicnanoseconds();

@@ -13,7 +13,7 @@
 #include <new>
 
 #include "base/failurecodes.h"
-#include "platform/dosnames.h"
+#include "platform/hostnames.h"
 #include "platform/posix/blockio.h"
 #include "platform/posix/errors.h"
 
@@ -21,7 +21,7 @@ namespace {
 
 // Drive 0 is the current drive, A; -1 for what is no letter.
 int driveslot(char drive) {
-    char d = drive == 0 ? 'A' : dosupper(drive);
+    char d = drive == 0 ? 'A' : upcase(drive);
     return d >= 'A' && d <= 'Z' ? d - 'A' : -1;
 }
 
@@ -289,7 +289,7 @@ fileidentity posixdrives::identity(int handle) {
     openfile* f = file(handle);
     struct stat st {};
     if (f == nullptr || ::fstat(f->fd, &st) != 0) return {};
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return identityof(st);
 }
 
 int posixdrives::shorten(int handle, std::uint64_t bytes) {

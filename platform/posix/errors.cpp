@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <iterator>
 
+#include "base/failurecodes.h"
+
 namespace {
 
 struct errorentry {
@@ -14,10 +16,12 @@ struct errorentry {
 // diskette; a missing medium is a drive that is not ready; whatever else the host reports
 // for the disk is a media error.
 const errorentry errortable[] = {
-    {ENOENT, 53},    {ENOTDIR, 53},   {EISDIR, 53},  {ELOOP, 53},     {EROFS, 70},
-    {EACCES, 70},    {EPERM, 70},     {ENOSPC, 61},  {EDQUOT, 61},    {EFBIG, 61},
-    {EIO, 72},       {ENXIO, 71},     {ENODEV, 71},  {ENOMEDIUM, 71}, {EMFILE, 67},
-    {ENFILE, 67},    {EEXIST, 67},    {ENOMEM, 7},
+    {ENOENT, err::filenotfound},    {ENOTDIR, err::filenotfound}, {EISDIR, err::filenotfound},
+    {ELOOP, err::filenotfound},     {EROFS, err::writeprotect},   {EACCES, err::writeprotect},
+    {EPERM, err::writeprotect},     {ENOSPC, err::diskfull},      {EDQUOT, err::diskfull},
+    {EFBIG, err::diskfull},         {EIO, err::mediaerror},       {ENXIO, err::notready},
+    {ENODEV, err::notready},        {ENOMEDIUM, err::notready},   {EMFILE, err::toomanyfiles},
+    {ENFILE, err::toomanyfiles},    {EEXIST, err::toomanyfiles},  {ENOMEM, err::outofmemory},
 };
 
 }  // namespace
@@ -25,11 +29,11 @@ const errorentry errortable[] = {
 int errorcode(int error) {
     for (const auto& e : errortable)
         if (e.error == error) return e.code;
-    return 72;
+    return err::mediaerror;
 }
 
 int createcode(int error) {
-    if (error == ENOSPC || error == EDQUOT) return 67;
+    if (error == ENOSPC || error == EDQUOT) return err::toomanyfiles;
     int code = errorcode(error);
-    return code == 53 ? 67 : code;
+    return code == err::filenotfound ? err::toomanyfiles : code;
 }

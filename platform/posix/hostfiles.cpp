@@ -24,7 +24,7 @@ void hostfiles::place(const char* base, int fd, bool copy, fileidentity identity
     error = 0;
 }
 
-hostfiles::placed* hostfiles::at(int handle) {
+hostfiles::placed* hostfiles::file(int handle) {
     placed* p = handle == documenthandle ? &document : handle == copyhandle ? &output : nullptr;
     return p != nullptr && p->open ? p : nullptr;
 }
@@ -56,14 +56,14 @@ int hostfiles::create(const dosname& name, int& handle) {
 }
 
 int hostfiles::length(int handle, std::uint64_t& bytes) {
-    placed* p = at(handle);
+    placed* p = file(handle);
     if (p == nullptr) return err::mediaerror;
     bytes = p->size;
     return err::none;
 }
 
 int hostfiles::readblocks(int handle, std::uint32_t first, int count, std::uint8_t* buffer) {
-    placed* p = at(handle);
+    placed* p = file(handle);
     if (p == nullptr || handle == copyhandle) return err::mediaerror;
     if (count <= 0) return err::none;
     std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
@@ -78,7 +78,7 @@ int hostfiles::readblocks(int handle, std::uint32_t first, int count, std::uint8
 int hostfiles::writeblocks(int handle, std::uint32_t first, int count,
                            const std::uint8_t* buffer) {
     if (handle != copyhandle) return err::writeprotect;  // the document is never written to
-    if (at(handle) == nullptr || first != written) return err::mediaerror;
+    if (file(handle) == nullptr || first != written) return err::mediaerror;
     if (count <= 0) return err::none;
     std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
     // In order from the start, so that the copy may be a pipe.
@@ -88,18 +88,18 @@ int hostfiles::writeblocks(int handle, std::uint32_t first, int count,
 }
 
 int hostfiles::close(int handle) {
-    placed* p = at(handle);
+    placed* p = file(handle);
     if (p == nullptr) return err::mediaerror;
     p->open = false;
     return err::none;
 }
 
 fileidentity hostfiles::identity(int handle) {
-    placed* p = at(handle);
+    placed* p = file(handle);
     return p == nullptr ? fileidentity{} : p->identity;
 }
 
 int hostfiles::shorten(int handle, std::uint64_t) {
     if (handle != copyhandle) return err::writeprotect;  // the document is never written to
-    return at(handle) == nullptr ? err::mediaerror : err::none;
+    return file(handle) == nullptr ? err::mediaerror : err::none;
 }

@@ -25,9 +25,9 @@ public:
     int openexisting(const dosname& name, bool forwriting, int& handle) override;
     int create(const dosname& name, int& handle) override;
     int length(int handle, std::uint64_t& bytes) override;
-    // The copy cannot be read back: 72.
+    // The copy cannot be read back: mediaerror.
     int readblocks(int handle, std::uint32_t first, int count, std::uint8_t* buffer) override;
-    // Only the copy is written, each block once and in order (72 otherwise).
+    // Only the copy is written, each block once and in order (mediaerror otherwise).
     int writeblocks(int handle, std::uint32_t first, int count,
                     const std::uint8_t* buffer) override;
     int close(int handle) override;
@@ -47,7 +47,7 @@ private:
         std::uint64_t size = 0;
     };
 
-    placed* at(int handle);
+    placed* file(int handle);
     bool named(const placed& p, const dosname& name) const;
     int failed(int e);
 

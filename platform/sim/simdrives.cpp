@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "base/failurecodes.h"
-#include "platform/dosnames.h"
+#include "platform/hostnames.h"
 
 simdrives::simdrives() : folders(1) {
     for (int i = 0; i < 26; ++i) drive[static_cast<std::size_t>(i)].nodrive = i >= 4;
@@ -29,7 +29,7 @@ void simdrives::sharefolder(char d, char with) {
 
 int simdrives::driveindex(char d) const {
     if (d == 0) d = currentdrive;
-    d = dosupper(d);
+    d = upcase(d);
     return d >= 'A' && d <= 'Z' ? d - 'A' : -1;
 }
 
@@ -148,7 +148,7 @@ int simdrives::walk(int folderat, const dosname& name) const {
     return folderat;
 }
 
-simdrives::openfile* simdrives::handlefile(int handle) {
+simdrives::openfile* simdrives::file(int handle) {
     if (handle < 0 || static_cast<std::size_t>(handle) >= open.size()) return nullptr;
     openfile& o = open[static_cast<std::size_t>(handle)];
     return o.file ? &o : nullptr;
@@ -188,12 +188,12 @@ int simdrives::create(const dosname& name, int& handle) {
     f->id = nextid++;
     folders[static_cast<std::size_t>(at)].entries[ownpart(name)] = f;
     int code = openexisting(name, true, handle);
-    if (code == err::none) handlefile(handle)->written = true;  // the new entry is on the disk
+    if (code == err::none) file(handle)->written = true;  // the new entry is on the disk
     return code;
 }
 
 int simdrives::length(int handle, std::uint64_t& bytes) {
-    openfile* o = handlefile(handle);
+    openfile* o = file(handle);
     if (o == nullptr) return err::mediaerror;
     if (int code = reach(o->drive)) return code;
     bytes = o->file->bytes.size();
@@ -201,7 +201,7 @@ int simdrives::length(int handle, std::uint64_t& bytes) {
 }
 
 int simdrives::readblocks(int handle, std::uint32_t first, int count, std::uint8_t* buffer) {
-    openfile* o = handlefile(handle);
+    openfile* o = file(handle);
     if (o == nullptr) return err::mediaerror;
     if (int code = reach(o->drive)) return code;
     if (count <= 0) return err::none;
@@ -217,7 +217,7 @@ int simdrives::readblocks(int handle, std::uint32_t first, int count, std::uint8
 
 int simdrives::writeblocks(int handle, std::uint32_t first, int count,
                            const std::uint8_t* buffer) {
-    openfile* o = handlefile(handle);
+    openfile* o = file(handle);
     if (o == nullptr) return err::mediaerror;
     if (int code = reach(o->drive)) return code;
     if (drive[static_cast<std::size_t>(o->drive)].writeprotected || !o->writable) return err::writeprotect;
@@ -237,7 +237,7 @@ int simdrives::writeblocks(int handle, std::uint32_t first, int count,
 }
 
 int simdrives::close(int handle) {
-    openfile* o = handlefile(handle);
+    openfile* o = file(handle);
     if (o == nullptr) return err::mediaerror;
     bool written = o->written;
     int d = o->drive;
@@ -249,13 +249,13 @@ int simdrives::close(int handle) {
 }
 
 fileidentity simdrives::identity(int handle) {
-    openfile* o = handlefile(handle);
+    openfile* o = file(handle);
     if (o == nullptr) return {};
     return {static_cast<std::uint64_t>(o->folder) + 1, o->file->id};
 }
 
 int simdrives::shorten(int handle, std::uint64_t bytes) {
-    openfile* o = handlefile(handle);
+    openfile* o = file(handle);
     if (o == nullptr) return err::mediaerror;
     if (int code = reach(o->drive)) return code;
     if (drive[static_cast<std::size_t>(o->drive)].writeprotected || !o->writable) return err::writeprotect;
@@ -265,7 +265,7 @@ int simdrives::shorten(int handle, std::uint64_t bytes) {
 }
 
 bool simdrives::holdalone(int handle) {
-    openfile* o = handlefile(handle);
+    openfile* o = file(handle);
     if (o == nullptr) return true;
     if (o->file->holder >= 0 && o->file->holder != handle) return false;
     o->file->holder = handle;

@@ -77,7 +77,7 @@ private:
     std::shared_ptr<simfile> entry(int folderat, const std::string& wanted) const;
     // The folder the name's own part lies in, -1 when a folder of it is not there.
     int walk(int folderat, const dosname& name) const;
-    openfile* handlefile(int handle);
+    openfile* file(int handle);
     int hostdrive(const std::string& name, std::string& entry) const;
     // The folder of a test's host name and the entry's name in it; -1 for none.
     int hostfolder(const std::string& name, std::string& entry) const;

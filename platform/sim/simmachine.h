@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "platform/sound.h"
+#include "platform/speaker.h"
 
 class simdisplay final : public display {
 public:

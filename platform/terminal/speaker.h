@@ -2,7 +2,7 @@
 // bell; a terminal has no other tones, so the rest keep their time in silence.
 #pragma once
 
-#include "platform/sound.h"
+#include "platform/speaker.h"
 
 class terminalspeaker final : public speaker {
 public:

@@ -30,19 +30,6 @@ std::string rendition(std::uint8_t attr) {
     return s + "m";
 }
 
-void appendutf8(std::string& s, char32_t u) {
-    if (u < 0x80) {
-        s += static_cast<char>(u);
-    } else if (u < 0x800) {
-        s += static_cast<char>(0xC0 | (u >> 6));
-        s += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (u >> 12));
-        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
 void place(std::string& s, int row, int column) {
     char at[24];
     std::snprintf(at, sizeof at, "\x1b[%d;%dH", row, column);

@@ -6,7 +6,8 @@
 
 #include "base/docformat.h"
 #include "base/failurecodes.h"
-#include "platform/dosnames.h"
+#include "base/text.h"
+#include "platform/hostnames.h"
 
 // Module.page.disks is the page's drives (web/page/disks.js). Drives are 0 to 3 for A to D,
 // folders the page's numbers of them (0 the top of a drive), files are handles.
@@ -56,7 +57,7 @@ namespace {
 // no drive.
 int pagedrive(char letter) {
     if (letter == 0) return 0;
-    letter = dosupper(letter);
+    letter = upcase(letter);
     return letter >= 'A' && letter <= 'D' ? letter - 'A' : -1;
 }
 

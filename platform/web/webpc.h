@@ -9,7 +9,8 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/screenimage.h"
-#include "platform/sound.h"
+#include "platform/clock.h"
+#include "platform/speaker.h"
 
 class webdisplay final : public display {
 public:

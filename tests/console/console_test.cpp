@@ -12,7 +12,7 @@ namespace {
 
 // The console of the simulated PC, set up.
 struct machine : simpc {
-    machine() : simpc(parnoinfo) {}
+    machine() : simpc(parnodescription) {}
     console& c = s.con;
     std::string row(int r) { return rowtext(c.image, r); }
 };

@@ -32,7 +32,7 @@ keys operator+(keys a, const keys& b) {
 
 // The console of the simulated PC, set up, and the keys of a test typed on it.
 struct machine : simpc {
-    machine() : simpc(parnoinfo) {}
+    machine() : simpc(parnodescription) {}
     console& c = s.con;
     void press(const keys& ks) {
         for (const auto& one : ks) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "run/attempt.h"
+#include "run/handler.h"
 #include "copy/scanner.h"
 #include "tests/support/simpc.h"
 #include "tests/support/transform.h"
@@ -68,7 +68,7 @@ const scancase cases[] = {
 
 TEST(Scanner, CopiesAsTheScanningStepsRequire) {
     for (const scancase& c : cases) {
-        for (const programinfo* p : {&numberingprogram(), &unnumberingprogram()}) {
+        for (const description* p : {&numberingprogram(), &unnumberingprogram()}) {
             SCOPED_TRACE(std::string(c.name) + " (" + p->name + ")");
             transformresult r = transform(*p, c.document);
             EXPECT_EQ(r.copy.size(), c.copy.size());
@@ -106,7 +106,7 @@ TEST(Scanner, NumberAcrossTheFillBoundary) {
     std::string before = filler(1519) + "\n";
     std::string doc = before + blanked("_____12.__Text of the paragraph.\r\n") + filler(600) + "\x1a";
     ASSERT_EQ(before.size(), 1520u);
-    for (const programinfo* p : {&numberingprogram(), &unnumberingprogram()}) {
+    for (const description* p : {&numberingprogram(), &unnumberingprogram()}) {
         SCOPED_TRACE(p->name);
         transformresult r = transform(*p, doc);
         std::string expected = before + (p->numbering ? blanked("_____1.__Text") : blanked("_____Text")) +
@@ -168,17 +168,17 @@ const std::string fivedoc = filler(1100) + "\x1a";
 
 TEST(ScannerFailures, SiteOfEachStepOnGenericScreen) {
     for (const sitecase& c : sitecases) {
-        for (const programinfo* p : {&numberingprogram(), &unnumberingprogram()}) {
+        for (const description* p : {&numberingprogram(), &unnumberingprogram()}) {
             SCOPED_TRACE(std::string(c.name) + " (" + p->name + ")");
             simpc pc(*p);
             pc.disks.put("DOC.DOC", fivedoc);
-            openrecords(pc.s.files, 1, "A:DOC.DOC", 255);
-            openrecords(pc.s.files, 2, "A:DOC.PNX", 255);
+            pc.s.files.openrecords(1, "A:DOC.DOC", 255);
+            pc.s.files.openrecords(2, "A:DOC.PNX", 255);
             pc.faults.resetcounts();
             pc.faults.failat(c.nth, 57, c.fromthereon, c.call);
             std::string shot;
             screenat(pc, "x", shot);
-            EXPECT_THROW(scandocument(pc.s, p->rule), programend);
+            EXPECT_THROW(scandocument(pc.s.road, p->rule), programend);
             int site = p->numbering ? c.parnosite : c.stripnosite;
             std::string expected = row("error #:  57 ") + "\n" +
                                    row("line:  " + std::to_string(site) + " ");
@@ -194,14 +194,14 @@ TEST(ScannerFailures, WriteProtectedCopyWrittenOnAfterAKey) {
         SCOPED_TRACE(nth);
         simpc pc(numberingprogram());
         pc.disks.put("DOC.DOC", fivedoc);
-        openrecords(pc.s.files, 1, "A:DOC.DOC", 255);
-        openrecords(pc.s.files, 2, "A:DOC.PNX", 255);
+        pc.s.files.openrecords(1, "A:DOC.DOC", 255);
+        pc.s.files.openrecords(2, "A:DOC.PNX", 255);
         pc.faults.resetcounts();
         pc.faults.failat(nth, 70, false, diskcall::writeblocks);
         std::string shot;
         screenat(pc, "y", shot);
-        scandocument(pc.s, pc.s.info.rule);
-        closeall(pc.s.files);
+        scandocument(pc.s.road, pc.s.info.rule);
+        pc.s.files.closeall();
         EXPECT_NE(shot.find("YOU ARE USING A WRITE-PROTECTED DISK"), std::string::npos);
         std::string copy = pc.disks.get("DOC.PNX");
         EXPECT_EQ(copy.substr(0, clean.size()), clean);
@@ -217,7 +217,7 @@ namespace {
 // tab in liner moving to its stop. Running out of memory at the move is code 14 and gets the
 // dump too; at any other step it gets the generic screen.
 TEST(ScannerFailures, MoveThatFailsGetsTheDump) {
-    for (const programinfo* p : {&numberingprogram(), &unnumberingprogram()}) {
+    for (const description* p : {&numberingprogram(), &unnumberingprogram()}) {
         SCOPED_TRACE(p->name);
         for (bool outofmemory : {false, true}) {
             simpc pc(*p);
@@ -230,7 +230,7 @@ TEST(ScannerFailures, MoveThatFailsGetsTheDump) {
             std::string shot;
             screenat(pc, "k", shot);
             if (outofmemory)
-                EXPECT_THROW(attempt(s, p->sites.rulemove, [] { throw std::bad_alloc{}; }),
+                EXPECT_THROW(attempt(s.route, p->sites.rulemove, [] { throw std::bad_alloc{}; }),
                              programend);
             else
                 EXPECT_THROW(handlefailure(s, 5, p->sites.rulemove), programend);
@@ -250,7 +250,7 @@ TEST(ScannerFailures, MoveThatFailsGetsTheDump) {
         simpc pc(*p);
         std::string shot;
         screenat(pc, "k", shot);
-        EXPECT_THROW(attempt(pc.s, p->sites.rulelookahead, [] { throw std::bad_alloc{}; }),
+        EXPECT_THROW(attempt(pc.s.route, p->sites.rulelookahead, [] { throw std::bad_alloc{}; }),
                      programend);
         EXPECT_EQ(shot.substr(0, 81 + 11),
                   row("error #:  14 ") + "\n" +

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "records/dosname.h"
+#include "records/splitname.h"
 #include "tests/fuzz/checks.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "run/attempt.h"
+#include "run/handler.h"
 #include "copy/scanner.h"
 #include "tests/fuzz/checks.h"
 #include "tests/support/simpc.h"
@@ -25,7 +25,7 @@ bool islineend(unsigned c) { return c == doc::linefeed || c == doc::softlinefeed
 // The run under watch: the program's own rule, called through a rule that checks the
 // scanner's state around every call.
 struct watch {
-    const programinfo* program = nullptr;
+    const description* program = nullptr;
     int limit = 0;
     std::string problem;
 };
@@ -39,8 +39,8 @@ void fault(const std::string& what, const scanstate& sc) {
                           std::to_string(sc.check) + ")";
 }
 
-void watchedrule(session& s) {
-    scanstate& sc = s.run.scan;
+void watchedrule(copycontext& c) {
+    scanstate& sc = c.scan;
     if (sc.liner().length() > watched.limit) fault("liner above its bound at a call", sc);
     if (sc.writestring().length() >= doc::recordlength) fault("writestring holds a whole record at a call", sc);
     if (sc.check < 1 || sc.check > sc.liner().length() || !islineend(sc.liner().at(sc.check)))
@@ -53,7 +53,7 @@ void watchedrule(session& s) {
     int written = sc.writestring().length();
     int check = sc.check;
     bool atend = sc.atend;
-    watched.program->rule(s);
+    watched.program->rule(c);
 
     if (sc.needmore && !atend) {
         if (sc.liner().length() != liner || sc.writestring().length() != written)
@@ -76,8 +76,8 @@ struct copyrun {
     std::string problem;
 };
 
-copyrun runprogram(const programinfo& p, const std::string& document, int16 start) {
-    programinfo watching = p;
+copyrun runprogram(const description& p, const std::string& document, int16 start) {
+    description watching = p;
     watching.rule = watchedrule;
     watched = {&p, linerbound + (p.numbering ? numberinsert : 0), {}};
     copyrun r;
@@ -86,10 +86,10 @@ copyrun runprogram(const programinfo& p, const std::string& document, int16 star
     session& s = pc.s;
     s.run.parnum = start;
     try {
-        openrecords(s.files, 1, "A:DOC.DOC", doc::recordlength);
-        openrecords(s.files, 2, "A:DOC.PNX", doc::recordlength);
-        scandocument(s, watching.rule);
-        closeall(s.files);
+        s.files.openrecords(1, "A:DOC.DOC", doc::recordlength);
+        s.files.openrecords(2, "A:DOC.PNX", doc::recordlength);
+        scandocument(s.road, watching.rule);
+        s.files.closeall();
     } catch (const failure& f) {
         r.problem = "failed with code " + std::to_string(f.code);
     } catch (const programend&) {

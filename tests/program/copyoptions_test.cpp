@@ -12,7 +12,7 @@
 
 namespace {
 
-commandline parse(const programinfo& info, std::vector<std::string> args) {
+commandline parse(const description& info, std::vector<std::string> args) {
     args.insert(args.begin(), info.name);
     args.push_back("A.DOC");
     std::vector<char*> argv;
@@ -42,7 +42,7 @@ TEST(CopyOptions, StartIsDecimalDigitsFromOneTo32767) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("'") + c.value + "'");
-        commandline got = parse(parnoinfo, {"--start", c.value});
+        commandline got = parse(parnodescription, {"--start", c.value});
         if (c.start == 0) {
             expectrefused(got);
         } else {
@@ -69,7 +69,7 @@ TEST(CopyOptions, ExtensionIsOneToThreeCharacters) {
         {"\xc3", nullptr}, {"a\xc3", nullptr}, {"\xa9", nullptr}, {"\xc0\xae", nullptr},
         {"\xed\xa0\x80", nullptr}, {"\xff", nullptr},
     };
-    for (const programinfo* info : {&parnoinfo, &stripnoinfo}) {
+    for (const description* info : {&parnodescription, &stripnodescription}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(info->name) + " '" + c.value + "'");
             commandline got = parse(*info, {"-e", c.value});

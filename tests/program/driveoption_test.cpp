@@ -15,7 +15,7 @@ commandline parse(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    return parsecommandline(parnoinfo, static_cast<int>(argv.size() - 1), argv.data());
+    return parsecommandline(parnodescription, static_cast<int>(argv.size() - 1), argv.data());
 }
 
 std::string given(const commandline& c) {

@@ -96,7 +96,7 @@ long recordsin(std::size_t bytes) {
     return bytes == 255 * n + n % 128 ? static_cast<long>(n) : -1;
 }
 
-const programinfo& program(bool parno) { return parno ? parnoinfo : stripnoinfo; }
+const description& program(bool parno) { return parno ? parnodescription : stripnodescription; }
 
 // Names typed at the file name question, on drives that hold LETTER.DOC.
 struct namecase {

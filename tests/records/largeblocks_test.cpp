@@ -22,15 +22,15 @@ std::string records(int n) {
 std::string written(int n, bool gathered) {
     simdrives disks;
     recordfiles f(disks);
-    openrecords(f, 2, "A:COPY.PNX", 255);
-    if (gathered) gatherwrites(f, 2);
+    f.openrecords(2, "A:COPY.PNX", 255);
+    if (gathered) f.gatherwrites(2);
     std::string data = records(n);
-    for (int i = 0; i + 1 < n; ++i) writerecord(f, 2, data.data() + i * 255);
+    for (int i = 0; i + 1 < n; ++i) f.writerecord(2, data.data() + i * 255);
     if (n > 0) {
-        setrecord(f, 2, std::string_view(data).substr(static_cast<std::size_t>(n - 1) * 255));
-        writenext(f, 2);
+        f.setrecord(2, std::string_view(data).substr(static_cast<std::size_t>(n - 1) * 255));
+        f.writenext(2);
     }
-    closeall(f);
+    f.closeall();
     return disks.get("COPY.PNX");
 }
 
@@ -49,11 +49,11 @@ TEST(GatherWrites, HandsTheDrivesLargeBlocksInOrder) {
     simdrives disks;
     faultydrives faulty(disks);
     recordfiles f(faulty);
-    openrecords(f, 2, "A:COPY.PNX", 255);
-    gatherwrites(f, 2);
+    f.openrecords(2, "A:COPY.PNX", 255);
+    f.gatherwrites(2);
     std::string data = records(1000);
-    for (int i = 0; i < 1000; ++i) writerecord(f, 2, data.data() + i * 255);
-    closeall(f);
+    for (int i = 0; i < 1000; ++i) f.writerecord(2, data.data() + i * 255);
+    f.closeall();
     // 255000 bytes in blocks of 64 KB: four writes, the last with the zero-filled block.
     EXPECT_EQ(faulty.calls(diskcall::writeblocks), 4);
     EXPECT_EQ(faulty.calls(diskcall::readblocks), 0);
@@ -63,12 +63,12 @@ TEST(GatherWrites, OnlyANewFileFromItsStart) {
     simdrives disks;
     disks.put("OLD.PNX", "something");
     recordfiles f(disks);
-    openrecords(f, 1, "A:OLD.PNX", 255);
-    openrecords(f, 2, "A:NEW.PNX", 255);
-    writerecord(f, 2, records(1).data());
+    f.openrecords(1, "A:OLD.PNX", 255);
+    f.openrecords(2, "A:NEW.PNX", 255);
+    f.writerecord(2, records(1).data());
     auto code = [&](int number) {
         try {
-            gatherwrites(f, number);
+            f.gatherwrites(number);
         } catch (const failure& e) {
             return e.code;
         }
@@ -83,13 +83,13 @@ TEST(GatherWrites, AFullDiskFailsTheRecordThatHandsBlocksOver) {
     simdrives disks;
     disks.flags('A').capacity = 100000;
     recordfiles f(disks);
-    openrecords(f, 2, "A:COPY.PNX", 255);
-    gatherwrites(f, 2);
+    f.openrecords(2, "A:COPY.PNX", 255);
+    f.gatherwrites(2);
     std::string data = records(1000);
     int failedat = -1;
     for (int i = 0; i < 1000 && failedat < 0; ++i) {
         try {
-            writerecord(f, 2, data.data() + i * 255);
+            f.writerecord(2, data.data() + i * 255);
         } catch (const failure& e) {
             EXPECT_EQ(e.code, 61);
             failedat = i;
@@ -98,7 +98,7 @@ TEST(GatherWrites, AFullDiskFailsTheRecordThatHandsBlocksOver) {
     // The first handover fits, the second does not; the file is closed then.
     EXPECT_EQ(failedat, 2 * 65536 / 255);
     EXPECT_EQ(disks.openfiles(), 0);
-    EXPECT_NO_THROW(closeall(f));
+    EXPECT_NO_THROW(f.closeall());
 }
 
 TEST(HeldAhead, RecordsTakenTogetherAreThoseReadOneByOne) {
@@ -108,31 +108,31 @@ TEST(HeldAhead, RecordsTakenTogetherAreThoseReadOneByOne) {
     simdrives disks;
     disks.put("DOC.DOC", document);
     recordfiles single(disks), together(disks);
-    openrecords(single, 1, "A:DOC.DOC", 255);
-    openrecords(together, 1, "A:DOC.DOC", 255);
+    single.openrecords(1, "A:DOC.DOC", 255);
+    together.openrecords(1, "A:DOC.DOC", 255);
     std::string one, taken;
     for (int i = 0; i < 2010; ++i) {
-        readnext(single, 1);
-        one += recordview(single, 1);
+        single.readnext(1);
+        one += single.recordview(1);
     }
     int run = 1;
     while (taken.size() < one.size()) {
-        std::string_view held = heldahead(together, 1, run);
+        std::string_view held = together.heldahead(1, run);
         if (held.empty()) {
-            readnext(together, 1);
-            taken += recordview(together, 1);
+            together.readnext(1);
+            taken += together.recordview(1);
         } else {
             EXPECT_LE(held.size(), static_cast<std::size_t>(run) * 255);
             EXPECT_EQ(held.size() % 255, 0u);
             int n = static_cast<int>(held.size() / 255);
-            takeahead(together, 1, n);
+            together.takeahead(1, n);
             taken += held;
             // The last record taken is the current one, as readnext leaves it.
-            EXPECT_EQ(recordview(together, 1), held.substr(held.size() - 255));
+            EXPECT_EQ(together.recordview(1), held.substr(held.size() - 255));
         }
         run = run % 7 + 1;
     }
     EXPECT_EQ(taken, one);
     // Past the end of the file the records are zero bytes, never held ahead.
-    EXPECT_TRUE(heldahead(together, 1, 6).empty());
+    EXPECT_TRUE(together.heldahead(1, 6).empty());
 }

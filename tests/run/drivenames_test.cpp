@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const programinfo& program(bool parno) { return parno ? parnoinfo : stripnoinfo; }
+const description& program(bool parno) { return parno ? parnodescription : stripnodescription; }
 
 std::set<std::string> tree(const fs::path& top) {
     std::set<std::string> out;
@@ -177,7 +177,7 @@ TEST_F(DriveFolders, EachAnswerFindsItsFileAndPlacesTheCopy) {
         if (c.document == nullptr) {
             EXPECT_TRUE(samescreen(shown, notfoundscreen(c.parno, c.parno ? c.outfile : "")));
         } else if (c.copy == nullptr) {
-            EXPECT_TRUE(samescreen(shown, failurescreen(screenkind::toomanyfiles, parnoinfo)));
+            EXPECT_TRUE(samescreen(shown, failurescreen(screenkind::toomanyfiles, parnodescription)));
         } else {
             EXPECT_EQ(copyrow(shown),
                       std::string(c.parno ? "         the numbered file is "
@@ -238,7 +238,7 @@ TEST_F(DriveFolders, NothingOutsideTheDrivesFolder) {
 
     ASSERT_EQ(::symlink("../elsewhere/SECRET.DOC", (outer / "work/LINK.DOC").c_str()), 0);
     EXPECT_EQ(copyrow(run(true, "A:LINK.DOC")), "         the numbered file is A:LINK.PNX");
-    transformresult t = transform(parnoinfo, documentfor("elsewhere/SECRET.DOC"));
+    transformresult t = transform(parnodescription, documentfor("elsewhere/SECRET.DOC"));
     EXPECT_EQ(readfile(outer / "work/LINK.PNX"), t.copy + t.tail);
     EXPECT_EQ(readfile(outer / "elsewhere/SECRET.DOC"), documentfor("elsewhere/SECRET.DOC"));
     EXPECT_EQ(fs::symlink_status(outer / "work/LINK.PNX").type(), fs::file_type::regular);

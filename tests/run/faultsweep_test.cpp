@@ -52,7 +52,7 @@ std::string recordsover(const std::string& before, const std::string& full, std:
 }
 
 struct sweepsetup {
-    const programinfo* program;
+    const description* program;
     bool copyexists;
 };
 
@@ -101,7 +101,7 @@ bool readagainalone(const std::vector<diskcallrecord>& log, int nth) {
 
 TEST(FaultSweep, EveryOperationFailedWithEveryCode) {
     const sweepsetup setups[] = {
-        {&parnoinfo, false}, {&parnoinfo, true}, {&stripnoinfo, false}, {&stripnoinfo, true}};
+        {&parnodescription, false}, {&parnodescription, true}, {&stripnodescription, false}, {&stripnodescription, true}};
     int cases = 0;
     for (const sweepsetup& w : setups) {
         SCOPED_TRACE(std::string(w.program->name) + (w.copyexists ? ", copy exists" : ", new copy"));

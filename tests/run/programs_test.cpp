@@ -74,10 +74,10 @@ void endedclean(simpc& m, const std::string& document, const std::string& bytes,
     EXPECT_EQ(m.disks.get(document), bytes);
 }
 
-const programinfo* const programs[] = {&parnoinfo, &stripnoinfo};
+const description* const programs[] = {&parnodescription, &stripnodescription};
 
 TEST(Programs, CopyTheHandCheckedFixtureAndSample) {
-    for (const programinfo* p : programs) {
+    for (const description* p : programs) {
         SCOPED_TRACE(p->name);
         simpc m(*p);
         m.disks.put("FIX.DOC", fixture);
@@ -99,7 +99,7 @@ TEST(Programs, CopyTheHandCheckedFixtureAndSample) {
 
 TEST(Programs, CompletionListsTheSixSpaceLinesOfRealDocument) {
     const std::string letter = sample("LETTER.DOC");
-    for (const programinfo* p : programs) {
+    for (const description* p : programs) {
         SCOPED_TRACE(p->name);
         simpc m(*p);
         m.disks.put("LETTER.DOC", letter);
@@ -125,18 +125,18 @@ TEST(Programs, ParnoStartingNumbers) {
     const startcase cases[] = {{"0", 1}, {"-5", 1}, {"", 1}, {"2.5", 3}, {"9", 9}};
     for (const startcase& c : cases) {
         SCOPED_TRACE(std::string("answer \"") + c.typed + "\"");
-        simpc m(parnoinfo);
+        simpc m(parnodescription);
         m.disks.put("FIX.DOC", fixture);
         scriptwholerun(m, "A:FIX.DOC", c.typed);
         m.run();
         endedclean(m, "FIX.DOC", fixture);
         std::string copy = m.disks.get("FIX.PNX");
-        EXPECT_EQ(copy, copyfile(transform(parnoinfo, fixture, c.first)));
+        EXPECT_EQ(copy, copyfile(transform(parnodescription, fixture, c.first)));
         EXPECT_NE(copy.find("\n     " + std::to_string(c.first) + ".  First."), std::string::npos);
     }
 
     // 40000 is no 16-bit number: the input says so and asks again.
-    simpc m(parnoinfo);
+    simpc m(parnodescription);
     m.disks.put("FIX.DOC", fixture);
     scripttodefaults(m, "A:FIX.DOC", "40000");
     m.shows("Overflow", 11);
@@ -145,11 +145,11 @@ TEST(Programs, ParnoStartingNumbers) {
     scriptcompletion(m);
     m.run();
     endedclean(m, "FIX.DOC", fixture);
-    EXPECT_EQ(m.disks.get("FIX.PNX"), copyfile(transform(parnoinfo, fixture, 4)));
+    EXPECT_EQ(m.disks.get("FIX.PNX"), copyfile(transform(parnodescription, fixture, 4)));
 }
 
 TEST(Programs, MissingDocumentThenAnotherNameOrExit) {
-    for (const programinfo* p : programs) {
+    for (const description* p : programs) {
         SCOPED_TRACE(p->name);
         const bool parno = isparno(*p);
         expectedscreen notfound = failurescreen(screenkind::notfound, *p, "A:NOSUCH.DOC");
@@ -211,7 +211,7 @@ std::vector<int> progressnumbers(const simpc& m) {
 
 TEST(Programs, RestartAfterNotReadyBeginsFreshRun) {
     const std::string doc = fourparagraphs();
-    for (const programinfo* p : programs) {
+    for (const description* p : programs) {
         SCOPED_TRACE(p->name);
         const bool parno = isparno(*p);
         // Drive B goes not ready at the second record written; after a key the file name
@@ -257,7 +257,7 @@ TEST(Programs, RestartAfterNotReadyBeginsFreshRun) {
 
 TEST(Programs, WriteProtectedOrFullOutputDisk) {
     const std::string doc = fourparagraphs();
-    for (const programinfo* p : programs) {
+    for (const description* p : programs) {
         SCOPED_TRACE(p->name);
         const std::string full = copyfile(transform(*p, doc));
         // The copy goes to drive B, a disk of its own that is write-protected; the disk is
@@ -316,19 +316,19 @@ TEST(Programs, WriteProtectedOrFullOutputDisk) {
 TEST(Programs, CopyThatWouldBeTheDocumentIsRefused) {
     struct samecase {
         const char* form;
-        const programinfo* program;
+        const description* program;
         const char* stored;    // the document on the drives
         const char* typed;     // the answer to the file name question
         const char* drive;     // the defaults dialog's drive, "" when it is not run
         const char* extension;
     };
     const samecase cases[] = {
-        {"the extension is PNX already", &parnoinfo, "LETTER.PNX", "A:LETTER.PNX", "", ""},
-        {"the extension is PNX already", &stripnoinfo, "LETTER.PNX", "a:letter.pnx", "", ""},
-        {"the document's own drive and extension", &parnoinfo, "LETTER.DOC", "A:LETTER.DOC", "A", "DOC"},
-        {"another letter for the same folder", &parnoinfo, "LETTER.DOC", "A:LETTER.DOC", "B", "DOC"},
-        {"another letter for the same folder", &stripnoinfo, "LETTER.DOC", "A:LETTER.DOC", "D", ".DOC"},
-        {"two spellings of one name", &stripnoinfo, "LETTER.DOC", "a:letter.doc", "A", "doc"},
+        {"the extension is PNX already", &parnodescription, "LETTER.PNX", "A:LETTER.PNX", "", ""},
+        {"the extension is PNX already", &stripnodescription, "LETTER.PNX", "a:letter.pnx", "", ""},
+        {"the document's own drive and extension", &parnodescription, "LETTER.DOC", "A:LETTER.DOC", "A", "DOC"},
+        {"another letter for the same folder", &parnodescription, "LETTER.DOC", "A:LETTER.DOC", "B", "DOC"},
+        {"another letter for the same folder", &stripnodescription, "LETTER.DOC", "A:LETTER.DOC", "D", ".DOC"},
+        {"two spellings of one name", &stripnodescription, "LETTER.DOC", "a:letter.doc", "A", "doc"},
     };
     for (const samecase& c : cases) {
         for (const char* key : {"E", "x"}) {
@@ -361,7 +361,7 @@ TEST(Programs, CopyThatWouldBeTheDocumentIsRefused) {
 TEST(Programs, KeysTypedAheadOpenTheDefaultsDialog) {
     // stripno: the second "Y" at the drive confirmation is taken by the defaults offer.
     {
-        simpc m(stripnoinfo);
+        simpc m(stripnodescription);
         m.disks.put("FIX.DOC", fixture);
         m.disks.flags('E').nodrive = false;  // drive E shares the folder of A to D
         m.answer("version 2.00", "x");
@@ -379,7 +379,7 @@ TEST(Programs, KeysTypedAheadOpenTheDefaultsDialog) {
     // parno discards the second "Y" before the starting number question; a "y" typed right
     // after the number opens the dialog without waiting.
     {
-        simpc m(parnoinfo);
+        simpc m(parnodescription);
         m.disks.put("FIX.DOC", fixture);
         m.disks.flags('E').nodrive = false;
         m.answer("version 2.00", "x");
@@ -398,7 +398,7 @@ TEST(Programs, KeysTypedAheadOpenTheDefaultsDialog) {
 }
 
 TEST(Programs, BreakAtTheFileNameQuestionEndsAndLeavesTheScreen) {
-    for (const programinfo* p : programs) {
+    for (const description* p : programs) {
         SCOPED_TRACE(p->name);
         simpc m(*p);
         m.answer("version 2.00", "x");

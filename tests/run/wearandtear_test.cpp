@@ -14,7 +14,7 @@
 #include "platform/posix/drives.h"
 #include "platform/posix/errors.h"
 #include "program/sequence.h"
-#include "records/dosname.h"
+#include "records/splitname.h"
 #include "stripno/description.h"
 #include "tests/support/expectedscreens.h"
 #include "tests/support/transform.h"
@@ -46,7 +46,7 @@ TEST(RefusedKeys, KeepNoKeyWaitingBehindTheirSounds) {
     };
     for (const burstcase& c : cases) {
         SCOPED_TRACE(c.where);
-        simpc m(parnoinfo);
+        simpc m(parnodescription);
         std::int64_t typed = 0;
         m.answer("version 2.00", "x");
         m.shows("Enter the name of the WORDSTAR file whose");
@@ -72,7 +72,7 @@ TEST(RefusedKeys, KeepNoKeyWaitingBehindTheirSounds) {
 // followed by zero bytes to the end of the last block written and nothing after; a retry of
 // the shortening after a write-protected disk does it for real.
 TEST(CompletedRun, ShortensAnOlderLongerCopy) {
-    for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
+    for (const description* p : {&parnodescription, &stripnodescription}) {
         for (bool protectedfirst : {false, true}) {
             SCOPED_TRACE(std::string(p->name) + (protectedfirst ? ", write-protected at first" : ""));
             const std::string records = transform(*p, letter).copy;
@@ -83,7 +83,7 @@ TEST(CompletedRun, ShortensAnOlderLongerCopy) {
             if (protectedfirst) m.faults.failat(1, 70, false, diskcall::shorten);
             m.answer("version 2.00", "x");
             m.answer("Enter the name of the WORDSTAR file whose", "A:LETTER.DOC\r");
-            if (p == &parnoinfo) m.answer("beginning paragraph number? ", "1\r", 10);
+            if (p == &parnodescription) m.answer("beginning paragraph number? ", "1\r", 10);
             m.answer("if you want to change the program's defaults", "n", 10);
             if (protectedfirst) m.answer("YOU ARE USING A WRITE-PROTECTED DISK", "x", 8);
             m.answer("numbering completed", "x", 10);
@@ -98,7 +98,7 @@ TEST(CompletedRun, ShortensAnOlderLongerCopy) {
 // A copy that another run holds is refused before anything is written, with a beep: "E"
 // ends with status 1, another key goes back to the file name question.
 TEST(CopyInUse, IsRefusedBeforeAnythingIsWritten) {
-    for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
+    for (const description* p : {&parnodescription, &stripnodescription}) {
         for (const char* key : {"E", "x"}) {
             SCOPED_TRACE(std::string(p->name) + ", key " + key);
             simpc m(*p);
@@ -110,7 +110,7 @@ TEST(CopyInUse, IsRefusedBeforeAnythingIsWritten) {
             ASSERT_TRUE(m.disks.holdalone(other));
             m.answer("version 2.00", "x");
             m.answer("Enter the name of the WORDSTAR file whose", "A:LETTER.DOC\r");
-            if (p == &parnoinfo) m.answer("beginning paragraph number? ", "1\r", 10);
+            if (p == &parnodescription) m.answer("beginning paragraph number? ", "1\r", 10);
             m.answer("if you want to change the program's defaults", "n", 10);
             m.looks(failurescreen(screenkind::copyinuse, *p));
             m.type(key);

@@ -71,12 +71,12 @@ const namecase namecases[] = {
 
 TEST(InputDialog, NamesDrivesAndOutputNames) {
     for (const namecase& c : namecases) {
-        for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
+        for (const description* p : {&parnodescription, &stripnodescription}) {
             SCOPED_TRACE(std::string(p->name) + " " + c.typed);
             simpc m(*p);
             m.atwait(c.typed);
             if (*c.keys) m.atwait(c.keys);
-            askinputfile(m.s);
+            askinputfile(m.s.ui);
             EXPECT_EQ(m.shots.size(), *c.keys ? 2u : 1u);
             bool parno = isparno(*p);
             EXPECT_EQ(m.s.run.infile, parno ? c.parnoinfile : c.stripnoinfile);
@@ -94,25 +94,25 @@ TEST(InputDialog, NamesDrivesAndOutputNames) {
 }
 
 TEST(InputDialog, ScreensOfTheNameAndDriveQuestions) {
-    simpc p(parnoinfo);
+    simpc p(parnodescription);
     p.atwait("letter\r");
     p.atwait("b");
-    askinputfile(p.s);
+    askinputfile(p.s.ui);
     ASSERT_EQ(p.shots.size(), 2u);
-    EXPECT_TRUE(samescreen(p.shots[0], namequestion(parnoinfo, "")));
+    EXPECT_TRUE(samescreen(p.shots[0], namequestion(parnodescription, "")));
     EXPECT_TRUE(p.shots[0].cursorshown);
-    expectedscreen e = namequestion(parnoinfo, "letter");
+    expectedscreen e = namequestion(parnodescription, "letter");
     parnodrivequestion(e, "LETTER");
     EXPECT_TRUE(samescreen(p.shots[1], e));
     EXPECT_FALSE(p.shots[1].cursorshown);
     e.put(18, 62, "B");  // two blanks after the closing quote
     EXPECT_TRUE(samescreen(p.s.con.image, e));
 
-    simpc s(stripnoinfo);
+    simpc s(stripnodescription);
     s.atwait("letter\r");
     s.atwait("b");
-    askinputfile(s.s);
-    expectedscreen f = namequestion(stripnoinfo, "letter");
+    askinputfile(s.s.ui);
+    expectedscreen f = namequestion(stripnodescription, "letter");
     stripnodrivequestion(f);
     EXPECT_TRUE(samescreen(s.shots[1], f));
     f.put(18, 67, "b");
@@ -120,11 +120,11 @@ TEST(InputDialog, ScreensOfTheNameAndDriveQuestions) {
 }
 
 TEST(InputDialog, EmptyAnswerBeepsAndAsksAgain) {
-    for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
+    for (const description* p : {&parnodescription, &stripnodescription}) {
         simpc m(*p);
         m.atwait("   \r");
         m.atwait("a:x\r");
-        askinputfile(m.s);
+        askinputfile(m.s.ui);
         ASSERT_EQ(m.shots.size(), 2u);
         EXPECT_TRUE(samescreen(m.shots[1], namequestion(*p, "")));  // on a cleared screen
         EXPECT_EQ(beeps(m), 1);
@@ -133,10 +133,10 @@ TEST(InputDialog, EmptyAnswerBeepsAndAsksAgain) {
 }
 
 TEST(InputDialog, CommaInTheNameIsAskedAgain) {
-    simpc m(parnoinfo);
+    simpc m(parnodescription);
     m.atwait("a,b\r");
     m.atwait("a:x\r");
-    askinputfile(m.s);
+    askinputfile(m.s.ui);
     ASSERT_EQ(m.shots.size(), 2u);
     EXPECT_EQ(rowtext(m.shots[1], 13).substr(0, 16), "?Redo from start");
     EXPECT_EQ(m.s.run.infile, "A:X");
@@ -145,11 +145,11 @@ TEST(InputDialog, CommaInTheNameIsAskedAgain) {
 // Keys below "A" beep at the drive question; the drive A to D is taken without a
 // confirmation, in either case; a key typed ahead is taken by the question.
 TEST(InputDialog, DriveKeysAToDAndRefusedKeys) {
-    for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
+    for (const description* p : {&parnodescription, &stripnodescription}) {
         for (const char* key : {"a", "b", "c", "d", "A", "B", "C", "D"}) {
             simpc m(*p);
             m.atwait(std::string("x\r") + key);  // the drive key typed ahead
-            askinputfile(m.s);
+            askinputfile(m.s.ui);
             EXPECT_EQ(m.shots.size(), 1u);
             EXPECT_EQ(m.s.run.drive, isparno(*p) ? upcase(key) : text(key));
             EXPECT_EQ(beeps(m), 0);
@@ -157,7 +157,7 @@ TEST(InputDialog, DriveKeysAToDAndRefusedKeys) {
         simpc m(*p);
         m.atwait("x\r");
         m.atwait(std::string("1 \r\x1b\b@") + specialkey(scan::f1) + specialkey(scan::left) + "\x03" "c");
-        askinputfile(m.s);
+        askinputfile(m.s.ui);
         // Nine keys refused in one burst: one beep; the others come while it sounds and
         // are not queued after it.
         EXPECT_EQ(beeps(m), 1);
@@ -176,7 +176,7 @@ TEST(InputDialog, DriveKeysAToDAndRefusedKeys) {
 
 TEST(InputDialog, OtherDriveIsConfirmedOrRefused) {
     // parno: the line is centred on row 25 in reverse video.
-    simpc p(parnoinfo);
+    simpc p(parnodescription);
     p.atwait("letter\r");
     p.atwait("e");
     tonerunsout(p);
@@ -184,9 +184,9 @@ TEST(InputDialog, OtherDriveIsConfirmedOrRefused) {
     tonerunsout(p);
     p.atwait("e");
     p.atwait("y");
-    askinputfile(p.s);
+    askinputfile(p.s.ui);
     ASSERT_EQ(p.shots.size(), 5u);
-    expectedscreen e = namequestion(parnoinfo, "letter");
+    expectedscreen e = namequestion(parnodescription, "letter");
     parnodrivequestion(e, "LETTER");
     e.put(18, 62, "E");
     e.put(25, 5, "Do you really want the program to look for \"LETTER\" on drive \"E\" {Y/N}?", 'R');
@@ -200,13 +200,13 @@ TEST(InputDialog, OtherDriveIsConfirmedOrRefused) {
     EXPECT_EQ(p.s.run.outfile, "E:LETTER.PNX");
 
     // stripno: the line fills row 25, so rows 1 to 24 move up and row 24 is reverse.
-    simpc s(stripnoinfo);
+    simpc s(stripnodescription);
     s.atwait("letter\r");
     s.atwait("e");
     s.atwait("n");
     s.atwait("Q");
     s.atwait("Y");
-    askinputfile(s.s);
+    askinputfile(s.s.ui);
     ASSERT_EQ(s.shots.size(), 5u);
     expectedscreen f;
     f.put(9, 10, "Enter the name of the WORDSTAR file whose");
@@ -234,11 +234,11 @@ TEST(InputDialog, ParnoConfirmationLineFor6To15Characters) {
     for (const lengthcase& c : {lengthcase{"letter", 5}, lengthcase{"abcdefghijklmn", 1},
                                 lengthcase{"abcdefghijklmno", 1}}) {
         SCOPED_TRACE(c.name);
-        simpc m(parnoinfo);
+        simpc m(parnodescription);
         m.atwait(c.name + "\r");
         m.atwait("e");
         m.atwait("y");
-        askinputfile(m.s);
+        askinputfile(m.s.ui);
         ASSERT_EQ(m.shots.size(), 3u);
         text name = upcase(c.name);
         text line = "Do you really want the program to look for \"" + name + "\" on drive \"E\" {Y/N}?";
@@ -261,12 +261,12 @@ TEST(InputDialog, ParnoConfirmationLineFor6To15Characters) {
 // starts in column 1 and goes on over the scrolled row 24; the program goes on.
 TEST(InputDialog, ParnoLongNamesStayOnTheScreen) {
     {
-        simpc m(parnoinfo);
+        simpc m(parnodescription);
         std::string name = "abcdefghijklmnopqrstuvwxy";  // 25: the echo would be in column 81
         m.atwait(name + "\r");
         m.atwait("e");
         m.atwait("y");
-        askinputfile(m.s);
+        askinputfile(m.s.ui);
         ASSERT_EQ(m.shots.size(), 3u);
         text up = upcase(name);
         text line = "Do you really want the program to look for \"" + up + "\" on drive \"E\" {Y/N}?";
@@ -292,21 +292,21 @@ TEST(InputDialog, ParnoLongNamesStayOnTheScreen) {
     for (const echocase& c : {echocase{24, 18, 80}, echocase{26, 18, 80}, echocase{27, 19, 3},
                               echocase{28, 19, 4}, echocase{40, 19, 44}}) {
         SCOPED_TRACE(c.length);
-        simpc m(parnoinfo);
+        simpc m(parnodescription);
         std::string name(static_cast<std::size_t>(c.length), 'n');
         m.atwait(name + "\r");
         m.atwait("b");
-        askinputfile(m.s);
+        askinputfile(m.s.ui);
         EXPECT_EQ(m.s.con.image.cells[c.row - 1][c.column - 1].ch, 'B');
         EXPECT_EQ(m.s.run.infile, "B:" + upcase(name));
     }
 }
 
 TEST(InputDialog, BeepAfterTheSilentToneWaitsForIt) {
-    simpc m(parnoinfo);
+    simpc m(parnodescription);
     m.atwait("letter\r");
     m.atwait("b");
-    askinputfile(m.s);
+    askinputfile(m.s.ui);
     beep(m.s.con);
     ASSERT_EQ(m.tones().size(), 2u);
     EXPECT_EQ(m.tones()[0].hz, 32767);
@@ -316,7 +316,7 @@ TEST(InputDialog, BeepAfterTheSilentToneWaitsForIt) {
 
 // ---- the output defaults dialog ----
 
-expectedscreen defaultsscreen(const programinfo& p) {
+expectedscreen defaultsscreen(const description& p) {
     expectedscreen e;
     std::string what = isparno(p) ? "numbered" : "unnumbered";
     e.put(5, 10, "The program default is to write the " + what + " WORDSTAR file");
@@ -347,7 +347,7 @@ const defaultscase defaultscases[] = {
 
 TEST(DefaultsDialog, DrivesAndExtensions) {
     for (const defaultscase& c : defaultscases) {
-        for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
+        for (const description* p : {&parnodescription, &stripnodescription}) {
             SCOPED_TRACE(std::string(p->name) + " " + c.drivekeys[0] + " " + c.answer);
             bool parno = isparno(*p);
             simpc m(*p);
@@ -357,7 +357,7 @@ TEST(DefaultsDialog, DrivesAndExtensions) {
             std::size_t drivesteps = parno ? c.drivekeys.size() : 1;
             for (std::size_t i = 0; i < drivesteps; ++i) m.atwait(c.drivekeys[i]);
             m.atwait(c.answer);
-            askdefaults(m.s);
+            askdefaults(m.s.ui);
             EXPECT_EQ(m.s.run.outfile, parno ? c.parnooutfile : c.stripnooutfile);
             EXPECT_EQ(beeps(m), parno ? c.parnobeeps : 0);
             EXPECT_EQ(m.s.run.drive, "B");
@@ -367,7 +367,7 @@ TEST(DefaultsDialog, DrivesAndExtensions) {
 }
 
 TEST(DefaultsDialog, ScreensOfBothPrograms) {
-    for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
+    for (const description* p : {&parnodescription, &stripnodescription}) {
         SCOPED_TRACE(p->name);
         bool parno = isparno(*p);
         simpc m(*p);
@@ -376,7 +376,7 @@ TEST(DefaultsDialog, ScreensOfBothPrograms) {
         m.atwait("\r");  // parno beeps; stripno takes drive B
         if (parno) m.atwait("c");
         m.atwait("\r");
-        askdefaults(m.s);
+        askdefaults(m.s.ui);
         ASSERT_EQ(m.shots.size(), parno ? 3u : 2u);
         EXPECT_TRUE(samescreen(m.shots[0], defaultsscreen(*p)));
         expectedscreen e = defaultsscreen(*p);
@@ -390,13 +390,13 @@ TEST(DefaultsDialog, ScreensOfBothPrograms) {
 
 // Keys typed after the drive key are discarded before the extension question.
 TEST(DefaultsDialog, KeysAfterTheDriveKeyAreDiscarded) {
-    for (const programinfo* p : {&parnoinfo, &stripnoinfo}) {
+    for (const description* p : {&parnodescription, &stripnodescription}) {
         simpc m(*p);
         m.s.run.drive = "B";
         m.s.run.outfile = "B:LETTER.PNX";
         m.keyboard.type("cdoc\r");  // the drive key taken at once, the rest typed ahead
         m.atwait("\r");
-        askdefaults(m.s);
+        askdefaults(m.s.ui);
         ASSERT_EQ(m.shots.size(), 1u);
         EXPECT_EQ(rowtext(m.shots[0], 20).substr(9, 32), "What extension would you like?  ");
         EXPECT_EQ(m.s.run.outfile, isparno(*p) ? "C:LETTER.PNX" : "c:LETTER.PNX");

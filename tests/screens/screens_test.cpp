@@ -110,13 +110,13 @@ expectedscreen stripnopage2() {
 const expectedscreen blank;
 
 struct program {
-    const programinfo* info;
+    const description* info;
     expectedscreen (*page1)();
     expectedscreen (*page2)();
 };
 
-const program programs[] = {{&parnoinfo, parnopage1, parnopage2},
-                            {&stripnoinfo, stripnopage1, stripnopage2}};
+const program programs[] = {{&parnodescription, parnopage1, parnopage2},
+                            {&stripnodescription, stripnopage1, stripnopage2}};
 
 TEST(TitleScreens, TitleAndHelpPagesOfBothPrograms) {
     for (const program& p : programs) {
@@ -125,7 +125,7 @@ TEST(TitleScreens, TitleAndHelpPagesOfBothPrograms) {
         m.atwait("?");
         m.atwait("a");
         m.atwait(specialkey(scan::f1));  // F1 turns the last page
-        showtitle(m.s);
+        showtitle(m.s.ui);
         ASSERT_EQ(m.shots.size(), 3u);
         EXPECT_TRUE(samescreen(m.shots[0], titlescreen(*p.info)));
         EXPECT_TRUE(samescreen(m.shots[1], p.page1()));
@@ -158,7 +158,7 @@ TEST(TitleScreens, OnlyTheQuestionMarkOpensHelp) {
             SCOPED_TRACE(p.info->name);
             simpc m(*p.info);
             m.atwait(key);
-            showtitle(m.s);  // a help page would wait again: the script has no step left
+            showtitle(m.s.ui);  // a help page would wait again: the script has no step left
             EXPECT_EQ(m.shots.size(), 1u);
             EXPECT_TRUE(samescreen(m.s.con.image, titlescreen(*p.info)));
             EXPECT_TRUE(m.keyboard.queue.empty());
@@ -167,30 +167,30 @@ TEST(TitleScreens, OnlyTheQuestionMarkOpensHelp) {
 }
 
 TEST(TitleScreens, ParnoDiscardsKeyTypedBeforeTheTitle) {
-    simpc m(parnoinfo);
+    simpc m(parnodescription);
     m.keyboard.type("?");
     m.atwait("x");
-    showtitle(m.s);
+    showtitle(m.s.ui);
     ASSERT_EQ(m.shots.size(), 1u);
-    EXPECT_TRUE(samescreen(m.shots[0], titlescreen(parnoinfo)));
-    EXPECT_TRUE(samescreen(m.s.con.image, titlescreen(parnoinfo)));
+    EXPECT_TRUE(samescreen(m.shots[0], titlescreen(parnodescription)));
+    EXPECT_TRUE(samescreen(m.s.con.image, titlescreen(parnodescription)));
 }
 
 TEST(TitleScreens, StripnoTakesKeyTypedBeforeTheTitle) {
-    simpc m(stripnoinfo);
+    simpc m(stripnodescription);
     m.keyboard.type("?");
     m.atwait("a");
     m.atwait("b");
-    showtitle(m.s);
+    showtitle(m.s.ui);
     ASSERT_EQ(m.shots.size(), 2u);  // no wait on the title screen
     EXPECT_TRUE(samescreen(m.shots[0], stripnopage1()));
     EXPECT_TRUE(samescreen(m.shots[1], stripnopage2()));
 
-    simpc other(stripnoinfo);
+    simpc other(stripnodescription);
     other.keyboard.type("n");
-    showtitle(other.s);
+    showtitle(other.s.ui);
     EXPECT_TRUE(other.shots.empty());
-    EXPECT_TRUE(samescreen(other.s.con.image, titlescreen(stripnoinfo)));
+    EXPECT_TRUE(samescreen(other.s.con.image, titlescreen(stripnodescription)));
 }
 
 // Keys typed while a page is written are discarded by its "press any key": each page
@@ -202,7 +202,7 @@ TEST(TitleScreens, KeysTypedDuringHelpPageDoNotTurnIt) {
         m.atwait("?abc");
         m.atwait("de");
         m.atwait("f");
-        showtitle(m.s);
+        showtitle(m.s.ui);
         ASSERT_EQ(m.shots.size(), 3u);
         EXPECT_TRUE(samescreen(m.shots[1], p.page1()));
         EXPECT_TRUE(samescreen(m.shots[2], p.page2()));
@@ -215,7 +215,7 @@ TEST(TitleScreens, KeysTypedDuringHelpPageDoNotTurnIt) {
 // Runs the completion screen to its end; returns the screen at its key wait.
 screenimage complete(simpc& m) {
     m.atwait("k");
-    EXPECT_THROW(showcompletion(m.s), programend);
+    EXPECT_THROW(showcompletion(m.s.ui, [&] { endprogram(m.s); }), programend);
     EXPECT_EQ(m.shots.size(), 1u);
     EXPECT_TRUE(samescreen(m.s.con.image, blank));  // cleared before the end
     return m.shots.empty() ? screenimage{} : m.shots[0];
@@ -230,7 +230,7 @@ std::vector<int16> numbered(int count) {
 
 struct listcase {
     const char* what;
-    const programinfo* program;
+    const description* program;
     std::vector<int16> entries;
     std::vector<std::pair<int, std::string>> list;  // rows from 20 on, from column 5
     int cursorrow = 0;  // where the cursor stands at the key wait; 0 when not the point
@@ -242,13 +242,13 @@ struct listcase {
 TEST(Completion, SixSpaceList) {
     const std::string seven = "before paragraph(s):  10001, 10002, 10003, 10004, 10005, 10006, 10007,";
     const listcase cases[] = {
-        {"parno without entries", &parnoinfo, {}, {}},
-        {"stripno without entries", &stripnoinfo, {}, {}},
-        {"one entry", &stripnoinfo, {5}, {{20, "before paragraph(s):  5 "}}},
-        {"eight entries", &parnoinfo, numbered(8), {{20, seven}, {21, "      10008 "}}},
+        {"parno without entries", &parnodescription, {}, {}},
+        {"stripno without entries", &stripnodescription, {}, {}},
+        {"one entry", &stripnodescription, {5}, {{20, "before paragraph(s):  5 "}}},
+        {"eight entries", &parnodescription, numbered(8), {{20, seven}, {21, "      10008 "}}},
         // Seven entries end right after the move: the blank lands in column 9 of the new
         // row and the comma at the end of the row above stays.
-        {"seven entries", &parnoinfo, numbered(7), {{20, seven}}, 21, 10},
+        {"seven entries", &parnodescription, numbered(7), {{20, seven}}, 21, 10},
     };
     for (const listcase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -270,7 +270,7 @@ TEST(Completion, SixSpaceList) {
 // 1000 entries of seven characters each: 7 on row 20, then 9 to a row from column 10;
 // the line ends on row 24 scroll the screen's texts away, and the last comma stays.
 TEST(Completion, ThousandEntriesAreAllListed) {
-    simpc m(parnoinfo);
+    simpc m(parnodescription);
     m.s.run.outfile = "A:X.PNX";
     for (int i = 1; i <= sixlistsize; ++i)
         m.s.run.sixlist[static_cast<std::size_t>(i)] = static_cast<int16>(10000 + i);
@@ -286,14 +286,14 @@ TEST(Completion, ThousandEntriesAreAllListed) {
 }
 
 TEST(Completion, TuneAlternates880And988HzOneTickEach) {
-    simpc m(stripnoinfo);
+    simpc m(stripnodescription);
     m.s.run.outfile = "A:X.PNX";
     std::int64_t drawnat = 0;
     m.keyboard.script.push_back([&] {
         drawnat = m.clock.time;
         m.keyboard.type("k");
     });
-    EXPECT_THROW(showcompletion(m.s), programend);
+    EXPECT_THROW(showcompletion(m.s.ui, [&] { endprogram(m.s); }), programend);
     const auto& tones = m.tones();
     ASSERT_EQ(tones.size(), 14u);
     const std::int64_t tick = 65536LL * 1000000000LL / 1193180LL;
@@ -311,11 +311,11 @@ TEST(Completion, TuneAlternates880And988HzOneTickEach) {
 }
 
 TEST(Completion, KeyTypedDuringTheRunTakesTheKeyWaitAtOnce) {
-    simpc m(parnoinfo);
+    simpc m(parnodescription);
     m.s.run.outfile = "A:X.PNX";
     m.s.run.sixlist[1] = 3;
     m.keyboard.type("q");
-    EXPECT_THROW(showcompletion(m.s), programend);
+    EXPECT_THROW(showcompletion(m.s.ui, [&] { endprogram(m.s); }), programend);
     EXPECT_EQ(m.keyboard.waits, 0);
     EXPECT_TRUE(samescreen(m.s.con.image, blank));
     EXPECT_TRUE(m.s.con.image.cursorshown);

@@ -1,6 +1,6 @@
 #include "tests/support/expectedscreens.h"
 
-bool isparno(const programinfo& p) { return &p == &parnoinfo; }
+bool isparno(const description& p) { return &p == &parnodescription; }
 
 expectedscreen screenof(std::initializer_list<placed> texts) {
     expectedscreen e;
@@ -8,7 +8,7 @@ expectedscreen screenof(std::initializer_list<placed> texts) {
     return e;
 }
 
-expectedscreen titlescreen(const programinfo& p) {
+expectedscreen titlescreen(const description& p) {
     const bool parno = isparno(p);
     expectedscreen e;
     e.put(6, parno ? 37 : 36, parno ? " PARNO " : " STRIPNO ");
@@ -23,7 +23,7 @@ expectedscreen titlescreen(const programinfo& p) {
     return e;
 }
 
-expectedscreen namequestion(const programinfo& p, const std::string& typed) {
+expectedscreen namequestion(const description& p, const std::string& typed) {
     expectedscreen e;
     e.put(10, 10, "Enter the name of the WORDSTAR file whose");
     e.put(12, 10,
@@ -32,7 +32,7 @@ expectedscreen namequestion(const programinfo& p, const std::string& typed) {
     return e;
 }
 
-expectedscreen completionscreen(const programinfo& p, const std::string& outfile, const std::string& six) {
+expectedscreen completionscreen(const description& p, const std::string& outfile, const std::string& six) {
     const bool parno = isparno(p);
     expectedscreen e;
     e.put(10, parno ? 31 : 30, parno ? "numbering completed" : "unnumbering completed");
@@ -45,7 +45,7 @@ expectedscreen completionscreen(const programinfo& p, const std::string& outfile
     return e;
 }
 
-expectedscreen failurescreen(screenkind k, const programinfo& p, const std::string& infile) {
+expectedscreen failurescreen(screenkind k, const description& p, const std::string& infile) {
     const bool parno = isparno(p);
     expectedscreen e;
     auto cannotcontinue = [&e](int column, const char* heading) {

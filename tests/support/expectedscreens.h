@@ -10,7 +10,7 @@
 #include "tests/support/responder.h"
 #include "tests/support/screensnapshot.h"
 
-bool isparno(const programinfo& p);
+bool isparno(const description& p);
 
 // A text at its row and column (1-based) in normal video.
 struct placed {
@@ -23,17 +23,17 @@ struct placed {
 expectedscreen screenof(std::initializer_list<placed> texts);
 
 // The title screen.
-expectedscreen titlescreen(const programinfo& p);
+expectedscreen titlescreen(const description& p);
 // The file name question with the answer typed so far (as echoed, before any upcase).
-expectedscreen namequestion(const programinfo& p, const std::string& typed);
+expectedscreen namequestion(const description& p, const std::string& typed);
 // The completion screen naming the copy; six is the list of six-space paragraphs after
 // "before paragraph(s): ", empty for none.
-expectedscreen completionscreen(const programinfo& p, const std::string& outfile,
+expectedscreen completionscreen(const description& p, const std::string& outfile,
                                 const std::string& six = "");
 
 // The screen of the failure kind k at its wait for a key, with the document's name where
 // parno's not-found screen names it.
-expectedscreen failurescreen(screenkind k, const programinfo& p, const std::string& infile = "");
+expectedscreen failurescreen(screenkind k, const description& p, const std::string& infile = "");
 
 // The text of an expected screen as a terminal test reads it: 25 rows joined by line ends,
 // trailing blanks dropped.

@@ -8,19 +8,6 @@
 
 namespace {
 
-void utf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
 }  // namespace
 
 std::string framedscreen(const screenimage& image) {
@@ -28,13 +15,13 @@ std::string framedscreen(const screenimage& image) {
     std::string out = edge;
     for (int row = 1; row <= 25; ++row) {
         out += "|";
-        for (char c : rowtext(image, row)) utf8(out, cp437unicode(static_cast<std::uint8_t>(c)));
+        for (char c : rowtext(image, row)) appendutf8(out, cp437unicode(static_cast<std::uint8_t>(c)));
         out += "|\n";
     }
     return out + edge;
 }
 
-std::string runcaptures(const programinfo& p) {
+std::string runcaptures(const description& p) {
     std::ifstream in(std::string(PARNO_SOURCE_DIR) + "/samples/LETTER.DOC", std::ios::binary);
     std::string letter{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     simpc m(p);

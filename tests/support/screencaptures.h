@@ -9,7 +9,7 @@
 
 // The three screens of a run of the program on the sample LETTER.DOC, framed, one after the
 // other, each under a line that names it.
-std::string runcaptures(const programinfo& p);
+std::string runcaptures(const description& p);
 
 // One screen in a frame of + - |, its characters as UTF-8 (the PC's own glyphs).
 std::string framedscreen(const screenimage& image);

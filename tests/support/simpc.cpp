@@ -9,12 +9,12 @@ void progressdisplay::present(const screenimage& image, bool) {
         progress.push_back(row);
 }
 
-simpc::simpc(const programinfo& p) : s(p, platformset{display, keyboard, clock, speaker, faults}) {
+simpc::simpc(const description& p) : s(p, platformset{display, keyboard, clock, speaker, faults}) {
     setupconsole(s.con);
     keyboard.describe = [this] { return screen(); };
 }
 
-simpc::simpc(const programinfo& p, drives& d, std::uint64_t limit)
+simpc::simpc(const description& p, drives& d, std::uint64_t limit)
     : s(p, platformset{display, keyboard, clock, speaker, d}, limit) {
     setupconsole(s.con);
     keyboard.describe = [this] { return screen(); };

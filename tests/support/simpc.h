@@ -31,9 +31,9 @@ public:
 
 struct simpc {
     // The console is set up at once, so that a single screen or dialog can be run alone.
-    explicit simpc(const programinfo& p);
+    explicit simpc(const description& p);
     // The same over drives of the test's own (the host's, say), with a record limit.
-    simpc(const programinfo& p, drives& d, std::uint64_t limit = recordlimit);
+    simpc(const description& p, drives& d, std::uint64_t limit = recordlimit);
     simpc(const simpc&) = delete;
     simpc& operator=(const simpc&) = delete;
 

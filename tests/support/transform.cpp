@@ -5,18 +5,18 @@
 #include "stripno/description.h"
 #include "tests/support/simpc.h"
 
-const programinfo& numberingprogram() { return parnoinfo; }
-const programinfo& unnumberingprogram() { return stripnoinfo; }
+const description& numberingprogram() { return parnodescription; }
+const description& unnumberingprogram() { return stripnodescription; }
 
-transformresult transform(const programinfo& p, const std::string& document, int16 start) {
+transformresult transform(const description& p, const std::string& document, int16 start) {
     simpc pc(p);
     pc.disks.put("DOC.DOC", document);
     session& s = pc.s;
     s.run.parnum = start;
-    openrecords(s.files, 1, "A:DOC.DOC", doc::recordlength);
-    openrecords(s.files, 2, "A:DOC.PNX", doc::recordlength);
-    scandocument(s, p.rule);
-    closeall(s.files);
+    s.files.openrecords(1, "A:DOC.DOC", doc::recordlength);
+    s.files.openrecords(2, "A:DOC.PNX", doc::recordlength);
+    scandocument(s.road, p.rule);
+    s.files.closeall();
     transformresult r;
     r.copy = pc.disks.get("DOC.PNX");
     // The file grows in 128-byte blocks: what lies after the last whole record is no record.

@@ -8,8 +8,8 @@
 #include "run/session.h"
 
 // The descriptions of both programs, each with its rule and site numbers.
-const programinfo& numberingprogram();
-const programinfo& unnumberingprogram();
+const description& numberingprogram();
+const description& unnumberingprogram();
 
 struct transformresult {
     std::string copy;     // the output records, without the tail of their last block
@@ -22,4 +22,4 @@ struct transformresult {
 };
 
 // Runs the program's rule over document; parno starts numbering at start.
-transformresult transform(const programinfo& p, const std::string& document, int16 start = 1);
+transformresult transform(const description& p, const std::string& document, int16 start = 1);

@@ -162,7 +162,7 @@ TEST(CopyInUse, IsRefusedUntilFree) {
         ASSERT_GE(held, 0);
         ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
         ASSERT_TRUE(toopening(s, "LETTER.DOC"));
-        EXPECT_TRUE(s.waitforscreen(screentextof(failurescreen(screenkind::copyinuse, parnoinfo))))
+        EXPECT_TRUE(s.waitforscreen(screentextof(failurescreen(screenkind::copyinuse, parnodescription))))
             << s.screentext();
         EXPECT_EQ(readfile(copy), "another run's copy");
         s.type(key);

@@ -64,7 +64,7 @@ std::string firstrecords(const std::string& copy, std::size_t n) {
 
 const std::string titlewait = "press any other key to continue";
 
-const programinfo& program(bool parno) { return parno ? parnoinfo : stripnoinfo; }
+const description& program(bool parno) { return parno ? parnodescription : stripnodescription; }
 
 std::string titlescreen(bool parno) { return screentextof(::titlescreen(program(parno))); }
 
@@ -264,9 +264,9 @@ struct diskfault {
     std::string screen;
 };
 
-std::string diskfull() { return screentextof(failurescreen(screenkind::diskfull, parnoinfo)); }
+std::string diskfull() { return screentextof(failurescreen(screenkind::diskfull, parnodescription)); }
 
-std::string mediaerror() { return screentextof(failurescreen(screenkind::mediaerror, parnoinfo)); }
+std::string mediaerror() { return screentextof(failurescreen(screenkind::mediaerror, parnodescription)); }
 
 TEST(TerminalRuns, DiskFailsUnderTheCopy) {
     const diskfault cases[] = {

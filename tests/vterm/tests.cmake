@@ -15,7 +15,7 @@ endif()
 
 # The harness, for every end-to-end test of a program.
 add_library(vtermharness STATIC ${CMAKE_CURRENT_LIST_DIR}/vtermsession.cpp)
-target_link_libraries(vtermharness PUBLIC vterm::vterm util)
+target_link_libraries(vtermharness PUBLIC vterm::vterm util platform)
 
 # A small program on the real terminal platform.
 add_executable(termdemo ${CMAKE_CURRENT_LIST_DIR}/termdemo.cpp)

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     std::string which = argc > 2 ? argv[2] : "";
     std::string program = argc > 1 ? argv[1] : "";
     if (program != "parno" && program != "stripno") which.clear();
-    const programinfo& p = program == "parno" ? parnoinfo : stripnoinfo;
+    const description& p = program == "parno" ? parnodescription : stripnodescription;
     expectedscreen e;
     if (which == "title" && argc == 3) {
         e = titlescreen(p);

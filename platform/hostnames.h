@@ -6,14 +6,13 @@
 #include <string>
 #include <utility>
 
+#include "base/text.h"
 #include "platform/drives.h"
 
 // No DOS directory entry holds a control code or one of these; "." only parts the name.
 inline bool dosnamecharacter(unsigned char c) {
     return c >= 32 && std::strchr("\"*+,/:;<=>?[\\]|", c) == nullptr;
 }
-
-inline char dosupper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 // The name as given with its padding blanks dropped: "LETTER.PNX", or "LETTER" when the
 // extension is blank.

@@ -2,19 +2,29 @@
 // answers it; what follows (the end, a fresh run, the operation again) is the handler's.
 #pragma once
 
+#include "base/text.h"
 #include "console/console.h"
 #include "copy/scanstate.h"
-#include "base/text.h"
 
-// "... NOT FOUND" with its possible problems; parno names the document, stripno writes
-// "FILE NOT FOUND". True when the key is E.
-bool notfoundscreen(console& c, bool namesfile, const text& infile);
+// A screen that tells why the copy cannot be made: a heading on row 8 (after the document's
+// name in quotes, when the screen names it), "possible problems are:" and two causes on
+// rows 15 and 17, and the question that ends the program on "E".
+struct problemscreen {
+    int headingcolumn;
+    const char* heading;
+    text causes[2];
+};
 
-// The copy would be the document itself. True when the key is E.
-bool samefilescreen(console& c);
+// The document is not there: "FILE NOT FOUND", or " NOT FOUND" after the document's name.
+extern const problemscreen notfound, notfoundnamed;
+// The copy would be the document itself.
+extern const problemscreen samefile;
+// Another run holds the copy.
+extern const problemscreen copyinuse;
 
-// Another run holds the copy. True when the key is E.
-bool copyinusescreen(console& c);
+// Shows the screen with its beep; name, when given, is written in quotes before the
+// heading. True when the key is E.
+bool showproblems(console& c, const problemscreen& s, const text* name = nullptr);
 
 // A full disk or directory: the heading on row 8 and the disk to be changed; waits for a key.
 void cannotcontinuescreen(console& c, int headingcolumn, const text& heading);

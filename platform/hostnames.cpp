@@ -1,4 +1,4 @@
-#include "platform/dosnames.h"
+#include "platform/hostnames.h"
 
 #include "platform/cp437.h"
 
@@ -11,15 +11,7 @@ std::string hostutf8(const std::string& typed) {
             out += c;
             continue;
         }
-        // Every glyph of the upper half lies below U+10000: two or three bytes.
-        char32_t u = cp437unicode(code);
-        if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        }
-        out += static_cast<char>(0x80 | (u & 0x3F));
+        appendutf8(out, cp437unicode(code));
     }
     return out;
 }
@@ -40,6 +32,6 @@ bool hostfolders(const dosname& n) {
 bool samename(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (dosupper(a[i]) != dosupper(b[i])) return false;
+        if (upcase(a[i]) != upcase(b[i])) return false;
     return true;
 }

@@ -1,9 +1,9 @@
-#include "records/dosname.h"
+#include "records/splitname.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "platform/dosnames.h"
+#include "platform/hostnames.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ dosname splitname(const text& name) {
     auto colon = rest.find(':');
     if (colon != std::string_view::npos) {
         if (colon != 1) throw failure{err::badfilenumber};  // no drive part, or more than one character
-        char d = dosupper(name[0]);
+        char d = upcase(name[0]);
         if (d < 'A' || d > 'Z') throw failure{err::badfilenumber};
         n.drive = d;
         rest.remove_prefix(2);

@@ -216,13 +216,13 @@ struct contractcase {
 };
 
 text record(recordfiles& f, int number) {
-    readnext(f, number);
-    return recordtext(f, number);
+    f.readnext(number);
+    return f.recordtext(number);
 }
 
 void putrecord(recordfiles& f, int number, const text& t) {
-    setrecord(f, number, t);
-    writenext(f, number);
+    f.setrecord(number, t);
+    f.writenext(number);
 }
 
 // What a file holds after records are written over it: the record layer's layout rules
@@ -249,29 +249,29 @@ const std::vector<contractcase>& contractcases() {
              std::string doc = pattern(300);
              w.put("DOC300.DOC", doc);
              recordfiles f(w.disks());
-             openrecords(f, 1, "A:DOC300.DOC", 255);
-             EXPECT_EQ(recordtext(f, 1), zeros(255));  // the buffer right after the open
+             f.openrecords(1, "A:DOC300.DOC", 255);
+             EXPECT_EQ(f.recordtext(1), zeros(255));  // the buffer right after the open
              EXPECT_EQ(record(f, 1), doc.substr(0, 255));
              EXPECT_EQ(record(f, 1), doc.substr(255) + zeros(210));
              EXPECT_EQ(record(f, 1), zeros(255));
-             closeall(f);
+             f.closeall();
              EXPECT_EQ(w.get("DOC300.DOC"), doc);  // reading never writes
          }},
         {"EmptyDocument",
          [](world& w) {
              w.put("EMPTY.DOC", "");
              recordfiles f(w.disks());
-             openread(f, 1, "A:EMPTY.DOC");
-             closeall(f);
-             openrecords(f, 1, "A:EMPTY.DOC", 255);
+             f.openread(1, "A:EMPTY.DOC");
+             f.closeall();
+             f.openrecords(1, "A:EMPTY.DOC", 255);
              EXPECT_EQ(record(f, 1), zeros(255));
-             closeall(f);
+             f.closeall();
              EXPECT_EQ(w.get("EMPTY.DOC"), "");
          }},
         {"ThreeRecords",
          [](world& w) {
              recordfiles f(w.disks());
-             openrecords(f, 2, "A:NEW.PNX", 255);
+             f.openrecords(2, "A:NEW.PNX", 255);
              EXPECT_TRUE(w.has("NEW.PNX"));
              std::string all;
              for (int n = 1; n <= 3; ++n) {
@@ -279,9 +279,9 @@ const std::vector<contractcase>& contractcases() {
                  all += pattern(255, n);
                  // On the disk at once, grown to the end of the last block written.
                  EXPECT_EQ(w.get("NEW.PNX"), all + zeros(static_cast<std::size_t>(n)));
-                 EXPECT_EQ(recordtext(f, 2), pattern(255, n));
+                 EXPECT_EQ(f.recordtext(2), pattern(255, n));
              }
-             closeall(f);
+             f.closeall();
              EXPECT_EQ(w.get("NEW.PNX").size(), 768u);
          }},
         {"OverExistingFile",
@@ -289,77 +289,77 @@ const std::vector<contractcase>& contractcases() {
              std::string old = pattern(1000, 9);
              w.put("OLD.DOC", old);
              recordfiles f(w.disks());
-             openrecords(f, 2, "A:OLD.DOC", 255);
+             f.openrecords(2, "A:OLD.DOC", 255);
              putrecord(f, 2, pattern(255, 2));
-             closeall(f);
+             f.closeall();
              EXPECT_EQ(w.get("OLD.DOC"), pattern(255, 2) + old.substr(255));
          }},
         {"OpenFailures",
          [](world& w) {
              w.put("LETTER.DOC", pattern(10));
              recordfiles f(w.disks());
-             EXPECT_EQ(failcode([&] { openread(f, 1, "A:NOFILE.DOC"); }), 53);
-             EXPECT_EQ(failcode([&] { openread(f, 1, "A:NINECHARS.DOC"); }), 53);
-             EXPECT_EQ(failcode([&] { openread(f, 1, "A:NO/SUCH.DOC"); }), 52);
-             EXPECT_EQ(failcode([&] { openread(f, 1, "E:LETTER.DOC"); }), 53);
-             EXPECT_EQ(failcode([&] { openrecords(f, 2, "E:LETTER.PNX", 255); }), 67);
-             EXPECT_EQ(failcode([&] { openread(f, 0, "A:LETTER.DOC"); }), 52);
-             EXPECT_EQ(failcode([&] { openrecords(f, 128, "A:LETTER.DOC", 255); }), 52);
+             EXPECT_EQ(failcode([&] { f.openread(1, "A:NOFILE.DOC"); }), 53);
+             EXPECT_EQ(failcode([&] { f.openread(1, "A:NINECHARS.DOC"); }), 53);
+             EXPECT_EQ(failcode([&] { f.openread(1, "A:NO/SUCH.DOC"); }), 52);
+             EXPECT_EQ(failcode([&] { f.openread(1, "E:LETTER.DOC"); }), 53);
+             EXPECT_EQ(failcode([&] { f.openrecords(2, "E:LETTER.PNX", 255); }), 67);
+             EXPECT_EQ(failcode([&] { f.openread(0, "A:LETTER.DOC"); }), 52);
+             EXPECT_EQ(failcode([&] { f.openrecords(128, "A:LETTER.DOC", 255); }), 52);
              // A failed open leaves the number free.
-             EXPECT_EQ(failcode([&] { openread(f, 1, "A:LETTER.DOC"); }), 0);
-             EXPECT_EQ(failcode([&] { openread(f, 1, "A:LETTER.DOC"); }), 55);
-             EXPECT_EQ(failcode([&] { openrecords(f, 1, "A:LETTER.DOC", 255); }), 55);
-             EXPECT_EQ(failcode([&] { openrecords(f, 127, "A:LETTER.DOC", 255); }), 0);
-             closeall(f);
-             EXPECT_EQ(failcode([&] { openread(f, 1, "A:LETTER.DOC"); }), 0);  // free again
-             closeall(f);
+             EXPECT_EQ(failcode([&] { f.openread(1, "A:LETTER.DOC"); }), 0);
+             EXPECT_EQ(failcode([&] { f.openread(1, "A:LETTER.DOC"); }), 55);
+             EXPECT_EQ(failcode([&] { f.openrecords(1, "A:LETTER.DOC", 255); }), 55);
+             EXPECT_EQ(failcode([&] { f.openrecords(127, "A:LETTER.DOC", 255); }), 0);
+             f.closeall();
+             EXPECT_EQ(failcode([&] { f.openread(1, "A:LETTER.DOC"); }), 0);  // free again
+             f.closeall();
              EXPECT_EQ(w.names(), std::vector<std::string>{"LETTER.DOC"});
          }},
         {"BadFileMode",
          [](world& w) {
              w.put("LETTER.DOC", pattern(10));
              recordfiles f(w.disks());
-             EXPECT_EQ(failcode([&] { readnext(f, 3); }), 54);
-             EXPECT_EQ(failcode([&] { writenext(f, 3); }), 54);
-             EXPECT_EQ(failcode([&] { readnext(f, 0); }), 52);
-             EXPECT_EQ(failcode([&] { writenext(f, 200); }), 52);
-             openread(f, 1, "A:LETTER.DOC");
-             EXPECT_EQ(failcode([&] { readnext(f, 1); }), 54);  // open, but not for records
-             EXPECT_EQ(failcode([&] { writenext(f, 1); }), 54);
-             EXPECT_EQ(recordtext(f, 9), "");  // never fails
-             setrecord(f, 9, "X");
-             closeall(f);
+             EXPECT_EQ(failcode([&] { f.readnext(3); }), 54);
+             EXPECT_EQ(failcode([&] { f.writenext(3); }), 54);
+             EXPECT_EQ(failcode([&] { f.readnext(0); }), 52);
+             EXPECT_EQ(failcode([&] { f.writenext(200); }), 52);
+             f.openread(1, "A:LETTER.DOC");
+             EXPECT_EQ(failcode([&] { f.readnext(1); }), 54);  // open, but not for records
+             EXPECT_EQ(failcode([&] { f.writenext(1); }), 54);
+             EXPECT_EQ(f.recordtext(9), "");  // never fails
+             f.setrecord(9, "X");
+             f.closeall();
          }},
         {"DiskFullClosesTheFile",
          [](world& w) {
              faultydrives d(w.disks());
              d.failat(2, 61, false, diskcall::writeblocks);
              recordfiles f(d);
-             openrecords(f, 2, "A:FULL.PNX", 255);
+             f.openrecords(2, "A:FULL.PNX", 255);
              putrecord(f, 2, pattern(255, 1));
              EXPECT_EQ(failcode([&] { putrecord(f, 2, pattern(255, 2)); }), 61);
              EXPECT_EQ(d.calls(diskcall::close), 1);  // closed at once
              EXPECT_EQ(w.get("FULL.PNX"), pattern(255, 1) + zeros(1));
-             EXPECT_EQ(failcode([&] { writenext(f, 2); }), 54);
-             EXPECT_EQ(failcode([&] { readnext(f, 2); }), 54);
-             EXPECT_EQ(failcode([&] { closeall(f); }), 0);
+             EXPECT_EQ(failcode([&] { f.writenext(2); }), 54);
+             EXPECT_EQ(failcode([&] { f.readnext(2); }), 54);
+             EXPECT_EQ(failcode([&] { f.closeall(); }), 0);
              EXPECT_EQ(d.calls(diskcall::close), 1);  // nothing left to close
-             openrecords(f, 2, "A:FULL.PNX", 255);  // the number is free
+             f.openrecords(2, "A:FULL.PNX", 255);  // the number is free
              EXPECT_EQ(record(f, 2), pattern(255, 1));
-             closeall(f);
+             f.closeall();
          }},
         {"WriteProtected",
          [](world& w) {
              w.put("PROT.DOC", pattern(300));
              if (!w.writeprotect()) GTEST_SKIP() << "the host lets this user write anywhere";
              recordfiles f(w.disks());
-             EXPECT_EQ(failcode([&] { openrecords(f, 2, "A:PROT.PNX", 255); }), 70);
+             EXPECT_EQ(failcode([&] { f.openrecords(2, "A:PROT.PNX", 255); }), 70);
              EXPECT_FALSE(w.has("PROT.PNX"));
-             EXPECT_EQ(failcode([&] { openrecords(f, 1, "A:PROT.DOC", 255); }), 0);
+             EXPECT_EQ(failcode([&] { f.openrecords(1, "A:PROT.DOC", 255); }), 0);
              EXPECT_EQ(failcode([&] { putrecord(f, 1, "X"); }), 70);
-             EXPECT_EQ(failcode([&] { writenext(f, 1); }), 70);  // again, the same record
+             EXPECT_EQ(failcode([&] { f.writenext(1); }), 70);  // again, the same record
              EXPECT_EQ(record(f, 1), pattern(300).substr(0, 255));  // still at record 1
-             EXPECT_EQ(failcode([&] { closeall(f); }), 0);
+             EXPECT_EQ(failcode([&] { f.closeall(); }), 0);
              EXPECT_EQ(w.get("PROT.DOC"), pattern(300));
          }},
         {"DriveNotReady",
@@ -369,43 +369,43 @@ const std::vector<contractcase>& contractcases() {
              std::string doc = pattern(readaheadblocks * doc::blocksize + 600);
              w.put("LETTER.DOC", doc);
              recordfiles f(w.disks());
-             openrecords(f, 1, "A:LETTER.DOC", 255);
+             f.openrecords(1, "A:LETTER.DOC", 255);
              EXPECT_EQ(record(f, 1), doc.substr(0, 255));
              if (!w.fault(71)) GTEST_SKIP() << "a host directory is always ready";
              int inahead = readaheadblocks * doc::blocksize / 255;  // records wholly read ahead
              for (int n = 2; n <= inahead; ++n)
                  ASSERT_EQ(record(f, 1), doc.substr(static_cast<std::size_t>(n - 1) * 255, 255)) << n;
-             EXPECT_EQ(failcode([&] { readnext(f, 1); }), 71);
-             EXPECT_EQ(failcode([&] { writenext(f, 1); }), 71);
-             EXPECT_EQ(recordtext(f, 1), doc.substr(static_cast<std::size_t>(inahead - 1) * 255, 255));
+             EXPECT_EQ(failcode([&] { f.readnext(1); }), 71);
+             EXPECT_EQ(failcode([&] { f.writenext(1); }), 71);
+             EXPECT_EQ(f.recordtext(1), doc.substr(static_cast<std::size_t>(inahead - 1) * 255, 255));
              EXPECT_EQ(f.current(1), inahead);  // kept as it was
              recordfiles g(w.disks());
-             EXPECT_EQ(failcode([&] { openread(g, 1, "A:LETTER.DOC"); }), 71);
-             EXPECT_EQ(failcode([&] { openrecords(g, 2, "A:LETTER.PNX", 255); }), 71);
-             EXPECT_EQ(failcode([&] { closeall(f); }), 0);  // nothing was written
+             EXPECT_EQ(failcode([&] { g.openread(1, "A:LETTER.DOC"); }), 71);
+             EXPECT_EQ(failcode([&] { g.openrecords(2, "A:LETTER.PNX", 255); }), 71);
+             EXPECT_EQ(failcode([&] { f.closeall(); }), 0);  // nothing was written
          }},
         {"MediaError",
          [](world& w) {
              w.put("LETTER.DOC", pattern(600));
              recordfiles f(w.disks());
              if (!w.fault(72)) GTEST_SKIP() << "a host directory has no bad sectors to order";
-             EXPECT_EQ(failcode([&] { openread(f, 1, "A:LETTER.DOC"); }), 72);
-             EXPECT_EQ(failcode([&] { openrecords(f, 2, "A:NEW.PNX", 255); }), 72);
+             EXPECT_EQ(failcode([&] { f.openread(1, "A:LETTER.DOC"); }), 72);
+             EXPECT_EQ(failcode([&] { f.openrecords(2, "A:NEW.PNX", 255); }), 72);
          }},
         {"RecordLimit",
          [](world& w) {
              // A limit of 41 records and a little: record 41 starts at byte 10,200 below
              // it, record 42 at 10,455 beyond.
              recordfiles f(w.disks(), 255 * 40 + 100);
-             openrecords(f, 2, "A:BIG.PNX", 255);
+             f.openrecords(2, "A:BIG.PNX", 255);
              // Records wholly past the end read as zero bytes without asking the disk.
-             for (int n = 1; n <= 40; ++n) readnext(f, 2);
+             for (int n = 1; n <= 40; ++n) f.readnext(2);
              EXPECT_EQ(f.current(2), 40);
              putrecord(f, 2, "LAST");
-             EXPECT_EQ(failcode([&] { writenext(f, 2); }), 5);
-             EXPECT_EQ(failcode([&] { readnext(f, 2); }), 5);
+             EXPECT_EQ(failcode([&] { f.writenext(2); }), 5);
+             EXPECT_EQ(failcode([&] { f.readnext(2); }), 5);
              EXPECT_EQ(f.current(2), 41);
-             closeall(f);
+             f.closeall();
              std::string big = w.get("BIG.PNX");
              EXPECT_EQ(big.size(), 82u * 128);  // grown to the end of the last block written
              EXPECT_EQ(big.substr(10200), "LAST" + std::string(251, ' ') + zeros(41));
@@ -416,27 +416,27 @@ const std::vector<contractcase>& contractcases() {
              w.put("DOC.DOC", pattern(900, 4));
              faultydrives d(w.disks());
              recordfiles f(d);
-             openrecords(f, 1, "A:DOC.DOC", 255);
-             openrecords(f, 2, "A:DOC.PNX", 255);
+             f.openrecords(1, "A:DOC.DOC", 255);
+             f.openrecords(2, "A:DOC.PNX", 255);
              // A read that fails on: the record fails, with its own blocks read alone too.
              d.failat(1, 72, true, diskcall::readblocks);
-             EXPECT_EQ(failcode([&] { readnext(f, 1); }), 72);
+             EXPECT_EQ(failcode([&] { f.readnext(1); }), 72);
              EXPECT_EQ(d.calls(diskcall::readblocks), 2);
-             EXPECT_EQ(recordtext(f, 1), zeros(255));  // the buffer as it was
+             EXPECT_EQ(f.recordtext(1), zeros(255));  // the buffer as it was
              d.clearfault();
              EXPECT_EQ(record(f, 1), pattern(900, 4).substr(0, 255));
              putrecord(f, 2, pattern(255, 1));
              // A write that fails from here on, and then the disk is mended.
              d.failat(d.calls(diskcall::writeblocks) + 1, 70, true, diskcall::writeblocks);
-             setrecord(f, 2, pattern(255, 2));
-             EXPECT_EQ(failcode([&] { writenext(f, 2); }), 70);
-             EXPECT_EQ(failcode([&] { writenext(f, 2); }), 70);
+             f.setrecord(2, pattern(255, 2));
+             EXPECT_EQ(failcode([&] { f.writenext(2); }), 70);
+             EXPECT_EQ(failcode([&] { f.writenext(2); }), 70);
              EXPECT_EQ(f.current(2), 1);
              d.clearfault();
-             writenext(f, 2);
+             f.writenext(2);
              EXPECT_EQ(record(f, 1), pattern(900, 4).substr(255, 255));
              putrecord(f, 2, pattern(255, 3));
-             closeall(f);
+             f.closeall();
              EXPECT_EQ(w.get("DOC.PNX"), pattern(255, 1) + pattern(255, 2) + pattern(255, 3) +
                                              zeros(3));
          }},
@@ -449,7 +449,7 @@ const std::vector<contractcase>& contractcases() {
              faultydrives d(w.disks());
              d.logging = true;
              recordfiles f(d);
-             openrecords(f, 1, "A:DOC.DOC", 255);
+             f.openrecords(1, "A:DOC.DOC", 255);
              d.failat(1, 72, false, diskcall::readblocks);
              EXPECT_EQ(record(f, 1), doc.substr(0, 255));
              for (int n = 2; n <= 8; ++n)
@@ -464,18 +464,18 @@ const std::vector<contractcase>& contractcases() {
         {"SetRecord",
          [](world& w) {
              recordfiles f(w.disks());
-             openrecords(f, 2, "A:SET.PNX", 255);
-             setrecord(f, 2, pattern(300, 5));
-             EXPECT_EQ(recordtext(f, 2), pattern(300, 5).substr(0, 255));
-             writenext(f, 2);
-             setrecord(f, 2, "ABC");
-             EXPECT_EQ(recordtext(f, 2), "ABC" + std::string(252, ' '));
-             writenext(f, 2);
-             setrecord(f, 2, "");
-             EXPECT_EQ(recordtext(f, 2), std::string(255, ' '));
-             writenext(f, 2);
-             EXPECT_EQ(recordtext(f, 2), std::string(255, ' '));
-             closeall(f);
+             f.openrecords(2, "A:SET.PNX", 255);
+             f.setrecord(2, pattern(300, 5));
+             EXPECT_EQ(f.recordtext(2), pattern(300, 5).substr(0, 255));
+             f.writenext(2);
+             f.setrecord(2, "ABC");
+             EXPECT_EQ(f.recordtext(2), "ABC" + std::string(252, ' '));
+             f.writenext(2);
+             f.setrecord(2, "");
+             EXPECT_EQ(f.recordtext(2), std::string(255, ' '));
+             f.writenext(2);
+             EXPECT_EQ(f.recordtext(2), std::string(255, ' '));
+             f.closeall();
              EXPECT_EQ(w.get("SET.PNX"), pattern(300, 5).substr(0, 255) + "ABC" +
                                              std::string(252 + 255, ' ') + zeros(3));
          }},
@@ -484,14 +484,14 @@ const std::vector<contractcase>& contractcases() {
              w.put("letter.doc", pattern(300));
              w.put("LETTER.DOC.BAK", "backup");  // found only by its whole name
              recordfiles f(w.disks());
-             openrecords(f, 1, "A:LETTER.DOC", 255);
-             openrecords(f, 2, "a:Letter.Doc", 255);  // the same file, not a second one
-             EXPECT_EQ(recordidentity(f, 1), recordidentity(f, 2));
+             f.openrecords(1, "A:LETTER.DOC", 255);
+             f.openrecords(2, "a:Letter.Doc", 255);  // the same file, not a second one
+             EXPECT_EQ(f.identity(1), f.identity(2));
              EXPECT_EQ(record(f, 1), pattern(300).substr(0, 255));
              putrecord(f, 2, "NEW");
-             closeall(f);
+             f.closeall();
              EXPECT_EQ(w.get("letter.doc").substr(0, 3), "NEW");
-             EXPECT_EQ(failcode([&] { openread(f, 1, "A:LETTER.BAK"); }), 53);
+             EXPECT_EQ(failcode([&] { f.openread(1, "A:LETTER.BAK"); }), 53);
              EXPECT_EQ(w.names(), (std::vector<std::string>{"LETTER.DOC.BAK", "letter.doc"}));
          }},
         {"NamesTheFolderHolds",
@@ -540,17 +540,17 @@ const std::vector<contractcase>& contractcases() {
              recordfiles f(w.disks());
              for (const auto& c : lookups) {
                  SCOPED_TRACE(c.typed);
-                 int code = failcode([&] { openread(f, 1, c.typed); });
-                 closeall(f);
+                 int code = failcode([&] { f.openread(1, c.typed); });
+                 f.closeall();
                  if (c.found == nullptr) {
                      EXPECT_EQ(code, 53);
                      continue;
                  }
                  ASSERT_EQ(code, 0);
-                 openrecords(f, 1, c.typed, 255);
+                 f.openrecords(1, c.typed, 255);
                  std::string held = w.get(c.found);
                  EXPECT_EQ(record(f, 1).substr(0, held.size()), held);
-                 closeall(f);
+                 f.closeall();
              }
              // Copies are created under the names as given, in the folder the name gives.
              const std::string copies[] = {"A:LETTER TO ANN.PNX", "A:CAF\x82 CR\x8aME.PNX",
@@ -558,9 +558,9 @@ const std::vector<contractcase>& contractcases() {
                                            "b:old.dir\\sub folder\\DEEP.PNX", "A:CHAPTER-ONE.PNX"};
              for (const std::string& copy : copies) {
                  SCOPED_TRACE(copy);
-                 openrecords(f, 2, copy, 255);
+                 f.openrecords(2, copy, 255);
                  putrecord(f, 2, copy);
-                 closeall(f);
+                 f.closeall();
              }
              EXPECT_EQ(w.get("LETTER TO ANN.PNX").substr(0, 19), "A:LETTER TO ANN.PNX");
              EXPECT_EQ(w.get("CAF\u00e9 CR\u00e8ME.PNX").substr(0, 2), "A:");
@@ -568,45 +568,45 @@ const std::vector<contractcase>& contractcases() {
              EXPECT_EQ(w.get("OLD.DIR/Sub Folder/DEEP.PNX").substr(0, 2), "b:");
              EXPECT_EQ(w.names("OLD.DIR"), (std::vector<std::string>{"NOTES.DOC", "NOTES.PNX",
                                                                       "Sub Folder"}));
-             EXPECT_EQ(failcode([&] { openrecords(f, 2, "A:\\NOFOLDER\\X.PNX", 255); }), 67);
-             EXPECT_EQ(failcode([&] { openrecords(f, 2, "A:\\LETTER.DOC\\X.PNX", 255); }), 67);
-             EXPECT_EQ(failcode([&] { openrecords(f, 2, "A:" + std::string(252, 'L') + ".PNX", 255); }),
+             EXPECT_EQ(failcode([&] { f.openrecords(2, "A:\\NOFOLDER\\X.PNX", 255); }), 67);
+             EXPECT_EQ(failcode([&] { f.openrecords(2, "A:\\LETTER.DOC\\X.PNX", 255); }), 67);
+             EXPECT_EQ(failcode([&] { f.openrecords(2, "A:" + std::string(252, 'L') + ".PNX", 255); }),
                        67);  // longer than any host name
-             EXPECT_EQ(failcode([&] { openread(f, 2, "A:" + std::string(300, 'L')); }), 53);
+             EXPECT_EQ(failcode([&] { f.openread(2, "A:" + std::string(300, 'L')); }), 53);
              EXPECT_FALSE(w.has("NOFOLDER"));
          }},
         {"CreatedName",
          [](world& w) {
              recordfiles f(w.disks());
-             openrecords(f, 1, "A:LETTER", 255);
-             openrecords(f, 2, "B:Copy.pn", 255);
-             openrecords(f, 3, "VERYLONGNAME.DOCUMENT", 255);
-             openrecords(f, 4, "LETTER.", 255);  // an 8.3 name: the period parts nothing
-             EXPECT_NE(recordidentity(f, 1), recordidentity(f, 2));
-             EXPECT_EQ(recordidentity(f, 1), recordidentity(f, 4));
-             closeall(f);
+             f.openrecords(1, "A:LETTER", 255);
+             f.openrecords(2, "B:Copy.pn", 255);
+             f.openrecords(3, "VERYLONGNAME.DOCUMENT", 255);
+             f.openrecords(4, "LETTER.", 255);  // an 8.3 name: the period parts nothing
+             EXPECT_NE(f.identity(1), f.identity(2));
+             EXPECT_EQ(f.identity(1), f.identity(4));
+             f.closeall();
              EXPECT_EQ(w.names(),
                        (std::vector<std::string>{"Copy.pn", "LETTER", "VERYLONGNAME.DOCUMENT"}));
          }},
         {"DrivesShareAFolder",
          [](world& w) {
              recordfiles f(w.disks());
-             openrecords(f, 2, "B:SHARED.PNX", 255);
+             f.openrecords(2, "B:SHARED.PNX", 255);
              putrecord(f, 2, "ONE");
-             closeall(f);
+             f.closeall();
              for (const char* name : {"A:SHARED.PNX", "C:SHARED.PNX", "d:SHARED.PNX", "SHARED.PNX"}) {
-                 openrecords(f, 1, name, 255);
+                 f.openrecords(1, name, 255);
                  EXPECT_EQ(record(f, 1).substr(0, 3), "ONE") << name;
-                 closeall(f);
+                 f.closeall();
              }
          }},
         {"FolderIsNoDocument",
          [](world& w) {
              w.putfolder("OUT.PNX");
              recordfiles f(w.disks());
-             EXPECT_EQ(failcode([&] { openread(f, 1, "A:OUT.PNX"); }), 53);
-             EXPECT_EQ(failcode([&] { openrecords(f, 2, "A:OUT.PNX", 255); }), 67);
-             EXPECT_EQ(failcode([&] { openrecords(f, 2, "A:out.pnx", 255); }), 67);
+             EXPECT_EQ(failcode([&] { f.openread(1, "A:OUT.PNX"); }), 53);
+             EXPECT_EQ(failcode([&] { f.openrecords(2, "A:OUT.PNX", 255); }), 67);
+             EXPECT_EQ(failcode([&] { f.openrecords(2, "A:out.pnx", 255); }), 67);
              EXPECT_EQ(w.names(), std::vector<std::string>{"OUT.PNX"});
          }},
         {"RandomRecords",
@@ -623,28 +623,28 @@ const std::vector<contractcase>& contractcases() {
                  if (existing) w.put(name, model.bytes);
                  faultydrives d(w.disks());
                  recordfiles f(d);
-                 openrecords(f, 1, "A:" + name, length);
+                 f.openrecords(1, "A:" + name, length);
                  std::uint32_t current = 0;
                  std::string buffer = zeros(static_cast<std::size_t>(length));
                  for (int step = 0; step < 40; ++step) {
                      bool failing = random() % 4 == 0;
                      if (failing) d.failat(d.operations() + 1, random() % 2 ? 72 : 70);
                      if (random() % 2 == 0) {
-                         int code = failcode([&] { readnext(f, 1); });
+                         int code = failcode([&] { f.readnext(1); });
                          if (code == 0) buffer = model.read(++current, buffer.size());
                          EXPECT_TRUE(code == 0 || failing);
                      } else {
                          buffer = pattern(buffer.size(), step + 100 * round);
-                         setrecord(f, 1, buffer);
-                         int code = failcode([&] { writenext(f, 1); });
+                         f.setrecord(1, buffer);
+                         int code = failcode([&] { f.writenext(1); });
                          if (code == 0) model.write(++current, buffer);
                          EXPECT_TRUE(code == 0 || failing);
                      }
                      d.clearfault();
                      ASSERT_EQ(f.current(1), current);
-                     ASSERT_EQ(recordtext(f, 1), buffer);
+                     ASSERT_EQ(f.recordtext(1), buffer);
                  }
-                 closeall(f);
+                 f.closeall();
                  ASSERT_EQ(w.get(name), model.bytes);
              }
          }},
@@ -673,14 +673,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RecordLimit, DefaultEndsAtRecord32897) {
     world w(false);
     recordfiles f(w.disks());
-    openrecords(f, 2, "A:BIG.PNX", 255);
-    for (int n = 1; n <= 32896; ++n) readnext(f, 2);
+    f.openrecords(2, "A:BIG.PNX", 255);
+    for (int n = 1; n <= 32896; ++n) f.readnext(2);
     putrecord(f, 2, "LAST");
     EXPECT_EQ(f.current(2), 32897);
-    EXPECT_EQ(failcode([&] { writenext(f, 2); }), 5);
-    EXPECT_EQ(failcode([&] { readnext(f, 2); }), 5);
+    EXPECT_EQ(failcode([&] { f.writenext(2); }), 5);
+    EXPECT_EQ(failcode([&] { f.readnext(2); }), 5);
     EXPECT_EQ(f.current(2), 32897);
-    closeall(f);
+    f.closeall();
     EXPECT_EQ(w.get("BIG.PNX").substr(8388480), "LAST" + std::string(251, ' ') + zeros(1));
 }
 
@@ -694,8 +694,8 @@ TEST_P(DiskCalls, OneCallPerRecord) {
     faultydrives d(w.disks());
     d.logging = true;
     recordfiles f(d);
-    openrecords(f, 1, "A:DOC.DOC", 255);
-    openrecords(f, 2, "A:DOC.PNX", 255);
+    f.openrecords(1, "A:DOC.DOC", 255);
+    f.openrecords(2, "A:DOC.PNX", 255);
     for (int n = 1; n <= 13; ++n) {
         int before = d.operations();
         std::string r = record(f, 1);
@@ -707,7 +707,7 @@ TEST_P(DiskCalls, OneCallPerRecord) {
         EXPECT_EQ(d.operations() - before, 1) << n;
         EXPECT_EQ(d.log.back().call, diskcall::writeblocks);
     }
-    closeall(f);
+    f.closeall();
     EXPECT_EQ(w.get("DOC.PNX"), pattern(2650) + zeros(13 * 255 - 2650) + zeros(13));
     // Record 2 covers bytes 255 to 509: blocks 1 to 3, written at once.
     std::string log = d.logtext();
@@ -721,11 +721,11 @@ TEST_P(DiskCalls, ReadAheadOverALargeDocument) {
     w.put("BIG.DOC", doc);
     faultydrives d(w.disks());
     recordfiles f(d);
-    openrecords(f, 1, "A:BIG.DOC", 255);
+    f.openrecords(1, "A:BIG.DOC", 255);
     std::size_t records = (doc.size() + 254) / 255;
     for (std::size_t n = 1; n <= records; ++n)
         ASSERT_EQ(record(f, 1), (doc + zeros(255)).substr((n - 1) * 255, 255)) << n;
-    closeall(f);
+    f.closeall();
     // A record that crosses the end of what was read ahead reads ahead from its first
     // block not yet read on: four reads, each block read once or, at a crossing, twice.
     EXPECT_EQ(d.calls(diskcall::readblocks), 4);
@@ -739,13 +739,13 @@ TEST_P(DiskCalls, RecordReadAheadIsTheBuffersOwn) {
     std::string doc = pattern(255 * 300 + 77, 4);
     w.put("DOC.DOC", doc);
     recordfiles f(w.disks());
-    openrecords(f, 1, "A:DOC.DOC", 255);
+    f.openrecords(1, "A:DOC.DOC", 255);
     for (std::size_t n = 1; n <= 3; ++n) ASSERT_EQ(record(f, 1), doc.substr((n - 1) * 255, 255)) << n;
-    writenext(f, 1);  // record 3 again, as record 4
-    EXPECT_EQ(recordtext(f, 1), doc.substr(2 * 255, 255));
+    f.writenext(1);  // record 3 again, as record 4
+    EXPECT_EQ(f.recordtext(1), doc.substr(2 * 255, 255));
     EXPECT_EQ(record(f, 1), doc.substr(4 * 255, 255));  // its first block the one just written
     for (std::size_t n = 6; n <= 301; ++n) ASSERT_EQ(record(f, 1), (doc + zeros(255)).substr((n - 1) * 255, 255)) << n;
-    closeall(f);
+    f.closeall();
     std::string want = doc;
     want.replace(3 * 255, 255, doc.substr(2 * 255, 255));
     EXPECT_EQ(w.get("DOC.DOC"), want);
@@ -760,8 +760,8 @@ TEST_P(DiskCalls, SharedFileReadsNothingAhead) {
     faultydrives d(w.disks());
     d.logging = true;
     recordfiles f(d);
-    openrecords(f, 1, "A:DOC.DOC", 255);
-    openrecords(f, 2, "A:DOC.DOC", 255);
+    f.openrecords(1, "A:DOC.DOC", 255);
+    f.openrecords(2, "A:DOC.DOC", 255);
     std::string doc = pattern(255 * 10 + 100) + zeros(255);
     for (int n = 1; n <= 11; ++n) {
         int before = d.operations();
@@ -770,16 +770,16 @@ TEST_P(DiskCalls, SharedFileReadsNothingAhead) {
         EXPECT_EQ(r, doc.substr(static_cast<std::size_t>(n - 1) * 255, 255));
     }
     putrecord(f, 2, "CHANGED");
-    closeall(f);
-    openrecords(f, 1, "A:DOC.DOC", 255);
-    openrecords(f, 2, "A:doc.doc", 255);
+    f.closeall();
+    f.openrecords(1, "A:DOC.DOC", 255);
+    f.openrecords(2, "A:doc.doc", 255);
     EXPECT_EQ(record(f, 2).substr(0, 7), "CHANGED");
     EXPECT_EQ(record(f, 2), doc.substr(255, 255));  // number 2 keeps block 3
     putrecord(f, 1, "FIRST");
     putrecord(f, 1, "SECOND");  // over blocks 1 to 3
     putrecord(f, 2, "THIRD");   // its first block, 3, as number 1 left it
     EXPECT_EQ(record(f, 1), "THIRD" + std::string(250, ' '));
-    closeall(f);
+    f.closeall();
     EXPECT_EQ(w.get("DOC.DOC").substr(0, 765), "FIRST" + std::string(250, ' ') + "SECOND" +
                                                  std::string(249, ' ') + "THIRD" +
                                                  std::string(250, ' '));
@@ -797,7 +797,7 @@ TEST_P(DiskCalls, OverAnExistingFile) {
     w.put("OLD.DOC", old);
     faultydrives d(w.disks());
     recordfiles f(d);
-    openrecords(f, 1, "A:OLD.DOC", 255);
+    f.openrecords(1, "A:OLD.DOC", 255);
     for (int n = 1; n <= 14; ++n) {
         int reads = d.calls(diskcall::readblocks);
         int writes = d.calls(diskcall::writeblocks);
@@ -805,7 +805,7 @@ TEST_P(DiskCalls, OverAnExistingFile) {
         EXPECT_LE(d.calls(diskcall::readblocks) - reads, 1) << n;
         EXPECT_EQ(d.calls(diskcall::writeblocks) - writes, 1) << n;
     }
-    closeall(f);
+    f.closeall();
     std::string expect;
     for (int n = 1; n <= 14; ++n) expect += pattern(255, n);
     EXPECT_EQ(w.get("OLD.DOC"), expect + zeros(14));  // past the old end, grown by blocks
@@ -839,19 +839,19 @@ TEST_P(DiskCalls, EndedCopyOverAnOlderFileIsAFreshOne) {
         w.put(name, c.bytes);
         faultydrives d(w.disks());
         recordfiles f(d);
-        openrecords(f, 2, "A:" + name, 255);
-        openrecords(f, 3, "A:FRESH.PNX", 255);
+        f.openrecords(2, "A:" + name, 255);
+        f.openrecords(3, "A:FRESH.PNX", 255);
         for (int n = 1; n <= c.records; ++n) {
             putrecord(f, 2, pattern(200, n));
             putrecord(f, 3, pattern(200, n));
         }
         int writes = d.calls(diskcall::writeblocks);
-        shortentowritten(f, 2);
+        f.shortentowritten(2);
         EXPECT_EQ(d.calls(diskcall::writeblocks) - writes, c.extrawrites);
         writes = d.calls(diskcall::writeblocks);
-        shortentowritten(f, 3);
+        f.shortentowritten(3);
         EXPECT_EQ(d.calls(diskcall::writeblocks), writes);  // a fresh file costs nothing more
-        closeall(f);
+        f.closeall();
         EXPECT_EQ(w.get(name), w.get("FRESH.PNX"));
     }
 }
@@ -882,10 +882,10 @@ TEST_F(HostFolder, FifoAndDeviceNeverBlock) {
     ASSERT_EQ(::symlink("/dev/zero", (w.dir / "ZERO.DOC").c_str()), 0);
     recordfiles f(disks());
     auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(failcode([&] { openread(f, 1, "A:PIPE.DOC"); }), 53);
-    EXPECT_EQ(failcode([&] { openrecords(f, 1, "A:PIPE.DOC", 255); }), 67);
-    EXPECT_EQ(failcode([&] { openread(f, 1, "A:ZERO.DOC"); }), 53);
-    EXPECT_EQ(failcode([&] { openrecords(f, 1, "A:ZERO.DOC", 255); }), 67);
+    EXPECT_EQ(failcode([&] { f.openread(1, "A:PIPE.DOC"); }), 53);
+    EXPECT_EQ(failcode([&] { f.openrecords(1, "A:PIPE.DOC", 255); }), 67);
+    EXPECT_EQ(failcode([&] { f.openread(1, "A:ZERO.DOC"); }), 53);
+    EXPECT_EQ(failcode([&] { f.openrecords(1, "A:ZERO.DOC", 255); }), 67);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
@@ -893,16 +893,16 @@ TEST_F(HostFolder, SymlinkToTheDocumentIsTheSameFile) {
     w.put("DOC.DOC", pattern(300));
     ASSERT_EQ(::symlink("DOC.DOC", (w.dir / "LINK.PNX").c_str()), 0);
     recordfiles f(disks());
-    openrecordsread(f, 1, "A:DOC.DOC", 255);
-    openrecordsread(f, 2, "A:LINK.PNX", 255);
-    EXPECT_EQ(recordidentity(f, 1), recordidentity(f, 2));
+    f.openrecordsread(1, "A:DOC.DOC", 255);
+    f.openrecordsread(2, "A:LINK.PNX", 255);
+    EXPECT_EQ(f.identity(1), f.identity(2));
     // Nothing is written through a link: it is no file to make.
-    EXPECT_EQ(failcode([&] { openrecords(f, 3, "A:LINK.PNX", 255); }), 67);
-    closeall(f);
+    EXPECT_EQ(failcode([&] { f.openrecords(3, "A:LINK.PNX", 255); }), 67);
+    f.closeall();
     // A link that leads nowhere is no document, and is not replaced by a new file.
     ASSERT_EQ(::symlink("NOWHERE", (w.dir / "DANGLING.PNX").c_str()), 0);
-    EXPECT_EQ(failcode([&] { openread(f, 1, "A:DANGLING.PNX"); }), 53);
-    EXPECT_EQ(failcode([&] { openrecords(f, 2, "A:DANGLING.PNX", 255); }), 67);
+    EXPECT_EQ(failcode([&] { f.openread(1, "A:DANGLING.PNX"); }), 53);
+    EXPECT_EQ(failcode([&] { f.openrecords(2, "A:DANGLING.PNX", 255); }), 67);
     EXPECT_FALSE(fs::exists(w.dir / "NOWHERE"));
 }
 
@@ -924,8 +924,8 @@ TEST_F(HostFolder, NoNameReachesOutside) {
     EXPECT_EQ(w.names(), std::vector<std::string>{"SUB"});
     EXPECT_EQ(fs::directory_iterator(w.dir / "SUB")->path().filename(), "X.DOC");
     recordfiles f(disks());
-    EXPECT_EQ(failcode([&] { openrecords(f, 1, "A:SUB/X.DOC", 255); }), 52);
-    EXPECT_EQ(failcode([&] { openrecords(f, 1, "A:..\\X", 255); }), 52);
+    EXPECT_EQ(failcode([&] { f.openrecords(1, "A:SUB/X.DOC", 255); }), 52);
+    EXPECT_EQ(failcode([&] { f.openrecords(1, "A:..\\X", 255); }), 52);
 }
 
 TEST_F(HostFolder, NewFileModeFollowsUmask) {
@@ -946,12 +946,12 @@ TEST_F(HostFolder, NewFileGrantsNoMoreThanTheFileOpenForReading) {
     ASSERT_EQ(::chmod((w.dir / "DOC.DOC").c_str(), 0640), 0);
     mode_t old = ::umask(022);
     recordfiles f(disks());
-    openrecordsread(f, 1, "A:DOC.DOC", 255);
-    openrecords(f, 2, "A:DOC.PNX", 255);   // while the document is open: its mode
-    openrecords(f, 3, "A:OTHER.PNX", 255);  // still the document's: a copy made is no document
-    closeall(f);
-    openrecords(f, 2, "A:LATER.PNX", 255);  // once it is closed: 0666 less the umask
-    closeall(f);
+    f.openrecordsread(1, "A:DOC.DOC", 255);
+    f.openrecords(2, "A:DOC.PNX", 255);   // while the document is open: its mode
+    f.openrecords(3, "A:OTHER.PNX", 255);  // still the document's: a copy made is no document
+    f.closeall();
+    f.openrecords(2, "A:LATER.PNX", 255);  // once it is closed: 0666 less the umask
+    f.closeall();
     ::umask(old);
     struct stat st {};
     for (auto [name, mode] : {std::pair{"DOC.PNX", 0640u}, {"OTHER.PNX", 0640u}, {"LATER.PNX", 0644u}}) {

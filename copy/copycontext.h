@@ -1,0 +1,79 @@
+// What the road from the document to the copy works with, and nothing more: the record
+// files, the scanning state, the rule's counters, the copy's failure sites, the failure
+// route and an optional progress line. The interactive run and the copies from the shell
+// each fill one.
+//
+// What leaves the calls of the copy road (the scanner, the rule steps, the writing out,
+// both paragraph rules): whatever the context's failure route throws, and stoprequest from
+// its progress line (the console's writes). A failure, or running out of memory, inside a
+// step goes to the route, never past it.
+#pragma once
+
+#include <array>
+#include <new>
+#include <string_view>
+
+#include "base/failurecodes.h"
+#include "base/failuresites.h"
+#include "base/text.h"
+#include "copy/scanstate.h"
+#include "records/recordfiles.h"
+
+// Where a failure of the copy goes. Returns only when the failed operation is to be done
+// again; any other answer leaves by an exception of the route's own (the interactive run
+// ends the program or restarts the run, a copy from the shell gives up the document).
+class failureroute {
+public:
+    virtual void fail(int code, int site) = 0;
+
+protected:
+    ~failureroute() = default;
+};
+
+// The line that tells how far the copy has come: "numbering paragraph" or "unnumbering
+// paragraph" and a number. May throw failure, as the console does.
+class progressline {
+public:
+    virtual void show(std::string_view label, int number) = 0;
+
+protected:
+    ~progressline() = default;
+};
+
+constexpr int sixlistsize = 1000;
+
+// The counters of the paragraph rules.
+struct copycounts {
+    int16 parnum = 1;    // parno: the number the next paragraph receives
+    int16 parcount = 1;  // stripno: one more than the paragraphs recognised so far
+    std::array<int16, sixlistsize + 1> sixlist{};  // [1..1000], 0 meaning no entry
+    int16 sixnext = 1;
+};
+
+struct copycontext {
+    recordfiles& files;
+    scanstate& scan;
+    copycounts& counts;
+    const sitetable& sites;
+    failureroute& route;
+    progressline* progress = nullptr;  // none: nobody sees the copy being made
+};
+
+// The rule that the scanner hands each line end to that it does not move on itself.
+using paragraphrule = void (*)(copycontext& c);
+
+// Runs work; after a failure that the route answers with a retry, runs it again. Running
+// out of memory for a text is the failure err::outofstringspace, at the step where it happened.
+template <class F>
+void attempt(failureroute& route, int site, F&& work) {
+    for (;;) {
+        try {
+            work();
+            return;
+        } catch (const failure& f) {
+            route.fail(f.code, site);
+        } catch (const std::bad_alloc&) {
+            route.fail(err::outofstringspace, site);
+        }
+    }
+}
