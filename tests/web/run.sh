@@ -22,5 +22,5 @@ export NODE_PATH="$PWD/web/node_modules${NODE_PATH:+:$NODE_PATH}"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$build" -j6
+cmake --build "$build"
 PAGE="$build/page" CHROMIUM="$chromium" node --test --test-reporter=spec tests/web/page.test.mjs
