@@ -12,7 +12,7 @@ pckey special(std::uint8_t code) { return pckey{0, code, false}; }
 // code 0 and the scan code of the letter's key.
 std::uint8_t letterscan(char upper) {
     static const char* const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-    static const std::uint8_t firsts[] = {16, 30, 44};
+    static const std::uint8_t firsts[] = {scan::altq, scan::alta, scan::altz};
     for (int r = 0; r < 3; ++r)
         for (int i = 0; rows[r][i] != 0; ++i)
             if (rows[r][i] == upper) return static_cast<std::uint8_t>(firsts[r] + i);
@@ -34,8 +34,11 @@ constexpr named cursorkeys[] = {
     {"Insert", scan::ins, 0},               {"Delete", scan::del, 0},
 };
 
-// F1 to F10: 59 to 68 alone, then 84, 94 and 104 on with Shift, Ctrl and Alt; F11 and F12
-// 133 and 134 alone, and 135, 137 and 139 on.
+// The first scan code of F1 to F10, and of F11 and F12, with Shift, Ctrl or Alt held; the
+// others follow it, as alone they follow f1 and f11.
+constexpr int shiftf1 = 84, ctrlf1 = 94, altf1 = 104;
+constexpr int shiftf11 = 135, ctrlf11 = 137, altf11 = 139;
+
 bool functionkey(std::string_view name, int mods, pckey& key) {
     if (name.size() < 2 || name[0] != 'F') return false;
     int n = 0;
@@ -45,12 +48,18 @@ bool functionkey(std::string_view name, int mods, pckey& key) {
     }
     int first = 0;
     if (n >= 1 && n <= 10) {
-        first = mods & keymods::alt ? 104 : mods & keymods::ctrl ? 94 : mods & keymods::shift ? 84 : 59;
+        first = mods & keymods::alt     ? altf1
+                : mods & keymods::ctrl  ? ctrlf1
+                : mods & keymods::shift ? shiftf1
+                                        : scan::f1;
         key = special(static_cast<std::uint8_t>(first + n - 1));
         return true;
     }
     if (n == 11 || n == 12) {
-        first = mods & keymods::alt ? 139 : mods & keymods::ctrl ? 137 : mods & keymods::shift ? 135 : 133;
+        first = mods & keymods::alt     ? altf11
+                : mods & keymods::ctrl  ? ctrlf11
+                : mods & keymods::shift ? shiftf11
+                                        : scan::f11;
         key = special(static_cast<std::uint8_t>(first + n - 11));
         return true;
     }
@@ -71,7 +80,7 @@ bool controlkey(char32_t c, pckey& key) {
     case ']': key = character(ctl::ctrlrightbracket); return true;
     case '6': case '^': key = character(ctl::ctrlcaret); return true;
     case '-': case '_': key = character(ctl::ctrlunderscore); return true;
-    case '2': case '@': case ' ': key = special(3); return true;
+    case '2': case '@': case ' ': key = special(scan::ctrlat); return true;
     default: return false;
     }
 }
