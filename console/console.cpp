@@ -402,14 +402,10 @@ void writeunlessshown(console& c, std::string_view t) {
     placecursor(c, c.image.row, c.image.column + static_cast<int>(t.size()));
 }
 
-void rewrite(console& c, char* was, std::string_view t, bool withlineend) {
+void rewrite(console& c, std::string_view t, std::size_t from, bool withlineend) {
     cell* at = &cellat(c, c.image.row, c.image.column);
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == was[i]) continue;
-        was[i] = t[i];
-        at[i].ch = static_cast<std::uint8_t>(t[i]);
-        ++c.changes;
-    }
+    for (std::size_t i = from; i < t.size(); ++i) at[i].ch = static_cast<std::uint8_t>(t[i]);
+    if (from < t.size()) ++c.changes;
     c.emptypolls = 0;  // as any output
     c.image.column += static_cast<int>(t.size());
     if (withlineend) lineend(c);

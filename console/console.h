@@ -109,12 +109,12 @@ void discardkeys(console& c);
 // Reads keys until one comes, and returns it.
 text waitkey(console& c);
 
-// Writes t where the cells from the cursor on show was, as many characters as t, in the
-// attribute written now: only the characters that differ are written, was becomes t, and
-// the cursor goes where writetext would take it. t holds no character below 32 and ends
-// before the last column; the caller knows what the cells show (see changes). Output, as
-// the writes are.
-void rewrite(console& c, char* was, std::string_view t, bool lineend);
+// Writes t where the cells from the cursor on show t already in the attribute written now
+// but for its characters from position from on: only those are written, and the cursor
+// goes where writetext would take it. t holds no character below 32 and ends before the
+// last column; the caller knows what the cells show (see changes). Output, as the writes
+// are.
+void rewrite(console& c, std::string_view t, std::size_t from, bool lineend);
 
 // Writes t, which holds no character that acts and ends before the last column; where the
 // screen shows it already from the cursor on, only moves the cursor past it, as the writing

@@ -1,13 +1,12 @@
 #include "screens/progress.h"
 
-#include <cstring>
-
 void consoleprogress::show(std::string_view label, int number) {
     std::string_view digits = shown.of(number);
     if (con.changes == leftat && digitslength == digits.size() && label.data() == labelfrom &&
         label.size() == labellength) {
+        // The screen shows the number before, as long as this one: the digits that changed.
         movecursor(con, 10, 29 + static_cast<int>(label.size()));
-        rewrite(con, digitsleft, digits, thenlineend);
+        rewrite(con, digits, shown.changedfrom(), thenlineend);
     } else {
         placecursor(con, 10, 29);
         // From the second paragraph on the label stands there already: the cursor passes it.
@@ -15,8 +14,7 @@ void consoleprogress::show(std::string_view label, int number) {
         writetext(con, digits, thenlineend);
         labelfrom = label.data();
         labellength = label.size();
-        digitslength = digits.size() <= sizeof digitsleft ? digits.size() : 0;
-        std::memcpy(digitsleft, digits.data(), digitslength);
+        digitslength = digits.size();
     }
     leftat = con.changes;
 }

@@ -20,11 +20,11 @@ private:
     // The number mostly follows the one shown before: counted up rather than made anew.
     numbercounter shown{" "};
     // The line as it was left, while nothing else has changed the screen since: the label
-    // written from labelfrom and the number's characters after it. The next number as long
-    // as that one then writes only the digits that change.
+    // written from labelfrom and the number the counter gave before, digitslength long
+    // (0: no line left). The next number as long as that one writes only the digits that
+    // the counter changed.
     const char* labelfrom = nullptr;
     std::size_t labellength = 0;
-    char digitsleft[8] = {};
-    std::size_t digitslength = 0;  // 0: no line left
-    std::uint32_t leftat = 0;      // the console's changes when it was left
+    std::size_t digitslength = 0;
+    std::uint32_t leftat = 0;  // the console's changes when it was left
 };
