@@ -160,7 +160,7 @@ bool recordfiles::servedahead(file& r, const span& s, std::uint64_t held) {
 // Marks the file shared when another open number holds the same file: neither reads ahead
 // then, since a write through one would not be seen in what the other read ahead.
 void recordfiles::notesharing(file& r) {
-    for (auto& other : files) {
+    for (auto& other : inuse()) {
         if (&other == &r || other.state == file::mode::closed) continue;
         if (other.identity == r.identity) {
             other.shared = true;
@@ -173,7 +173,7 @@ void recordfiles::notesharing(file& r) {
 // After a write to a shared file: the other numbers that hold it no longer know any block
 // of it, since the one they kept may be one just written over; they also learn its length.
 void recordfiles::forgetblocks(const file& r) {
-    for (auto& other : files) {
+    for (auto& other : inuse()) {
         if (&other == &r || other.state == file::mode::closed) continue;
         if (other.identity != r.identity) continue;
         other.blockat = -1;
@@ -232,6 +232,7 @@ void recordfiles::takenumber(file& r, int handle, file::mode state, int length) 
         }
         fresh.identity = disks.identity(handle);
         r = std::move(fresh);
+        highest = std::max(highest, static_cast<int>(&r - files.data()));
         notesharing(r);
     } catch (const std::bad_alloc&) {
         disks.close(handle);
@@ -590,7 +591,7 @@ bool recordfiles::holdalone(int number) {
 
 void recordfiles::closeall() {
     int first = err::none;
-    for (auto& r : files) {
+    for (auto& r : inuse()) {
         if (r.state == file::mode::closed) continue;
         if (r.gathering && first == err::none) first = handover(r, true);
         int code = disks.close(r.handle);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -163,9 +164,13 @@ private:
     static void ownfirstblock(file& r);
     static void ownahead(file& r);
 
+    // The numbers up to the highest ever opened, the only ones that may be open.
+    std::span<file> inuse() { return std::span<file>(files).subspan(1, static_cast<std::size_t>(highest)); }
+
     drives& disks;
     std::uint64_t bytelimit;
     std::array<file, maxrecordfile + 1> files{};  // [number], 0 unused
+    int highest = 0;
 };
 
 // The programs' two record files: the document, read, and its copy, written.
