@@ -344,6 +344,45 @@ inline void recordfiles::zeroafter(file& r, std::size_t at) {
 // Writes length bytes from data as record current + 1 (see writenext).
 void recordfiles::writefrom(file& r, const std::uint8_t* data) {
     span s = nextrecord(r);
+    // The record after the one just written, at the end of the file, as record after
+    // record of a copy is: apart, so that it costs no more than it needs.
+    if (r.blockfirst && r.blockat == s.first && s.last != s.first && s.offset() != 0 && !r.shared &&
+        s.last >= blocksheld(r)) {
+        appendnext(r, s, data);
+        return;
+    }
+    writeanywhere(r, s, data);
+}
+
+// The record of span s after the one just written, its first block standing first in
+// blocks and the rest of it past the end of the file.
+inline void recordfiles::appendnext(file& r, const span& s, const std::uint8_t* data) {
+    r.aheadcount = 0;  // what was read ahead may be written over now
+    std::size_t endbyte = s.offset() + static_cast<std::size_t>(r.length);
+    zeroafter(r, endbyte);
+    std::memcpy(r.blocks.data() + s.offset(), data, static_cast<std::size_t>(r.length));
+    int code = disks.writeblocks(r.handle, s.first, s.count(), r.blocks.data());
+    if (code != err::none) {
+        if (code == err::diskfull) {
+            disks.close(r.handle);
+            vacate(r);
+        } else {
+            // The kept block is written over: the next record that wants it reads it again.
+            r.blockfirst = false;
+            r.blockat = -1;
+        }
+        throw failure{code};
+    }
+    r.filelength = (s.last + 1ull) * blocksize;
+    r.writtenend = r.filelength;
+    std::memcpy(r.blocks.data(), blockof(r, s, s.last), blocksize);
+    r.blockat = s.last;
+    r.blockahead = -1;
+    r.current = static_cast<std::uint16_t>(s.number);
+}
+
+// Writes length bytes from data as the record of span s, wherever it lies.
+[[gnu::noinline]] void recordfiles::writeanywhere(file& r, const span& s, const std::uint8_t* data) {
     r.aheadcount = 0;  // what was read ahead may be written over now
 
     // A block the record covers only in part keeps the bytes around the record: the kept
