@@ -21,6 +21,7 @@ struct hostdocument {
     bool ours = false;  // closed by closedocument
     fileidentity identity;
     std::uint64_t size = 0;
+    mode_t mode = 0666;  // its permission bits (0666 for a pipe)
 };
 
 // What kept a document from being opened, with the errno that told it.
@@ -44,11 +45,46 @@ struct documentfault {
 documentfault opendocument(const std::string& path, hostdocument& d, std::uint64_t most);
 void closedocument(hostdocument& d);
 
-// "-" is standard output.
+// The descriptor that a name of a standard stream stands for, as the shell opened it: "-"
+// and /dev/stdout are 1, /dev/stderr is 2, /dev/fd/N and /proc/self/fd/N are N; -1 for any
+// other name.
+int streamdescriptor(const std::string& name);
+
+// The path of name as the file system finds it: its folder's links resolved, its own part as
+// it is. The name itself when its folder cannot be found.
+std::string placeofname(const std::string& name);
+
+// Whether name stands for standard output: a name of that stream, or of any descriptor or
+// file that is the file standard output is.
+bool isstandardoutput(const std::string& name);
+
+// Standard input, output and error that the program was started without are taken by
+// /dev/null, opened so that a read or a write on them fails, as it would have: no file the
+// program opens takes their numbers.
+void keepstandardstreams();
+
+// A file of one call, known by its path as the file system finds it and by its identity
+// once it is there: given is the name a line tells it by.
+struct namedfile {
+    std::string given;
+    std::string place;
+    fileidentity identity;  // all zero while it is not there
+};
+
+// The file path as it is now (a link followed to what it stands for), told as given.
+namedfile namefile(const std::string& given, const std::string& path);
+
+// Whether path is the file f: the same path, or the same file under another name.
+bool sameplace(const namedfile& f, const std::string& path);
+
+// Where a copy goes.
 struct copyplace {
     int fd = -1;
-    std::string temporary;  // empty: written straight
-    std::string target;     // the name the temporary takes when whole
+    bool stream = false;       // a descriptor as the shell opened it: never closed or cut
+    std::string temporary;     // empty: written straight
+    std::string target;        // the name the temporary takes when whole
+    int earlier = -1;          // the copy there before, held until the temporary has its name
+    fileidentity identity;     // the file written: the stream, the device or the temporary
 };
 
 struct placefault {
@@ -56,15 +92,32 @@ struct placefault {
         none,
         isdocument,  // the copy would be the document itself under another name
         folder,      // the copy's name is a folder
+        link,        // the copy's name is a symbolic link
+        inuse,       // another run holds the copy
+        kept,        // there already, and not to be replaced
         notopened,   // the copy cannot be opened or its temporary made
     } what = none;
     int error = 0;
 };
 
-// Where the copy named copy is written. A regular copy is made under a temporary name beside
-// it; a copy named through a symbolic link replaces the file the link stands for, beside it,
-// and the link stays (/dev/stdout redirected to a file is that file, not /dev).
-placefault placecopy(const std::string& copy, const fileidentity& document, copyplace& p);
+// Where the copy named copy of the document is written. A standard stream is written as
+// the shell opened it (appending where it appends). A name that is a symbolic link is
+// refused. A device or a FIFO is written straight. A regular copy is made under a temporary
+// name beside it, granting no more than the document: its read and write bits less the
+// umask. An earlier copy of that name is held as the interactive run holds its copy, and
+// the new one gets its mode, and its owner and group where the user may give them (group
+// and others' bits go when the group cannot be kept, so that nobody gains); kept when
+// keep is true.
+placefault placecopy(const std::string& copy, const fileidentity& document, mode_t documentmode,
+                     bool keep, copyplace& p);
 
-// Closes the copy's descriptor (never standard output's): 0, or the errno of the close.
+// The whole copy (its descriptor closed) takes its name: none, kept (keep, and a file of
+// that name has come since), inuse, or notopened with the errno of the rename. The
+// temporary is gone in every case but none; the earlier copy is let go in every case.
+placefault finishcopy(copyplace& p, bool keep);
+
+// The copy that is not whole goes.
+void abandoncopy(copyplace& p);
+
+// Closes the copy's descriptor (never a standard stream's): 0, or the errno of the close.
 int closecopy(copyplace& p);
