@@ -127,16 +127,16 @@ int posixdrives::walk(const dosname& name, heldfolder& into) {
     return err::none;
 }
 
-int posixdrives::keep(int fd, bool writable, int& handle) {
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (files[i].fd < 0) {
-            files[i] = {fd, writable};
-            handle = static_cast<int>(i);
-            return err::none;
-        }
-    }
+int posixdrives::keep(int fd, bool writable, const dosname& name, int& handle) {
     try {
-        files.push_back({fd, writable});
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (files[i].fd < 0) {
+                files[i] = {fd, writable, false, name};
+                handle = static_cast<int>(i);
+                return err::none;
+            }
+        }
+        files.push_back({fd, writable, false, name});
     } catch (const std::bad_alloc&) {
         ::close(fd);
         return err::outofmemory;
@@ -187,7 +187,7 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
     }
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    int code = keep(fd, writable, handle);
+    int code = keep(fd, writable, name, handle);
     if (code == err::none && !forwriting) lastread = handle;
     return code;
 }
@@ -236,7 +236,7 @@ int posixdrives::create(const dosname& name, int& handle) {
         mode = st.st_mode & 0666;
     int fd = openin(folder, ownpart(name), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
     if (fd < 0) return createcode(errno);
-    return keep(fd, true, handle);
+    return keep(fd, true, name, handle);
 }
 
 int posixdrives::length(int handle, std::uint64_t& bytes) {
@@ -303,6 +303,20 @@ int posixdrives::shorten(int handle, std::uint64_t bytes) {
         r = ::ftruncate(f->fd, static_cast<off_t>(bytes));
     } while (r != 0 && errno == EINTR);
     return r == 0 ? err::none : errorcode(errno);
+}
+
+bool posixdrives::stillnamed(int handle) {
+    openfile* f = file(handle);
+    if (f == nullptr) return true;
+    heldfolder in;
+    std::string entry;
+    struct stat named {}, held {};
+    int code = walk(f->name, in);
+    if (code == err::none) code = lookup(in.fd, ownpart(f->name), entry);
+    if (code == err::filenotfound) return false;
+    if (code != err::none || ::fstat(f->fd, &held) != 0) return true;
+    if (::fstatat(in.fd, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return errno != ENOENT;
+    return identityof(named) == identityof(held);
 }
 
 bool posixdrives::holdalone(int handle) {

@@ -36,12 +36,14 @@ public:
     fileidentity identity(int handle) override;
     int shorten(int handle, std::uint64_t bytes) override;
     bool holdalone(int handle) override;
+    bool stillnamed(int handle) override;
 
 private:
     struct openfile {
         int fd = -1;
         bool writable = false;
         bool held = false;  // holdalone took the file
+        dosname name;       // as it was opened or created
     };
 
     // A file opened without writing, when a write comes: opened again for writing, so that
@@ -66,7 +68,7 @@ private:
     // before it from the drive's folder on: 0, 53 when the drive or a folder is not there
     // (a symbolic link is never followed to a folder), or the code of a failure.
     int walk(const dosname& name, heldfolder& into);
-    int keep(int fd, bool writable, int& handle);
+    int keep(int fd, bool writable, const dosname& name, int& handle);
     openfile* file(int handle);
 
     // Each drive's folder by its path; a letter without one names no drive.
