@@ -44,7 +44,19 @@ private:
         bool writable = false;
         bool held = false;  // holdalone took the file
         dosname name;       // as it was opened or created
+        // Let go while its disk is write-protected, so that nothing holds the disk while
+        // the user replaces it: found again by its name at the next call (fd is -1).
+        bool detached = false;
+        std::uint64_t letgolength = 0;  // the length of the file let go
     };
+
+    // A file let go at a write-protected disk, found again by its name and opened for
+    // writing (made anew when the disk in the drive now has no such file). The file found
+    // is given the length the one let go had, which is what the record files know of it
+    // (a file on another disk may be longer, or the same file on the disk made writable,
+    // which cannot be told apart on every host). 0, writeprotect while the disk still is,
+    // or the code of the failure.
+    int reattach(openfile& f);
 
     // A file opened without writing, when a write comes: opened again for writing, so that
     // a disk made writable since takes the write. 0, or the code of the failing open.
