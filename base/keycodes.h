@@ -6,7 +6,11 @@
 namespace scan {
 
 enum code : unsigned char {
+    ctrlat = 3,  // Ctrl-@, the NUL character
     shifttab = 15,
+    altq = 16,  // Alt with a letter: the letter key's scan code, by the keyboard's rows
+    alta = 30,  // from Q, A and Z on
+    altz = 44,
     f1 = 59,  // f2 to f10 follow
     f10 = 68,
     home = 71,

@@ -40,3 +40,21 @@ text upcase(const text& t) {
     for (auto& c : r) c = upcase(c);
     return r;
 }
+
+void numbercounter::carry(char* d) {
+    while (*d == '9') *d-- = '0';
+    if (*d == ' ') {  // one digit more: the blank goes before it
+        *d = '1';
+        chars[--start] = ' ';
+    } else {
+        ++*d;
+    }
+}
+
+void numbercounter::make(int n) {
+    numberchars made(n, {chars + sizeof chars - tail, tail});
+    std::string_view t = made.view();
+    start = sizeof chars - t.size();
+    for (std::size_t i = 0; i < t.size() - tail; ++i) chars[start + i] = t[i];
+    last = n;
+}

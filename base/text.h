@@ -80,6 +80,40 @@ private:
     std::size_t length = 0;
 };
 
+// A number's characters as numberchars makes them, counted up digit by digit from the
+// number asked for before: for numbers that mostly follow each other, as the paragraph
+// numbers and the progress line's, each is made whole only after a jump. n and after as
+// for numberchars; after is given once.
+class numbercounter {
+public:
+    explicit numbercounter(std::string_view after)
+        : tail(after.size() < 8 ? after.size() : 8) {
+        for (std::size_t i = 0; i < tail; ++i) chars[sizeof chars - tail + i] = after[i];
+    }
+    std::string_view of(int n) {
+        if (n == last + 1 && last > 0) {
+            char* d = chars + sizeof chars - tail - 1;  // the last digit
+            if (*d != '9')
+                ++*d;
+            else
+                carry(d);
+            last = n;
+        } else if (n != last || start == sizeof chars) {
+            make(n);
+        }
+        return {chars + start, sizeof chars - start};
+    }
+
+private:
+    void carry(char* d);  // a 9 at d, counted up
+    void make(int n);     // n made whole
+
+    char chars[24] = {};
+    std::size_t tail;
+    std::size_t start = sizeof chars;
+    int last = 0;  // the number chars holds (when start is below its size)
+};
+
 // Every character a to z turned into A to Z; nothing else changes.
 // The letters a to z in upper case; every other code stays.
 inline char upcase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }

@@ -10,3 +10,8 @@ if(TARGET testsupport)
   add_executable(benchdoc ${CMAKE_CURRENT_LIST_DIR}/benchdoc.cpp)
   target_link_libraries(benchdoc PRIVATE testsupport)
 endif()
+
+# The one-pass floor of the batch copies (bench/run.sh): x86 with AVX2 only.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
+  add_executable(floorcopy ${CMAKE_CURRENT_LIST_DIR}/floorcopy.cpp)
+endif()

@@ -6,8 +6,11 @@
 # the floors dd bs=255 and cat. The same documents copied from the shell (parno-sh,
 # stripno-sh: the programs given the document as an argument), against awk doing the
 # numbering edit too (awknum). Then 1,000 documents of 4 to 40 KB: one parno call over all
-# of them against a shell loop of sed calls and one sed over their concatenation. Prints
-# the tables.
+# of them against a shell loop of sed calls, one sed over their concatenation and cp of
+# the same files. Then the floors, as interleaved pairs on the largest document: batch
+# parno and stripno against a plain one-pass copy written for speed alone (floorcopy),
+# and the interactive parno against dd ibs=64k obs=255 writing the same bytes. Prints the
+# tables.
 #
 #   bench/run.sh [build directory]   (default: build; RUNS=7 timed runs of each tool,
 #                                     SIZES="1000000 4000000 7000000" the documents,
@@ -27,11 +30,12 @@ for tool in valgrind strace /usr/bin/time; do
 done
 
 cmake -S "$source_dir" -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target parno stripno ptydrive benchdoc >/dev/null
+cmake --build "$build" --target parno stripno ptydrive benchdoc floorcopy >/dev/null
 parno=$build/parno
 stripno=$build/stripno
 drive=$build/bench/ptydrive
 benchdoc=$build/bench/benchdoc
+floorcopy=$build/bench/floorcopy
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/parnobench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -105,7 +109,7 @@ runbatch() {
 }
 
 # --- the peers ---------------------------------------------------------------------------
-peers=(dd cat sed awk awknum perl)
+peers=(dd dd64k cat sed awk awknum perl floor floorstrip)
 # runs peer doc figures [wrapper ...]: standard input the document, standard output the copy.
 runpeer() {
     local peer=$1 doc=$2 figures=$3
@@ -113,6 +117,11 @@ runpeer() {
     local cmd
     case $peer in
     dd) cmd=(dd bs=255 status=none) ;;
+    dd64k) cmd=(dd ibs=64k obs=255 status=none) ;;
+    # the one-pass floors of the batch copies: the same bytes as parno and stripno up to
+    # the end mark
+    floor) cmd=("$floorcopy" number - -) ;;
+    floorstrip) cmd=("$floorcopy" strip - -) ;;
     cat) cmd=(cat) ;;
     sed) cmd=(sed -E 's/^(     )[0-9]+[.]../\1/') ;;
     awk) cmd=(awk '{sub(/^     [0-9]+\.../,"     ")}1') ;;
@@ -123,8 +132,10 @@ runpeer() {
     : >"$figures"
     LC_ALL=C "$drive" -p -i "$work/docs/$doc" -O "$work/out/$peer.out" -o "$figures" -- "$@" "${cmd[@]}"
     case $peer in
-    dd | cat) cmp -s "$work/docs/$doc" "$work/out/$peer.out" ||
+    dd | dd64k | cat) cmp -s "$work/docs/$doc" "$work/out/$peer.out" ||
         { echo "bench/run.sh: $peer $doc: the copy differs" >&2; exit 1; } ;;
+    floor) uptoend "$work/out/$peer.out" "$work/ref/$doc.parno" "$peer $doc" ;;
+    floorstrip) uptoend "$work/out/$peer.out" "$work/ref/$doc.stripno" "$peer $doc" ;;
     esac
 }
 
@@ -156,6 +167,14 @@ countcalls() {
             }
         }
         END { printf "%d %d\n", n["doc"], n["copy"] }' "$1"
+}
+
+# A floor's copy, which ends with the end mark, is the reference up to there.
+uptoend() {
+    local n
+    n=$(stat -c %s "$1")
+    cmp -s -n "$n" "$1" "$2" && [ "$(tail -c 1 "$1" | od -An -tu1 | tr -d ' ')" = 26 ] ||
+        { echo "bench/run.sh: $3: the copy differs from the reference" >&2; exit 1; }
 }
 
 records() { echo $((($(stat -c %s "$work/docs/$1") + 254) / 255)); }
@@ -275,7 +294,9 @@ sedit=(sed -E 's/^(     )[0-9]+[.]../\1/')
 manyparno() { (cd "$work/many" && "$parno" D*.DOC >/dev/null); }
 manyloop() { (cd "$work/many" && for f in D*.DOC; do LC_ALL=C "${sedit[@]}" "$f" >"${f%.DOC}.SED"; done); }
 manyone() { LC_ALL=C "${sedit[@]}" "$work/ALL.CAT" >"$work/ALL.SED"; }
-nocopies() { rm -f "$work"/many/*.PNX "$work"/many/*.SED "$work/ALL.SED"; sync; }
+mkdir -p "$work/cp"
+manycp() { (cd "$work/many" && cp D*.DOC "$work/cp/"); }
+nocopies() { rm -f "$work"/many/*.PNX "$work"/many/*.SED "$work/ALL.SED" "$work"/cp/*; sync; }
 keepcopies() { :; }
 timed() {  # timed name function before: the median wall milliseconds of RUNS runs
     local name=$1 fn=$2 before=$3 i t0 t1
@@ -294,6 +315,7 @@ for how in nocopies keepcopies; do
     wall[parno.$how]=$(timed parno manyparno $how)
     wall[loop.$how]=$(timed loop manyloop $how)
     wall[one.$how]=$(timed one manyone $how)
+    wall[cp.$how]=$(timed cp manycp $how)
 done
 # The copies of the one call are those of the interactive run.
 for ((i = 0; i < many; i += 97)); do
@@ -304,15 +326,55 @@ done
 onerss=$(cat "$work/log/many.rss")
 (cd "$work/many" && /usr/bin/time -f %M -o "$work/log/many.rss" "$parno" D*.DOC >/dev/null)
 manyrss=$(cat "$work/log/many.rss")
+# Instructions and system calls a document of the one call, over earlier copies.
+(cd "$work/many" && valgrind --tool=callgrind --log-file="$work/log/many.cglog" \
+    --callgrind-out-file=/dev/null "$parno" D*.DOC >/dev/null)
+manyinstr=$(sed -n 's/.*Collected : //p' "$work/log/many.cglog" | tail -1)
+(cd "$work/many" && strace -f -c -o "$work/log/many.strace" "$parno" D*.DOC >/dev/null)
+manycalls=$(awk '$NF == "total" {print $4}' "$work/log/many.strace")
 echo
 echo "$many documents of 4 to 40 KB ($(stat -c %s "$work/ALL.CAT") bytes): wall ms, median of $runs"
 printf '%-34s %12s %16s\n' "" "new copies" "over old copies"
 printf '%-34s %12s %16s\n' "one parno call over all" "${wall[parno.nocopies]}" "${wall[parno.keepcopies]}" \
     "a shell loop of sed calls" "${wall[loop.nocopies]}" "${wall[loop.keepcopies]}" \
-    "one sed over their concatenation" "${wall[one.nocopies]}" "${wall[one.keepcopies]}"
+    "one sed over their concatenation" "${wall[one.nocopies]}" "${wall[one.keepcopies]}" \
+    "cp of the same files" "${wall[cp.nocopies]}" "${wall[cp.keepcopies]}"
 for how in nocopies keepcopies; do
-    awk -v p="${wall[parno.$how]}" -v l="${wall[loop.$how]}" -v o="${wall[one.$how]}" -v how="$how" 'BEGIN {
-        printf "%-16s the sed loop / parno: %5.1f (at least 10)   parno / one sed: %5.2f (at most 2)\n",
-               (how == "nocopies" ? "new copies" : "over old copies"), (p > 0 ? l / p : 0), (o > 0 ? p / o : 0) }'
+    awk -v p="${wall[parno.$how]}" -v l="${wall[loop.$how]}" -v o="${wall[one.$how]}" \
+        -v c="${wall[cp.$how]}" -v how="$how" 'BEGIN {
+        printf "%-16s the sed loop / parno: %5.1f (at least 10)   parno / one sed: %5.2f (at most 2)   parno / cp: %5.2f\n",
+               (how == "nocopies" ? "new copies" : "over old copies"), (p > 0 ? l / p : 0), (o > 0 ? p / o : 0),
+               (c > 0 ? p / c : 0) }'
 done
+awk -v i="$manyinstr" -v c="$manycalls" -v n="$many" 'BEGIN {
+    printf "a document of the one call: %.0f instructions, %.1f system calls\n", i / n, c / n }'
 echo "peak memory of parno: ${onerss} KB over one document, ${manyrss} KB over all $many"
+
+# --- the floors, as interleaved pairs ---------------------------------------------------------
+# CPU (user + system) of a program and its floor run one after the other RUNS times on the
+# largest document: the median of each and the median of the pairs' ratios.
+last=${docs[${#docs[@]} - 1]}
+cpuof() { awk -F= '/^user_us=/ {u = $2} /^system_us=/ {s = $2} END {print (u + s) / 1000}' "$1"; }
+pairs() {  # pairs name run tool floor-peer
+    local name=$1 run=$2 tool=$3 floor=$4 i a b
+    : >"$work/log/$name.pairs"
+    for ((i = 0; i < runs; i++)); do
+        $run "$tool" "$last" "$work/log/$name.a"
+        runpeer "$floor" "$last" "$work/log/$name.b"
+        a=$(cpuof "$work/log/$name.a")
+        b=$(cpuof "$work/log/$name.b")
+        echo "$a $b" >>"$work/log/$name.pairs"
+    done
+    local ma mb mr
+    ma=$(awk '{print $1}' "$work/log/$name.pairs" | median)
+    mb=$(awk '{print $2}' "$work/log/$name.pairs" | median)
+    mr=$(awk '{print ($2 > 0 ? $1 / $2 : 0)}' "$work/log/$name.pairs" | median)
+    printf '%-11s %-11s %9s %9s %7.2f\n' "$tool" "$floor" "$ma" "$mb" "$mr"
+}
+echo
+echo "the floors on $last: cpu ms, median of $runs interleaved pairs (instructions in the tables above)"
+printf '%-11s %-11s %9s %9s %7s\n' program floor program floor ratio
+echo "measuring the floors" >&2
+pairs parno runbatch parno-sh floor
+pairs stripno runbatch stripno-sh floorstrip
+pairs interactive driveprogram parno dd64k

@@ -73,8 +73,20 @@ PARNO_VECTOR_OPS(PARNO_AVX2, 32, __m256i, _mm256_loadu_si256, _mm256_set1_epi8, 
                 linestart = at + 1;                                                          \
             }                                                                                \
         }                                                                                    \
-        lineturn rest = findlineturnplain(w, end, stop, lookahead);                          \
-        return {rest.at, rest.linestart == w ? linestart : rest.linestart};                  \
+        if (w == end) return {nullptr, linestart};                                           \
+        if (end - p < v::size) {                                                             \
+            lineturn rest = findlineturnplain(w, end, stop, lookahead);                      \
+            return {rest.at, rest.linestart == w ? linestart : rest.linestart};              \
+        }                                                                                    \
+        /* The last characters: the vector that ends at end, without those looked at. */     \
+        const char* last = end - v::size;                                                    \
+        unsigned m = v::mask(v::either(v::at(last), hard, soft)) >> (w - last) << (w - last); \
+        for (; m != 0; m &= m - 1) {                                                         \
+            const char* at = last + __builtin_ctz(m);                                        \
+            if (turns(at, end, stop, lookahead)) return {at, linestart};                     \
+            linestart = at + 1;                                                              \
+        }                                                                                    \
+        return {nullptr, linestart};                                                         \
     }                                                                                        \
     attr bool holdsend##width(const char* p, std::size_t n) {                                \
         using v = ops##width;                                                                \

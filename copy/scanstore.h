@@ -70,6 +70,30 @@ public:
         split += count;
     }
 
+    // Puts t in place of positions from to to (inclusive) of liner, moving what stands
+    // before them, as a cut and a replace of one character would in one move. The caller
+    // keeps to inside liner and liner within a text's length.
+    void linersplice(int from, int to, std::string_view t) {
+        auto count = static_cast<std::size_t>(to - from + 1);
+        auto before = split - front + static_cast<std::size_t>(from - 1);
+        if (t.size() <= count) {
+            std::size_t shrink = count - t.size();
+            char* base = bytes.data() + front;
+            std::memmove(base + shrink, base, before);
+            front += shrink;
+            split += shrink;
+        } else if (std::size_t grow = t.size() - count; front >= grow) {
+            front -= grow;
+            split -= grow;
+            char* base = bytes.data() + front;
+            std::memmove(base, base + grow, before);
+        } else {
+            bytes.replace(front + before, count, t);
+            return;
+        }
+        std::memcpy(bytes.data() + front + before, t.data(), t.size());
+    }
+
     // Puts t in place of the character at position pos of liner.
     void linerreplace(int pos, std::string_view t) {
         if (t.empty()) {
@@ -138,6 +162,7 @@ public:
     void movefront(int n) { bytes.movesplit(n); }
     void cut(int from, int to) { bytes.linercut(from, to); }
     void replace(int pos, std::string_view t) { bytes.linerreplace(pos, t); }
+    void splice(int from, int to, std::string_view t) { bytes.linersplice(from, to, t); }
 
 private:
     store& bytes;

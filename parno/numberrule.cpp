@@ -10,13 +10,33 @@ constexpr std::string_view progresslabel = "numbering paragraph";
 // text tells, and the rest of the document is copied as it stands.
 bool numberingover(const copycounts& r) { return r.parnum < 1; }
 
+// The text a paragraph number goes in as: a blank, the digits, a period and two blanks.
+numbercounter numbers(".  ");
+
 void number(copycontext& c) {
     copycounts& r = c.counts;
     scanstate& sc = c.scan;
     int digits = olddigits(sc);
-    if (digits > 0) removeoldnumber(c, digits);
+    std::string_view t = numbers.of(r.parnum);
+    // Where neither the cut of the old number nor the replace can fail, both in one move;
+    // a retry of the count below puts the number in again, as after the two.
+    bool placed = false;
+    if (digits > 0) {
+        int to = sc.check + doc::indent + 3 + digits;
+        int grown = sc.liner().length() - (digits + 3) + static_cast<int>(t.size()) - 1;
+        if (to <= sc.liner().length() && grown <= maxtextlength) {
+            sc.liner().splice(sc.check + doc::indent, to, t);
+            placed = true;
+        } else {
+            removeoldnumber(c, digits);
+        }
+    }
+    bool first = true;
     attempt(c.route, c.sites.rulecount, [&] {
-        sc.liner().replace(sc.check + doc::indent, numberchars(r.parnum, ".  ").view());
+        // A retry puts in the number that parnum holds then, as it always has.
+        if (!placed) sc.liner().replace(sc.check + doc::indent, first ? t : numbers.of(r.parnum));
+        placed = false;
+        first = false;
         bool last = r.parnum == 32767;
         r.parnum = wrapadd(r.parnum, 1);
         // The number the next paragraph would receive; after the last one it is 32768.

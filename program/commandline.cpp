@@ -10,6 +10,9 @@
 #ifndef PARNO_VERSION
 #define PARNO_VERSION "unknown"
 #endif
+#ifndef PARNO_HOMEPAGE
+#define PARNO_HOMEPAGE "the project's home page"
+#endif
 
 namespace {
 
@@ -248,10 +251,15 @@ std::string helptext(const description& info) {
          "is named on standard error with the cause, and leaves no copy.\n\n";
     t += "Example:\n  " + n + (numbering ? " --start 10" : "") + " chapter1.doc chapter2.doc\n\n";
     t += "Exit status: 0 when every copy was written or skipped, 1 when any failed, 2\n"
-         "for a usage error.\n";
+         "for a usage error.\n\n";
+    t += "Report faults at <" PARNO_HOMEPAGE ">.\n";
     return t;
 }
 
 std::string versiontext(const description& info) {
-    return std::string(info.name) + " " PARNO_VERSION "\n";
+    return std::string(info.name) + " " PARNO_VERSION "\n"
+           "Copyright (C) 2026 the parno authors.\n"
+           "License MIT: <https://opensource.org/licenses/MIT>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }

@@ -4,5 +4,5 @@ void consoleprogress::show(std::string_view label, int number) {
     placecursor(con, 10, 29);
     // From the second paragraph on the label stands there already: the cursor passes it.
     writeunlessshown(con, label);
-    writetext(con, numberchars(number, " ").view(), thenlineend);
+    writetext(con, shown.of(number), thenlineend);
 }

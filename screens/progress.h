@@ -3,6 +3,7 @@
 #pragma once
 
 #include "console/console.h"
+#include "base/text.h"
 #include "copy/copycontext.h"
 
 class consoleprogress final : public progressline {
@@ -13,4 +14,6 @@ public:
 
 private:
     console& con;
+    // The number mostly follows the one shown before: counted up rather than made anew.
+    numbercounter shown{" "};
 };

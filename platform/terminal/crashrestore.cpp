@@ -19,13 +19,17 @@ char leave[256];
 std::size_t leavelength = 0;
 volatile std::sig_atomic_t armed = 0;
 
-void append(const char* capability) {
-    char* s = tigetstr(capability);
-    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+void appendbytes(const char* s) {
     std::size_t n = std::strlen(s);
     if (leavelength + n > sizeof leave) return;
     std::memcpy(leave + leavelength, s, n);
     leavelength += n;
+}
+
+void append(const char* capability) {
+    char* s = tigetstr(capability);
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+    appendbytes(s);
 }
 
 void restoreandredie(int sig) {
@@ -40,11 +44,12 @@ void restoreandredie(int sig) {
 
 void savemodes() { havemodes = tcgetattr(0, &saved) == 0; }
 
-void armcrashrestore() {
+void armcrashrestore(const char* also) {
     leavelength = 0;
     append("sgr0");   // plain characters
     append("cnorm");  // the cursor as the terminal shows it
     append("rmcup");  // out of the full screen
+    if (also != nullptr) appendbytes(also);
     struct sigaction sa {};
     sa.sa_handler = restoreandredie;
     sigemptyset(&sa.sa_mask);

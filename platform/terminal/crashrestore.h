@@ -7,8 +7,10 @@ void savemodes();
 
 // From now on a crash signal restores the saved modes, leaves the full screen with the
 // terminal's own texts and shows the cursor, then ends the program by the same signal, so
-// that its status and core dump tell what happened. Called once curses has the terminal.
-void armcrashrestore();
+// that its status and core dump tell what happened. Called once curses has the terminal;
+// also sends after them the bytes of also (such as the request that gives the window back
+// its size), when given.
+void armcrashrestore(const char* also = nullptr);
 
 // The terminal has been given back in the ordinary way: a crash no longer touches it.
 void disarmcrashrestore();

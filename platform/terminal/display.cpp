@@ -85,6 +85,17 @@ bool placescursor() {
 
 bool largeenough() { return LINES >= screenrows && COLS >= screencolumns; }
 
+// The xterm window operation that asks the terminal for a size of rows by columns; a
+// terminal that does not know it ignores it.
+std::string sizerequest(int rows, int columns) {
+    return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+}
+
+void sendraw(const std::string& bytes) {
+    std::fputs(bytes.c_str(), stdout);
+    std::fflush(stdout);
+}
+
 // The terminal's way to shape its cursor (DECSCUSR in an xterm), or null.
 const char* shapecapability(const char* name) {
     char* s = tigetstr(name);
@@ -140,13 +151,19 @@ bool terminaldisplay::start() {
         colours = true;
     }
     setshape = shapecapability("Ss");
-    resetshape = shapecapability("Se");
     curs_set(0);
     cursorstate = 0;
     shapestate = -1;
     full = true;
     pending = true;
-    armcrashrestore();
+    // Too small a window is asked to grow to the screen's size (keeping what it has beyond
+    // it), and is given its own size back at the end, as the modes are.
+    givebacksize.clear();
+    if (!largeenough()) {
+        givebacksize = sizerequest(LINES, COLS);
+        sendraw(sizerequest(std::max(LINES, screenrows), std::max(COLS, screencolumns)));
+    }
+    armcrashrestore(givebacksize.empty() ? nullptr : givebacksize.c_str());
     return true;
 }
 
@@ -180,7 +197,8 @@ void terminaldisplay::drawnotice() {
     std::snprintf(size, sizeof size, "this one has %d columns and %d rows.", COLS, LINES);
     char needed[80];
     std::snprintf(needed, sizeof needed, "at least %d columns and %d rows;", screencolumns, screenrows);
-    const char* lines[] = {"This program needs a terminal of", needed, size, "Please make it larger."};
+    const char* lines[] = {"This program needs a terminal of", needed, size, "Please make it larger.",
+                           "", "It goes on as soon as it is;", "Ctrl-C leaves it."};
     int row = 0;
     for (const char* l : lines) mvaddnstr(row++, 0, l, COLS);  // cut off where there is no room
     if (cursorstate != 0) curs_set(0);
@@ -206,7 +224,12 @@ void terminaldisplay::draw() {
     if (!cache) cache = std::make_unique<glyphs>();
     glyphs& g = *cache;
     bool changed = full;
-    if (full) erase();
+    if (full) {
+        // A larger terminal shows the screen in its middle, the rest blank.
+        erase();
+        top = (LINES - screenrows) / 2;
+        left = (COLS - screencolumns) / 2;
+    }
     // Runs of cells to draw go to curses as one call each; after the erase of a full drawing
     // the blanks of the normal attribute stand there already.
     cchar_t widerun[screencolumns];
@@ -244,9 +267,9 @@ void terminaldisplay::draw() {
             // The cells go in without moving the cursor, so the bottom-right one is no case
             // of its own.
             if (unicode)
-                mvadd_wchnstr(r, start, widerun, c - start);
+                mvadd_wchnstr(top + r, left + start, widerun, c - start);
             else
-                mvaddchnstr(r, start, plainrun, c - start);
+                mvaddchnstr(top + r, left + start, plainrun, c - start);
             changed = true;
         }
     }
@@ -259,7 +282,7 @@ void terminaldisplay::draw() {
     if (!changed && !cursormoves && !reshape && state == cursorstate) return;
     drawn = wanted;
     full = false;
-    if (state != 0) move(wanted.row - 1, wanted.column - 1);
+    if (state != 0) move(top + wanted.row - 1, left + wanted.column - 1);
     if (state != cursorstate) {
         // A terminal without the asked-for visibility still shows the cursor.
         if (curs_set(state) == ERR && state == 2) curs_set(1);
@@ -282,13 +305,16 @@ void terminaldisplay::restore(bool keeppicture) {
     // here is the last one copied.
     latest = nullptr;
     if (pending) draw();
-    // The terminal's own cursor shape comes back with the terminal.
-    if (shapestate != -1 && resetshape != nullptr) {
-        putp(resetshape);
+    // The terminal's own cursor shape (style 0, the user's default) comes back with the
+    // terminal, where the program changed it.
+    if (shapestate != -1 && setshape != nullptr) {
+        putp(tparm(setshape, static_cast<NCURSES_TPARM_ARG>(0)));
         std::fflush(stdout);
     }
     shapestate = -1;
     endwin();
+    if (!givebacksize.empty()) sendraw(givebacksize);
+    givebacksize.clear();
     disarmcrashrestore();
     delscreen(static_cast<SCREEN*>(term));
     term = nullptr;

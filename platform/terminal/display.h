@@ -1,9 +1,11 @@
 // The PC text screen shown on a real terminal through curses: 25x80 cells drawn with wide
-// characters (or plain ASCII), attributes as reverse, blink, bold and colours.
+// characters (or plain ASCII), attributes as reverse, blink, bold and colours, in the
+// middle of a larger terminal.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/display.h"
 #include "platform/screenimage.h"
@@ -14,9 +16,10 @@ public:
     ~terminaldisplay() override;
 
     // Sets the locale and takes over the terminal on standard input and output (raw keys,
-    // no echo, keypad codes, a short Esc delay, the cursor hidden). False when the terminal
-    // cannot be used (an unknown terminal type, or one that cannot place its cursor);
-    // nothing is changed then.
+    // no echo, keypad codes, a short Esc delay, the cursor hidden); a terminal smaller than
+    // the screen is asked to grow (and is given its size back by restore). False when the
+    // terminal cannot be used (an unknown terminal type, or one that cannot place its
+    // cursor); nothing is changed then.
     bool start();
 
     void present(const screenimage& image, bool now) override;
@@ -55,7 +58,9 @@ private:
     int cursorstate = -1;     // the visibility last set
     int shapestate = -1;      // the cursor style last sent, -1 when none was
     const char* setshape = nullptr;    // the terminal's cursor-style capability, if any
-    const char* resetshape = nullptr;  // and the one that gives its own style back
+    std::string givebacksize;  // the request for the window's own size, when it was asked to grow
+    int top = 0;   // where the screen stands in a larger terminal
+    int left = 0;
     std::int64_t lastdraw = 0;
     int skipped = 0;  // pictures handed over since the last drawing
 };

@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "base/keycodes.h"
 #include "platform/posix/clock.h"
 
 namespace {
@@ -87,9 +88,17 @@ bool nextinput(bool utf8, terminalinput& in, bool& ignored) {
 
 }  // namespace
 
-// Takes everything curses has to give now, typed keys into the queue. While the terminal
-// shows the notice that it is too small, keys are dropped: the screen they would answer is
-// not in sight.
+// Keys typed while the terminal shows the notice that it is too small are dropped: the
+// screen they would answer is not in sight. Ctrl-C and Ctrl-Break there end the program as
+// the interrupt signal does, which raw mode keeps from coming.
+void terminalkeyboard::dropatnotice(std::vector<pckey>& out, std::size_t from) {
+    if (!screen.toosmall()) return;
+    for (std::size_t i = from; i < out.size(); ++i)
+        if (out[i].ctrlbreak || out[i].ch == ctl::ctrlbreak) notestop(SIGINT);
+    out.resize(from);
+}
+
+// Takes everything curses has to give now, typed keys into the queue.
 void terminalkeyboard::readwaiting() {
     if (!screen.active() || lost) return;
     std::vector<pckey> out;
@@ -103,11 +112,11 @@ void terminalkeyboard::readwaiting() {
         }
         std::size_t before = out.size();
         decoder.feed(in, monotonicnanoseconds(), out);
-        if (screen.toosmall()) out.resize(before);
+        dropatnotice(out, before);
     }
     std::size_t before = out.size();
     decoder.expire(monotonicnanoseconds(), out);
-    if (screen.toosmall()) out.resize(before);
+    dropatnotice(out, before);
     queue.insert(queue.end(), out.begin(), out.end());
 }
 

@@ -2,7 +2,9 @@
 // a wait that sleeps on the terminal, and the requests to stop (signals, a lost terminal).
 #pragma once
 
+#include <cstddef>
 #include <deque>
+#include <vector>
 
 #include "platform/terminal/display.h"
 #include "platform/keyboard.h"
@@ -32,6 +34,7 @@ public:
 
 private:
     void readwaiting();
+    void dropatnotice(std::vector<pckey>& out, std::size_t from);
 
     terminaldisplay& screen;
     keydecoder decoder;

@@ -2,18 +2,20 @@
 
 #include <curses.h>  // the key codes only; nothing here talks to a terminal
 
+#include "base/keycodes.h"
 #include "platform/cp437.h"
 
 namespace {
 
 pckey character(std::uint8_t ch) { return pckey{ch, 0, false}; }
-pckey special(std::uint8_t scan) { return pckey{0, scan, false}; }
+pckey special(scan::code code) { return pckey{ctl::special, code, false}; }
+pckey ctrlbreakkey() { return pckey{0, 0, true}; }
 
 // The PC scan codes of the letters, by the rows of the keyboard: Alt with a letter gives
 // code 0 and the scan code of the letter's key.
 std::uint8_t letterscan(char upper) {
     static const char* const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-    static const std::uint8_t firsts[] = {16, 30, 44};
+    static const std::uint8_t firsts[] = {scan::altq, scan::alta, scan::altz};
     for (int r = 0; r < 3; ++r)
         for (int i = 0; rows[r][i] != 0; ++i)
             if (rows[r][i] == upper) return static_cast<std::uint8_t>(firsts[r] + i);
@@ -24,28 +26,73 @@ std::uint8_t letterscan(char upper) {
 std::uint8_t altscan(std::uint32_t v) {
     if (v >= 'a' && v <= 'z') v -= 32;
     if (v >= 'A' && v <= 'Z') return letterscan(static_cast<char>(v));
-    if (v >= '1' && v <= '9') return static_cast<std::uint8_t>(120 + (v - '1'));
-    if (v == '0') return 129;
+    if (v >= '1' && v <= '9') return static_cast<std::uint8_t>(scan::alt1 + (v - '1'));
+    if (v == '0') return scan::alt0;
     return 0;
+}
+
+// The editing keys as terminals send them whatever their terminfo entry says: CSI n ~
+// (1 and 7 Home, 4 and 8 End, as the VT220, rxvt and the Linux console number them),
+// CSI and SS3 with a final letter (H Home, F End, A to D the arrows); a second parameter
+// carries the modifiers, of which the PC keeps Ctrl alone. 0 when the PC has no such key.
+struct editkey {
+    scan::code plain;
+    scan::code withctrl;  // 0: the PC has no Ctrl form of the key
+};
+
+editkey tildekey(int n) {
+    switch (n) {
+    case 1: case 7: return {scan::home, scan::ctrlhome};
+    case 4: case 8: return {scan::end, scan::ctrlend};
+    case 2: return {scan::ins, scan::code{}};
+    case 3: return {scan::del, scan::code{}};
+    case 5: return {scan::pgup, scan::ctrlpgup};
+    case 6: return {scan::pgdn, scan::ctrlpgdn};
+    default: return {};
+    }
+}
+
+editkey letterkey(std::uint32_t final) {
+    switch (final) {
+    case 'H': return {scan::home, scan::ctrlhome};
+    case 'F': return {scan::end, scan::ctrlend};
+    case 'A': return {scan::up, scan::code{}};
+    case 'B': return {scan::down, scan::code{}};
+    case 'C': return {scan::right, scan::ctrlright};
+    case 'D': return {scan::left, scan::ctrlleft};
+    default: return {};
+    }
+}
+
+// The key of a finished sequence, by the modifier parameter (1 or none: no modifier; the
+// value less one is a mask in which 4 is Ctrl).
+void editkeyout(editkey k, int modifier, std::vector<pckey>& out) {
+    bool ctrl = modifier > 1 && ((modifier - 1) & 4) != 0;
+    scan::code code = ctrl ? k.withctrl : k.plain;
+    if (code != 0) out.push_back(special(code));
 }
 
 }  // namespace
 
 std::vector<keybinding> makekeytable(const keylookup& lookup) {
     std::vector<keybinding> t = {
-        {KEY_HOME, special(71)},      {KEY_UP, special(72)},     {KEY_PPAGE, special(73)},
-        {KEY_LEFT, special(75)},      {KEY_RIGHT, special(77)},  {KEY_END, special(79)},
-        {KEY_DOWN, special(80)},      {KEY_NPAGE, special(81)},  {KEY_IC, special(82)},
-        {KEY_DC, special(83)},        {KEY_BTAB, special(15)},   {KEY_F(11), special(133)},
-        {KEY_F(12), special(134)},
+        {KEY_HOME, special(scan::home)},    {KEY_UP, special(scan::up)},
+        {KEY_PPAGE, special(scan::pgup)},   {KEY_LEFT, special(scan::left)},
+        {KEY_RIGHT, special(scan::right)},  {KEY_END, special(scan::end)},
+        {KEY_DOWN, special(scan::down)},    {KEY_NPAGE, special(scan::pgdn)},
+        {KEY_IC, special(scan::ins)},       {KEY_DC, special(scan::del)},
+        {KEY_BTAB, special(scan::shifttab)}, {KEY_F(11), special(scan::f11)},
+        {KEY_F(12), special(scan::f12)},
         // The keypad's corners and the names some terminals give Home and End.
-        {KEY_A1, special(71)},        {KEY_A3, special(73)},     {KEY_C1, special(79)},
-        {KEY_C3, special(81)},        {KEY_FIND, special(71)},   {KEY_SELECT, special(79)},
+        {KEY_A1, special(scan::home)},      {KEY_A3, special(scan::pgup)},
+        {KEY_C1, special(scan::end)},       {KEY_C3, special(scan::pgdn)},
+        {KEY_FIND, special(scan::home)},    {KEY_SELECT, special(scan::end)},
         // Keys that arrive as codes but are characters on the PC.
-        {KEY_BACKSPACE, character(8)}, {KEY_ENTER, character(13)}, {KEY_SUSPEND, character(26)},
-        {KEY_BREAK, pckey{0, 0, true}},
+        {KEY_BACKSPACE, character(ctl::backspace)}, {KEY_ENTER, character(ctl::enter)},
+        {KEY_SUSPEND, character(ctl::ctrlz)},       {KEY_BREAK, ctrlbreakkey()},
     };
-    for (int n = 1; n <= 10; ++n) t.push_back({KEY_F(n), special(static_cast<std::uint8_t>(58 + n))});
+    for (int n = 0; n < 10; ++n)
+        t.push_back({KEY_F(n + 1), special(static_cast<scan::code>(scan::f1 + n))});
 
     // Keys that only terminfo names: their codes differ from terminal to terminal.
     struct named {
@@ -53,8 +100,9 @@ std::vector<keybinding> makekeytable(const keylookup& lookup) {
         pckey key;
     };
     static const named names[] = {
-        {"kLFT5", special(115)}, {"kRIT5", special(116)}, {"kEND5", special(117)},
-        {"kNXT5", special(118)}, {"kHOM5", special(119)}, {"kPRV5", special(132)},
+        {"kLFT5", special(scan::ctrlleft)}, {"kRIT5", special(scan::ctrlright)},
+        {"kEND5", special(scan::ctrlend)},  {"kNXT5", special(scan::ctrlpgdn)},
+        {"kHOM5", special(scan::ctrlhome)}, {"kPRV5", special(scan::ctrlpgup)},
         {"kpADD", character('+')}, {"kpSUB", character('-')}, {"kpMUL", character('*')},
         {"kpDIV", character('/')}, {"kpDOT", character('.')}, {"kpCMA", character(',')},
         {"kpZRO", character('0')},
@@ -68,46 +116,52 @@ std::vector<keybinding> makekeytable(const keylookup& lookup) {
 
 void keydecoder::feed(const terminalinput& in, std::int64_t now, std::vector<pckey>& out) {
     expire(now, out);
+    bool byte = !in.iskey;
     switch (pending) {
     case state::plain:
         break;
     case state::escape:
         pending = state::plain;
-        if (!in.iskey) {
+        if (byte) {
             if (in.value == '[') {
-                pending = state::csi;
-                last = now;
+                startsequence(state::csi, now);
                 return;
             }
             if (in.value == 'O') {
-                pending = state::ss3;
-                last = now;
+                startsequence(state::ss3, now);
                 return;
             }
-            if (std::uint8_t scan = altscan(in.value); scan != 0) {
-                out.push_back(special(scan));
+            if (std::uint8_t code = altscan(in.value); code != 0) {
+                out.push_back(special(static_cast<scan::code>(code)));
                 return;
             }
         }
-        out.push_back(character(27));  // the Esc was a key of its own
+        out.push_back(character(ctl::escape));  // the Esc was a key of its own
         break;
     case state::csi:
         // A control sequence: parameter and intermediate bytes, then one final byte.
         pending = state::plain;
-        if (!in.iskey && in.value >= 0x20 && in.value <= 0x3F) {
+        if (byte && in.value >= 0x20 && in.value <= 0x3F) {
+            parameter(in.value);
             pending = state::csi;
             last = now;
             return;
         }
-        if (!in.iskey && in.value >= 0x40 && in.value <= 0x7E) return;
+        if (byte && in.value >= 0x40 && in.value <= 0x7E) {
+            finishcsi(in.value, out);
+            return;
+        }
         break;  // not part of a sequence after all: a key of its own
     case state::ss3:
         pending = state::plain;
-        if (!in.iskey && in.value >= 0x40 && in.value <= 0x7E) return;
-        out.push_back(special(altscan('O')));
+        if (byte && in.value >= 0x40 && in.value <= 0x7E) {
+            editkeyout(letterkey(in.value), 1, out);
+            return;
+        }
+        out.push_back(special(static_cast<scan::code>(altscan('O'))));
         break;
     }
-    if (!in.iskey && in.value == 27) {
+    if (byte && in.value == ctl::escape) {
         pending = state::escape;
         last = now;
         return;
@@ -115,10 +169,42 @@ void keydecoder::feed(const terminalinput& in, std::int64_t now, std::vector<pck
     plainkey(in, out);
 }
 
+void keydecoder::startsequence(state s, std::int64_t now) {
+    pending = s;
+    last = now;
+    params[0] = params[1] = 0;
+    count = 0;
+    plainparams = true;
+}
+
+// Digits and semicolons are the parameters; anything else between (a private marker, an
+// intermediate byte) makes a sequence no editing key is sent as.
+void keydecoder::parameter(std::uint32_t b) {
+    if (b >= '0' && b <= '9') {
+        if (count == 0) count = 1;
+        int& p = params[count - 1];
+        if (p < 1000) p = p * 10 + static_cast<int>(b - '0');
+    } else if (b == ';' && count < 2) {
+        count = count == 0 ? 2 : count + 1;
+    } else {
+        plainparams = false;
+    }
+}
+
+void keydecoder::finishcsi(std::uint32_t final, std::vector<pckey>& out) const {
+    if (!plainparams) return;
+    if (final == '~') {
+        editkeyout(tildekey(params[0]), params[1], out);
+    } else if (params[0] <= 1) {
+        editkeyout(letterkey(final), params[1], out);
+    }
+}
+
 void keydecoder::expire(std::int64_t now, std::vector<pckey>& out) {
     if (pending == state::plain || now - last < delay) return;
-    if (pending == state::escape) out.push_back(character(27));
-    if (pending == state::ss3) out.push_back(special(altscan('O')));  // Esc O alone is Alt-O
+    if (pending == state::escape) out.push_back(character(ctl::escape));
+    if (pending == state::ss3)  // Esc O alone is Alt-O
+        out.push_back(special(static_cast<scan::code>(altscan('O'))));
     pending = state::plain;
 }
 
@@ -132,12 +218,12 @@ void keydecoder::plainkey(const terminalinput& in, std::vector<pckey>& out) cons
         return;  // a key the PC does not have
     }
     std::uint32_t v = in.value;
-    if (v == 10 || v == 13) {
-        out.push_back(character(13));
-    } else if (v == 127) {
-        out.push_back(character(8));  // the terminal's Backspace
+    if (v == ctl::linefeed || v == ctl::enter) {
+        out.push_back(character(ctl::enter));
+    } else if (v == ctl::del) {
+        out.push_back(character(ctl::backspace));  // the terminal's Backspace
     } else if (v == 0) {
-        out.push_back(special(3));  // Ctrl-@, as the PC reports it
+        out.push_back(special(scan::ctrlat));  // as the PC reports it
     } else if (v < 32) {
         out.push_back(character(static_cast<std::uint8_t>(v)));
     } else if (int code = cp437fromunicode(static_cast<char32_t>(v)); code > 0) {

@@ -33,9 +33,12 @@ std::vector<keybinding> makekeytable(const keylookup& lookup);
 constexpr std::int64_t defaultescdelay = 25000000;  // 25 ms, as the terminal is set up
 
 // Turns the terminal's input into PC keys. An Esc followed within escdelay by a letter or
-// digit is Alt with that key; an Esc alone is code 27. Escape sequences the terminal did
-// not recognise (ESC [ ... final, ESC O x) are dropped whole, and a sequence left unfinished
-// for escdelay is given up, so that it never takes the key typed after it.
+// digit is Alt with that key; an Esc alone is code 27. The editing keys are known in every
+// common form whether or not the terminal's description names it (ESC [ 1 ~, 4 ~, 7 ~, 8 ~,
+// H and F, ESC O H and F for Home and End; the arrows, Ins, Del, PgUp and PgDn; their Ctrl
+// forms). Other escape sequences (ESC [ ... final, ESC O x) are dropped whole, and a
+// sequence left unfinished for escdelay is given up, so that it never takes the key typed
+// after it.
 class keydecoder {
 public:
     explicit keydecoder(std::vector<keybinding> table, std::int64_t escdelay = defaultescdelay)
@@ -54,9 +57,15 @@ public:
 private:
     enum class state : std::uint8_t { plain, escape, csi, ss3 };
     void plainkey(const terminalinput& in, std::vector<pckey>& out) const;
+    void startsequence(state s, std::int64_t now);
+    void parameter(std::uint32_t b);
+    void finishcsi(std::uint32_t final, std::vector<pckey>& out) const;
 
     std::vector<keybinding> keys;
     std::int64_t delay;
     state pending = state::plain;
     std::int64_t last = 0;
+    int params[2] = {0, 0};    // the first two parameters of a control sequence
+    int count = 0;             // how many of them were given
+    bool plainparams = true;   // only digits and semicolons so far
 };

@@ -35,3 +35,15 @@ TEST(Text, SixteenBitWrap) {
 }
 
 }  // namespace
+
+// Counted up or made anew, a number's characters are numberchars' own: through every
+// number of the range in order, and after jumps to either side and to the same number.
+TEST(Text, CountedNumbersAreMadeNumbers) {
+    for (std::string_view after : {std::string_view(" "), std::string_view(".  "), std::string_view()}) {
+        numbercounter counter(after);
+        for (int n = -32768; n <= 32768; ++n)
+            ASSERT_EQ(counter.of(n), numberchars(n, after).view()) << n;
+        for (int n : {5, 5, 6, 99, 100, 3, 0, 1, 1, 2, -1, 0, 9999, 10000, 10001, 7})
+            ASSERT_EQ(counter.of(n), numberchars(n, after).view()) << n;
+    }
+}

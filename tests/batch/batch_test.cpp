@@ -408,8 +408,16 @@ TEST_F(Batch, HelpVersionAndNoTerminal) {
         EXPECT_EQ(help.err, "");
         ran version = run(parno, {"--version", "ignored.doc"});
         EXPECT_EQ(version.status, 0);
+        // The GNU form: name and version, the copyright, the licence, the freedom and the
+        // warranty, one line each; --help ends with where faults are reported.
         EXPECT_EQ(version.out.rfind(name + " ", 0), 0u);
-        EXPECT_EQ(lines(version.out), 1);
+        EXPECT_EQ(lines(version.out), 5) << version.out;
+        EXPECT_NE(version.out.find("\nCopyright (C) "), std::string::npos) << version.out;
+        EXPECT_NE(version.out.find("\nLicense MIT: "), std::string::npos) << version.out;
+        EXPECT_NE(version.out.find("\nThere is NO WARRANTY"), std::string::npos) << version.out;
+        std::size_t report = help.out.rfind("\nReport faults at <https://");
+        EXPECT_NE(report, std::string::npos) << help.out;
+        EXPECT_EQ(help.out.find('\n', report + 1), help.out.size() - 1) << help.out;
         ran bare = run(parno, {});
         EXPECT_EQ(bare.status, 1);
         EXPECT_EQ(bare.err, name + ": needs a terminal, or a DOCUMENT argument to work without one "

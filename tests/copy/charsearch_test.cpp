@@ -93,7 +93,7 @@ TEST_P(Kernel, FindsTheLineEndToStopAt) {
 
 TEST_P(Kernel, FindsTheFirstAtAnyPlace) {
     const searchkernel& k = GetParam();
-    for (std::size_t length : {1u, 15u, 16u, 17u, 31u, 32u, 33u, 64u, 255u}) {
+    for (std::size_t length : {1u, 15u, 16u, 17u, 31u, 32u, 33u, 63u, 64u, 65u, 255u}) {
         for (std::size_t at = 0; at < length; ++at) {
             for (unsigned char c : {10, 138}) {
                 std::string t(length, ' ');
@@ -111,6 +111,32 @@ TEST_P(Kernel, FindsTheFirstAtAnyPlace) {
         std::string none(length, '\x8b');
         EXPECT_EQ(k.turn(none.data(), none.data() + length, none.data(), 0).at, nullptr);
         EXPECT_FALSE(k.endcharacter(none.data(), length));
+    }
+}
+
+// Every length up to two of the widest vectors and a bit: a line end that five blanks
+// follow at each place, plain line ends before and after it, and the stop and the
+// lookahead ending at each place too, so that the vector loop and the last characters
+// each meet the turn at every offset.
+TEST_P(Kernel, TurnsAtEveryPlaceOfEveryLength) {
+    const searchkernel& k = GetParam();
+    for (std::size_t length = 1; length <= 72; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string t(length + 8, 'q');
+            for (std::size_t i = 3; i < at; i += 7) t[i] = '\x8a';  // plain line ends before
+            t[at] = '\n';
+            t.replace(at + 1, 5, "     ");
+            if (at + 9 < length) t[at + 9] = '\n';  // and one after
+            const char* p = t.data();
+            const char* end = p + length;
+            for (std::ptrdiff_t lookahead : {5, 18})
+                for (std::size_t stop = 0; stop <= length; stop += 5) {
+                    lineturn want = plainturn(p, end, p + stop, lookahead);
+                    lineturn have = k.turn(p, end, p + stop, lookahead);
+                    ASSERT_EQ(have.at, want.at) << length << " " << at << " " << stop;
+                    ASSERT_EQ(have.linestart, want.linestart) << length << " " << at << " " << stop;
+                }
+        }
     }
 }
 

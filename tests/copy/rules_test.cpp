@@ -229,3 +229,21 @@ TEST(Rules, StripnoCountStopsAt32767) {
 }
 
 }  // namespace
+
+// The numbers of a whole run, made one from the other: across each change in the count of
+// digits, from any first number, and again from a number the run before had not reached.
+TEST(Rules, NumbersCountUpAcrossEveryDigitChange) {
+    for (int16 first : {int16{1}, int16{7}, int16{95}, int16{996}, int16{9993}, int16{32760}, int16{7}, int16{3}}) {
+        SCOPED_TRACE(first);
+        std::string document = "Title\r\n";
+        std::string want = document;
+        for (int n = first; n < first + 12 && n <= 32767; ++n) {
+            document += blanked("_____Para\r\n");
+            want += blanked("_____") + std::to_string(n) + blanked(".__Para\r\n");
+        }
+        document += "\x1a";
+        want += "\x1a";
+        transformresult r = transform(numberingprogram(), document, first);
+        EXPECT_EQ(r.copy.substr(0, want.size()), want);
+    }
+}

@@ -2,6 +2,7 @@
 // order, through enough text that the store compacts many times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -21,7 +22,7 @@ TEST(ScanTexts, AgreeWithTwoPlainTexts) {
     std::string liner;
     std::string writestring;
     for (int step = 0; step < 200000; ++step) {
-        switch (random() % 6) {
+        switch (random() % 7) {
         case 0: {  // a record read on
             std::string t = letters(random, random() % 300);
             sc.liner().append(t);
@@ -55,6 +56,16 @@ TEST(ScanTexts, AgreeWithTwoPlainTexts) {
             std::string t = letters(random, random() % 9);
             sc.liner().replace(pos, t);
             liner.replace(static_cast<std::size_t>(pos - 1), 1, t);
+            break;
+        }
+        case 6: {  // an old number and the blank before it replaced by a new one
+            if (liner.empty()) break;
+            int from = 1 + static_cast<int>(random() % liner.size());
+            int to = from + static_cast<int>(random() % std::min<std::size_t>(
+                                liner.size() - static_cast<std::size_t>(from) + 1, 16));
+            std::string t = letters(random, random() % 12);
+            sc.liner().splice(from, to, t);
+            liner.replace(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1), t);
             break;
         }
         case 5: {  // text put at the end of writestring, as a test sets it up

@@ -13,3 +13,5 @@ std::string checknames(std::string_view input);
 std::string checkkeys(std::string_view input);
 // Both programs' copy of a document: two bytes of starting number, then the document.
 std::string checktransform(std::string_view input);
+// The scanner's searches, every kernel against the plain loops: a stop, a lookahead, bytes.
+std::string checksearch(std::string_view input);

@@ -27,6 +27,7 @@ const target targets[] = {
     {"names", checknames},
     {"keys", checkkeys},
     {"transform", checktransform},
+    {"search", checksearch},
 };
 
 std::vector<fs::path> inputs(const std::string& folder, const char* name) {

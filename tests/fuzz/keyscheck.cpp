@@ -1,11 +1,12 @@
-// The key decoder fed a timed series of any terminal inputs. An escape sequence the decoder
-// does not know is dropped whole, but the input after it that cannot belong to it, or that
+// The key decoder fed a timed series of any terminal inputs. An escape sequence is one
+// editing key or dropped whole, but the input after it that cannot belong to it, or that
 // comes after the Esc delay, is decoded as if nothing had come before.
 #include <curses.h>  // the key codes only
 
 #include <string>
 #include <vector>
 
+#include "base/keycodes.h"
 #include "platform/terminal/keydecode.h"
 #include "tests/fuzz/checks.h"
 
@@ -102,6 +103,20 @@ bool completes(const std::vector<terminalinput>& begun, const terminalinput& in)
     return true;
 }
 
+// The keys a finished escape sequence may stand for: the editing keys, plain or with Ctrl.
+bool editingkey(const pckey& k) {
+    static const std::uint8_t keys[] = {
+        scan::home,    scan::end,      scan::up,      scan::down,     scan::left,
+        scan::right,   scan::ins,      scan::del,     scan::pgup,     scan::pgdn,
+        scan::ctrlhome, scan::ctrlend, scan::ctrlleft, scan::ctrlright, scan::ctrlpgup,
+        scan::ctrlpgdn,
+    };
+    if (k.ctrlbreak || k.ch != 0) return false;
+    for (std::uint8_t code : keys)
+        if (k.scan == code) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string checkkeys(std::string_view input) {
@@ -136,8 +151,9 @@ std::string checkkeys(std::string_view input) {
             if (d.deadline() != 0) begun.push_back(t.in);
         } else if (completes(begun, t.in)) {
             if (d.deadline() != 0) return "a complete sequence left the decoder waiting" + where;
-            if (begun.size() == 1 ? out.size() != 1 : !out.empty())
-                return "a sequence was not dropped whole, or Alt not given" + where;
+            if (begun.size() == 1 && out.size() != 1) return "Alt not given" + where;
+            if (begun.size() > 1 && !(out.empty() || (out.size() == 1 && editingkey(out[0]))))
+                return "a sequence was neither dropped whole nor one editing key" + where;
             begun.clear();
         } else {
             if (!out.empty()) return "an unfinished sequence gave keys" + where;

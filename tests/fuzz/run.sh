@@ -10,13 +10,13 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-40}
 jobs=${2:-1}
 build=build-fuzz
-targets=(answers names keys transform)
+targets=(answers names keys transform search)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DPARNO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
 # Longer documents reach the later fills, the end of the six-space list and the last numbers.
-declare -A maxlen=([answers]=300 [names]=64 [keys]=256 [transform]=24000)
+declare -A maxlen=([answers]=300 [names]=64 [keys]=256 [transform]=24000 [search]=600)
 
 status=0
 for t in "${targets[@]}"; do

@@ -3,7 +3,7 @@
 # library code instrumented for coverage and every target under ASan and UBSan.
 option(PARNO_FUZZ "Build the libFuzzer targets (clang)" OFF)
 
-set(fuzztargets answers names keys transform)
+set(fuzztargets answers names keys transform search)
 file(GLOB fuzzcheck_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*check.cpp)
 add_library(fuzzchecks STATIC ${fuzzcheck_sources})
 target_link_libraries(fuzzchecks PUBLIC testsupport platform_posix)

@@ -11,13 +11,14 @@ floors=(
     "base"
     "platform"
     "platform/posix platform/sim"
-    "platform/terminal"
+    "platform/terminal platform/web"
     "console records"
     "copy"
     "screens"
     "run"
     "program"
     "parno stripno"
+    "web"
 )
 
 declare -A floorof

@@ -1,27 +1,53 @@
 #!/usr/bin/env bash
-# package_test.sh CPACK BUILD VERSION: builds the Debian package of the build, unpacks it
-# into a scratch root and runs both programs from there.
+# package_test.sh CMAKE CPACK SOURCE VERSION: builds the Debian package as a distribution
+# builds it (curses and the C++ runtime as shared libraries), holds it to lintian (no error
+# and no warning), unpacks it into a scratch root and runs both programs from there. The
+# package's version, each program's --version and each manual page's footer must all be
+# VERSION, the project's own.
 set -euo pipefail
-cpack=$1 build=$2 version=$3
+cmake=$1 cpack=$2 source=$3 version=$4
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/parnopackage.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+fail() { echo "$*"; exit 1; }
+logged() { "$@" >"$scratch/log" 2>&1 || { cat "$scratch/log"; fail "failed: $*"; }; }
 
-"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
-    { cat "$scratch/cpack.log"; exit 1; }
+logged "$cmake" -S "$source" -B "$scratch/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPARNO_STATIC=OFF -DBUILD_TESTING=OFF
+logged "$cmake" --build "$scratch/build" -j4
+(cd "$scratch/build" && logged "$cpack" -G DEB -B "$scratch/out")
 debs=("$scratch"/out/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "no package: ${debs[*]}"; exit 1; }
-[ "$(dpkg-deb -f "${debs[0]}" Package)" = parno ] || { echo "wrong package name"; exit 1; }
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no package: ${debs[*]}"
+deb=${debs[0]}
+[ "$(dpkg-deb -f "$deb" Package)" = parno ] || fail "wrong package name"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version)"
 
-dpkg -x "${debs[0]}" "$scratch/root"
+if command -v lintian >/dev/null; then
+    # Informational tags may stay; errors and warnings may not.
+    lintian --pedantic "$deb" >"$scratch/lintian" 2>/dev/null || true
+    if grep -E '^[EW]: ' "$scratch/lintian"; then fail "lintian finds the above"; fi
+else
+    echo "lintian is not installed (scripts/deps installs it): the package is not checked"
+    exit 77
+fi
+
+dpkg -x "$deb" "$scratch/root"
+root=$scratch/root/usr
+for file in doc/parno/README.md doc/parno/copyright doc/parno/changelog.gz; do
+    [ -f "$root/share/$file" ] || fail "no $file"
+done
 for page in parno stripno; do
-    [ -f "$scratch/root/usr/share/man/man1/$page.1" ] || { echo "no manual page $page.1"; exit 1; }
-    got=$("$scratch/root/usr/bin/$page" --version </dev/null)
-    [ "$got" = "$page $version" ] || { echo "$page --version says: $got"; exit 1; }
+    man=$root/share/man/man1/$page.1.gz
+    [ -f "$man" ] || fail "no manual page $page.1.gz"
+    footer=$(zcat "$man" | grep '^\.TH ')
+    [[ $footer == *"\"$page $version\""* ]] || fail "$page.1 footer: $footer"
+    got=$("$root/bin/$page" --version </dev/null)
+    [ "$(head -n 1 <<<"$got")" = "$page $version" ] || fail "$page --version says: $got"
+    ldd "$root/bin/$page" | grep -q 'libncursesw\.so' || fail "$page takes curses in whole"
 done
 
 # The packaged parno copies a document from the shell.
 printf '\r\n     Hello.\r\n\032' >"$scratch/HELLO.DOC"
-"$scratch/root/usr/bin/parno" "$scratch/HELLO.DOC" >"$scratch/report"
-[ "$(cut -f3 "$scratch/report")" = 1 ] || { echo "report: $(cat "$scratch/report")"; exit 1; }
-head -c 20 "$scratch/HELLO.PNX" | grep -q '     1.  Hello.' || { echo "copy differs"; exit 1; }
-echo "package ${debs[0]##*/} installs and runs"
+"$root/bin/parno" "$scratch/HELLO.DOC" >"$scratch/report"
+[ "$(cut -f3 "$scratch/report")" = 1 ] || fail "report: $(cat "$scratch/report")"
+head -c 20 "$scratch/HELLO.PNX" | grep -q '     1.  Hello.' || fail "copy differs"
+echo "package ${deb##*/} is lintian clean, installs and runs"

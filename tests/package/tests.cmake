@@ -1,11 +1,12 @@
-# The Debian package of both programs, built and unpacked into a scratch root, and the
-# manual pages rendered without a warning.
+# The Debian package of both programs, built as a distribution builds it, held to lintian,
+# unpacked into a scratch root and run from there; and the manual pages rendered without a
+# warning.
 find_program(DPKG_COMMAND dpkg)
 if(DPKG_COMMAND)
   add_test(NAME package.installsandruns
-           COMMAND ${CMAKE_CURRENT_LIST_DIR}/package_test.sh ${CMAKE_CPACK_COMMAND}
-                   ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
-  set_tests_properties(package.installsandruns PROPERTIES TIMEOUT 300)
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/package_test.sh ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND}
+                   ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION})
+  set_tests_properties(package.installsandruns PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
 endif()
 find_program(GROFF_COMMAND groff)
 if(GROFF_COMMAND)

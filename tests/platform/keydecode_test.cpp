@@ -104,6 +104,37 @@ TEST(KeyDecode, Table) {
     for (const keycase& c : cases) EXPECT_EQ(decode(c.steps), c.keys) << c.name;
 }
 
+// The editing keys in the forms terminals send whatever TERM says, as the characters
+// curses passes on when its terminfo entry does not know the sequence.
+std::vector<step> typed(const std::string& bytes) {
+    std::vector<step> steps;
+    for (char b : bytes) steps.push_back(ch(static_cast<unsigned char>(b)));
+    return steps;
+}
+
+TEST(KeyDecode, EditingKeysInEveryCommonForm) {
+    const std::vector<keycase> cases = {
+        {"home as vt220, rxvt, xterm and ss3",
+         typed("\x1b[1~\x1b[7~\x1b[H\x1bOH"), "0/71 0/71 0/71 0/71"},
+        {"end as vt220, rxvt, xterm and ss3",
+         typed("\x1b[4~\x1b[8~\x1b[F\x1bOF"), "0/79 0/79 0/79 0/79"},
+        {"ins, del, pgup, pgdn", typed("\x1b[2~\x1b[3~\x1b[5~\x1b[6~"), "0/82 0/83 0/73 0/81"},
+        {"arrows as csi and ss3", typed("\x1b[A\x1b[B\x1b[C\x1b[D\x1bOA\x1bOB\x1bOC\x1bOD"),
+         "0/72 0/80 0/77 0/75 0/72 0/80 0/77 0/75"},
+        {"ctrl forms", typed("\x1b[1;5D\x1b[1;5C\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~\x1b[1;5~\x1b[4;5~"),
+         "0/115 0/116 0/119 0/117 0/132 0/118 0/119 0/117"},
+        {"shift and alt are dropped, ctrl with them kept",
+         typed("\x1b[1;2H\x1b[1;3F\x1b[1;6D\x1b[1;7C"), "0/71 0/79 0/115 0/116"},
+        {"ctrl forms the pc lacks are left out",
+         typed("\x1b[1;5A\x1b[3;5~x"), "120"},
+        {"other numbers and private sequences are left out",
+         typed("\x1b[9~\x1b[200~\x1b[?1H\x1b[2H\x1b[1;5;3Hx"), "120"},
+        {"a form spread over reads", {ch(27), ch('['), ch('4', 10), ch('~', 10), ch('y')}, "0/79 121"},
+        {"cut off by the delay, then typed", {ch(27), ch('['), ch('4'), ch('~', 30)}, "126"},
+    };
+    for (const keycase& c : cases) EXPECT_EQ(decode(c.steps), c.keys) << c.name;
+}
+
 TEST(KeyDecode, TerminalWithoutCtrlKeys) {
     std::vector<std::string> asked;
     auto table = makekeytable([&](const char* name) {

@@ -98,6 +98,14 @@ struct hardrun {
             s.type("1\r");
         }
         if (!s.waitfortext("if you want to change the program's defaults")) return false;
+        if (w == stage::document) {
+            // The copy is left to run at the lowest priority, and is caught as soon as its
+            // first record is on the disk: on a busy machine the test then still meets it in
+            // the middle of the document rather than after its end.
+            setpriority(PRIO_PROCESS, static_cast<id_t>(s.pid()), 19);
+            s.type("n");
+            return s.waitfor([this] { return copysize() > 0; }, 20000);
+        }
         s.type("n");
         if (w == stage::notfound) return s.waitfortext("NOT FOUND");
         return s.waitfortext(parno ? "numbering paragraph" : "unnumbering paragraph", 20000);
@@ -106,6 +114,11 @@ struct hardrun {
     std::string document() const { return readfile(s.directory() + "/LONG.DOC"); }
     std::string copy() const { return readfile(s.directory() + "/LONG.PNX"); }
     bool copyexists() const { return exists(s.directory() + "/LONG.PNX"); }
+    std::uintmax_t copysize() const {
+        std::error_code e;
+        std::uintmax_t n = std::filesystem::file_size(s.directory() + "/LONG.PNX", e);
+        return e ? 0 : n;
+    }
 
     bool parno;
     vtermsession s;

@@ -67,6 +67,13 @@ target_compile_definitions(faults_test PRIVATE PARNO="$<TARGET_FILE:parno>")
 add_dependencies(faults_test parno)
 gtest_discover_tests(faults_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
+# parno on terminals too small and larger than its screen, and the cursor given back.
+add_executable(terminalsize_test ${CMAKE_CURRENT_LIST_DIR}/terminalsize_test.cpp)
+target_link_libraries(terminalsize_test PRIVATE vtermharness testsupport GTest::gtest_main)
+target_compile_definitions(terminalsize_test PRIVATE PARNO="$<TARGET_FILE:parno>")
+add_dependencies(terminalsize_test parno)
+gtest_discover_tests(terminalsize_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+
 # parno against disks that change under it and copies that keep their modes.
 add_executable(livedisks_test ${CMAKE_CURRENT_LIST_DIR}/livedisks_test.cpp)
 target_link_libraries(livedisks_test PRIVATE vtermharness testsupport GTest::gtest_main)

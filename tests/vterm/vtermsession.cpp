@@ -11,6 +11,7 @@
 #include <vterm.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -127,9 +128,35 @@ void vtermsession::pump(int milliseconds) {
         // plays) is still seen when the test has fallen behind the program.
         char buffer[256];
         ssize_t n = read(master, buffer, sizeof buffer);
-        if (n > 0) vterm_input_write(vt, buffer, static_cast<std::size_t>(n));
+        if (n > 0) take(buffer, static_cast<std::size_t>(n));
     }
     reap();
+}
+
+void vtermsession::take(const char* bytes, std::size_t n) {
+    output.append(bytes, n);
+    vterm_input_write(vt, bytes, n);
+    // The size requests whole so far, however the reads cut them.
+    const std::string start = "\x1b[8;";
+    for (;;) {
+        std::size_t at = output.find(start, scanned);
+        if (at == std::string::npos) {
+            scanned = output.size() < start.size() ? 0 : output.size() - start.size() + 1;
+            return;
+        }
+        std::size_t end = output.find('t', at);
+        if (end == std::string::npos) {
+            scanned = at;
+            return;
+        }
+        scanned = end + 1;
+        int r = 0, c = 0;
+        char t = 0;
+        std::string request = output.substr(at + start.size(), end + 1 - at - start.size());
+        if (std::sscanf(request.c_str(), "%d;%d%c", &r, &c, &t) != 3 || t != 't') continue;
+        requests.emplace_back(r, c);
+        if (grantsize) resize(r, c);
+    }
 }
 
 void vtermsession::type(const std::string& bytes) { answer(bytes.data(), bytes.size(), &master); }
@@ -196,7 +223,7 @@ bool vtermsession::waitforexit(int milliseconds) {
         char buffer[4096];
         ssize_t n = read(master, buffer, sizeof buffer);
         if (n <= 0) break;
-        vterm_input_write(vt, buffer, static_cast<std::size_t>(n));
+        take(buffer, static_cast<std::size_t>(n));
     }
     return true;
 }

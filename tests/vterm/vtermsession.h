@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct VTerm;
@@ -64,6 +65,14 @@ public:
     int cursorrow() const;     // 1-based
     int cursorcolumn() const;  // 1-based
 
+    // Everything the program wrote to the terminal, byte for byte.
+    const std::string& written() const { return output; }
+    // The window sizes the program asked for (the xterm request ESC [ 8 ; rows ; columns t),
+    // as rows and columns, in order. While grantsize is set the test side plays a terminal
+    // that grants each request: the pseudo-terminal takes the size asked for.
+    const std::vector<std::pair<int, int>>& sizerequests() const { return requests; }
+    bool grantsize = false;
+
     // Terminal state kept by the emulator's callbacks.
     int bells = 0;
     bool visible = true;
@@ -72,6 +81,7 @@ public:
 
 private:
     void pump(int milliseconds);
+    void take(const char* bytes, std::size_t n);  // output of the program, to the emulator
     void reap();
 
     VTerm* vt = nullptr;
@@ -83,6 +93,9 @@ private:
     int rows;
     int columns;
     std::string dir;
+    std::string output;
+    std::size_t scanned = 0;  // how much of output has been looked through for requests
+    std::vector<std::pair<int, int>> requests;
 };
 
 // Runs program with standard input from /dev/null and its output captured (no terminal

@@ -1,0 +1,173 @@
+#include "platform/web/webkeys.h"
+
+#include "base/keycodes.h"
+#include "platform/cp437.h"
+
+namespace {
+
+pckey character(std::uint8_t ch) { return pckey{ch, 0, false}; }
+pckey special(std::uint8_t code) { return pckey{0, code, false}; }
+
+// The PC scan codes of the letters, by the rows of the keyboard: Alt with a letter gives
+// code 0 and the scan code of the letter's key.
+std::uint8_t letterscan(char upper) {
+    static const char* const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    static const std::uint8_t firsts[] = {scan::altq, scan::alta, scan::altz};
+    for (int r = 0; r < 3; ++r)
+        for (int i = 0; rows[r][i] != 0; ++i)
+            if (rows[r][i] == upper) return static_cast<std::uint8_t>(firsts[r] + i);
+    return 0;
+}
+
+struct named {
+    std::string_view name;
+    std::uint8_t plain;  // the scan code alone
+    std::uint8_t ctrl;   // with Ctrl, 0 when the PC gives the plain one
+};
+
+// The PC's cursor keys and their Ctrl forms.
+constexpr named cursorkeys[] = {
+    {"Home", scan::home, scan::ctrlhome},   {"ArrowUp", scan::up, 0},
+    {"PageUp", scan::pgup, scan::ctrlpgup}, {"ArrowLeft", scan::left, scan::ctrlleft},
+    {"ArrowRight", scan::right, scan::ctrlright}, {"End", scan::end, scan::ctrlend},
+    {"ArrowDown", scan::down, 0},           {"PageDown", scan::pgdn, scan::ctrlpgdn},
+    {"Insert", scan::ins, 0},               {"Delete", scan::del, 0},
+};
+
+// The first scan code of F1 to F10, and of F11 and F12, with Shift, Ctrl or Alt held; the
+// others follow it, as alone they follow f1 and f11.
+constexpr int shiftf1 = 84, ctrlf1 = 94, altf1 = 104;
+constexpr int shiftf11 = 135, ctrlf11 = 137, altf11 = 139;
+
+bool functionkey(std::string_view name, int mods, pckey& key) {
+    if (name.size() < 2 || name[0] != 'F') return false;
+    int n = 0;
+    for (char c : name.substr(1)) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    int first = 0;
+    if (n >= 1 && n <= 10) {
+        first = mods & keymods::alt     ? altf1
+                : mods & keymods::ctrl  ? ctrlf1
+                : mods & keymods::shift ? shiftf1
+                                        : scan::f1;
+        key = special(static_cast<std::uint8_t>(first + n - 1));
+        return true;
+    }
+    if (n == 11 || n == 12) {
+        first = mods & keymods::alt     ? altf11
+                : mods & keymods::ctrl  ? ctrlf11
+                : mods & keymods::shift ? shiftf11
+                                        : scan::f11;
+        key = special(static_cast<std::uint8_t>(first + n - 11));
+        return true;
+    }
+    return false;
+}
+
+// Ctrl with a character key: the letters their control codes, and the few symbols the PC
+// gives one (Ctrl-[ is Esc, Ctrl-2 is code 0 and 3 as the PC reports Ctrl-@).
+bool controlkey(char32_t c, pckey& key) {
+    if (c >= 'A' && c <= 'Z') c += 32;
+    if (c >= 'a' && c <= 'z') {
+        key = character(static_cast<std::uint8_t>(c - 'a' + 1));
+        return true;
+    }
+    switch (c) {
+    case '[': key = character(ctl::escape); return true;
+    case '\\': key = character(ctl::ctrlbackslash); return true;
+    case ']': key = character(ctl::ctrlrightbracket); return true;
+    case '6': case '^': key = character(ctl::ctrlcaret); return true;
+    case '-': case '_': key = character(ctl::ctrlunderscore); return true;
+    case '2': case '@': case ' ': key = special(scan::ctrlat); return true;
+    default: return false;
+    }
+}
+
+bool altkey(char32_t c, pckey& key) {
+    if (c >= 'a' && c <= 'z') c -= 32;
+    if (c >= 'A' && c <= 'Z') {
+        key = special(letterscan(static_cast<char>(c)));
+        return true;
+    }
+    if (c >= '1' && c <= '9') {
+        key = special(static_cast<std::uint8_t>(scan::alt1 + (c - '1')));
+        return true;
+    }
+    if (c == '0') {
+        key = special(scan::alt0);
+        return true;
+    }
+    return false;
+}
+
+// The one character a key's name stands for, or 0 when it names more (a special key).
+char32_t onecharacter(std::string_view name) {
+    if (name.empty()) return 0;
+    auto b = static_cast<unsigned char>(name[0]);
+    if (b < 0x80) return name.size() == 1 ? b : 0;
+    int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+    if (more < 0 || name.size() != static_cast<std::size_t>(more) + 1) return 0;
+    char32_t u = b & (0x3F >> more);
+    for (int i = 1; i <= more; ++i) u = (u << 6) | (static_cast<unsigned char>(name[i]) & 0x3F);
+    return u;
+}
+
+}  // namespace
+
+bool pckeyofkey(std::string_view name, int mods, pckey& key) {
+    const bool ctrl = (mods & keymods::ctrl) != 0;
+    const bool alt = (mods & keymods::alt) != 0;
+    if (name == "Enter") {
+        key = character(ctl::enter);
+        return true;
+    }
+    if (name == "Backspace") {
+        key = character(ctl::backspace);
+        return true;
+    }
+    if (name == "Escape") {
+        key = character(ctl::escape);
+        return true;
+    }
+    if (name == "Tab") {
+        key = mods & keymods::shift ? special(scan::shifttab) : character(ctl::tab);
+        return true;
+    }
+    if (name == "Cancel" || (ctrl && name == "Pause")) {
+        key = pckey{0, 0, true};
+        return true;
+    }
+    for (const named& k : cursorkeys) {
+        if (k.name != name) continue;
+        key = special(ctrl && k.ctrl != 0 ? k.ctrl : k.plain);
+        return true;
+    }
+    if (functionkey(name, mods, key)) return true;
+    char32_t c = onecharacter(name);
+    if (c == 0) return false;
+    if (ctrl && !alt) return controlkey(c, key);
+    if (alt && !ctrl) return altkey(c, key);
+    return pckeyofcharacter(c, key);
+}
+
+bool pckeyofcharacter(char32_t u, pckey& key) {
+    if (u == '\r' || u == '\n') {
+        key = character(ctl::enter);
+        return true;
+    }
+    if (u == 127) {
+        key = character(ctl::backspace);
+        return true;
+    }
+    if (u == 0) return false;
+    if (u < 32) {
+        key = character(static_cast<std::uint8_t>(u));
+        return true;
+    }
+    int code = cp437fromunicode(u);
+    if (code <= 0) return false;
+    key = character(static_cast<std::uint8_t>(code));
+    return true;
+}

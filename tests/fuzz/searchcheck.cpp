@@ -1,0 +1,60 @@
+// The scanner's searches through any bytes: every kernel the processor runs against the
+// plain loops, byte for byte. The first two bytes place the stop and pick the lookahead;
+// the rest is searched from each of the first 33 places on, so that every vector width
+// meets the text at every alignment and its last characters at every length.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "copy/charsearch.h"
+#include "tests/fuzz/checks.h"
+
+namespace {
+
+bool islineend(unsigned char c) { return c == 10 || c == 138; }
+
+lineturn plainturn(const char* p, const char* end, const char* stop, std::ptrdiff_t lookahead) {
+    const char* linestart = p;
+    for (const char* at = p; at < end; ++at) {
+        if (!islineend(static_cast<unsigned char>(*at))) continue;
+        const char* next = at + 1;
+        if (end - next < lookahead || at >= stop || std::memcmp(next, "     ", 5) == 0) return {at, linestart};
+        linestart = next;
+    }
+    return {nullptr, linestart};
+}
+
+bool plainend(const char* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] == 0 || p[i] == 26) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string checksearch(std::string_view input) {
+    if (input.size() < 2) return "";
+    auto stopat = static_cast<unsigned char>(input[0]);
+    std::ptrdiff_t lookahead = 5 + static_cast<unsigned char>(input[1]) % 20;
+    // The text and, after it, the five characters a turn may look at past a line end that
+    // the lookahead lets through: blanks, the hardest case.
+    std::string text(input.substr(2));
+    std::size_t length = text.size();
+    text += std::string(5, ' ');
+    for (std::size_t from = 0; from <= 32 && from <= length; ++from) {
+        const char* p = text.data() + from;
+        const char* end = text.data() + length;
+        const char* stop = p + (stopat < 255 ? std::min<std::ptrdiff_t>(stopat, end - p) : end - p);
+        lineturn want = plainturn(p, end, stop, lookahead);
+        bool ended = plainend(p, static_cast<std::size_t>(end - p));
+        for (const searchkernel& k : searchkernels()) {
+            std::string where = std::string(k.name) + " from " + std::to_string(from);
+            lineturn have = k.turn(p, end, stop, lookahead);
+            if (have.at != want.at) return where + ": the turn differs";
+            if (have.linestart != want.linestart) return where + ": the line start differs";
+            if (k.endcharacter(p, static_cast<std::size_t>(end - p)) != ended)
+                return where + ": the end character test differs";
+        }
+    }
+    return "";
+}

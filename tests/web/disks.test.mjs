@@ -1,0 +1,95 @@
+// The page's drives alone (web/page/disks.js): what a disk of a DOS format holds, in whole
+// clusters, the entries of its top folder and the clusters of the folders inside it, and
+// the failure codes the programs' calls get from its conditions.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const { Disks, formats } = require('../../web/page/disks.js');
+
+const block = (n, byte = 0x41) => new Uint8Array(128 * n).fill(byte);
+const fresh = () => new Disks(() => {});
+
+test('each format holds its room in whole clusters', () => {
+  for (const f of formats) {
+    const disks = fresh();
+    const a = disks.drives[0];
+    assert.ok(a.setformat(f.name));
+    assert.equal(a.free, f.room, f.name);
+    assert.equal(a.put('ONE.DOC', new Uint8Array(1)), '');
+    assert.equal(a.free, f.room - f.cluster, `${f.name}: one byte takes a cluster`);
+    assert.equal(a.put('ONE.DOC', new Uint8Array(f.cluster + 1)), '');
+    assert.equal(a.free, f.room - 2 * f.cluster, `${f.name}: put again, the old clusters freed`);
+    assert.match(a.put('BIG.DOC', new Uint8Array(f.room)), /does not fit/);
+  }
+});
+
+test('writes past the room fail with 61 and change nothing; shortening frees clusters', () => {
+  const disks = fresh();
+  const a = disks.drives[0]; // 360 KB: 354 clusters of 1024 bytes
+  const h = disks.create(0, 0, 'COPY.PNX');
+  assert.ok(h >= 0);
+  const clusters = 362496 / 128;
+  assert.equal(disks.write(h, 0, clusters, block(clusters)), 0);
+  assert.equal(a.free, 0);
+  assert.equal(disks.write(h, clusters, 1, block(1)), 61);
+  assert.equal(disks.length(h), 362496);
+  assert.equal(disks.write(h, 0, 1, block(1, 0x42)), 0, 'a write inside the file needs no room');
+  assert.equal(disks.shorten(h, 2048), 0);
+  assert.equal(a.free, 362496 - 2048);
+  assert.equal(disks.close(h), 0);
+  assert.equal(a.bytes('COPY.PNX').length, 2048);
+  assert.equal(a.bytes('COPY.PNX')[0], 0x42);
+});
+
+test('the top folder holds its entries; a folder inside grows by clusters', () => {
+  const disks = fresh();
+  const a = disks.drives[0];
+  assert.ok(a.setformat('160 KB')); // 64 entries, clusters of 512 bytes
+  for (let i = 0; i < 63; ++i) assert.equal(a.put(`F${i}.TXT`, new Uint8Array(0)), '');
+  const last = disks.create(0, 0, 'LAST.PNX');
+  assert.ok(last >= 0);
+  assert.equal(disks.create(0, 0, 'MORE.PNX'), -67);
+  assert.match(a.put('MORE.TXT', new Uint8Array(0)), /too many files/);
+  disks.close(last);
+
+  const b = disks.drives[1];
+  assert.ok(b.setformat('160 KB'));
+  // A folder of 512 bytes holds 16 entries, "." and ".." among them.
+  for (let i = 0; i < 14; ++i) assert.equal(b.put(`SUB/F${i}.TXT`, new Uint8Array(0)), '');
+  assert.equal(b.free, 160256 - 512);
+  assert.equal(b.put('SUB/F14.TXT', new Uint8Array(0)), '');
+  assert.equal(b.free, 160256 - 1024, 'the 17th entry takes another cluster');
+});
+
+test('a write-protected disk refuses creating, writing and shortening with 70', () => {
+  const disks = fresh();
+  const a = disks.drives[0];
+  assert.equal(a.put('LETTER.DOC', block(2)), '');
+  const h = disks.open(0, 0, 'LETTER.DOC', true);
+  a.writeprotected = true;
+  assert.equal(disks.create(0, 0, 'NEW.PNX'), -70);
+  assert.equal(disks.write(h, 0, 1, block(1)), 70);
+  assert.equal(disks.shorten(h, 128), 70);
+  assert.match(a.put('OTHER.DOC', block(1)), /write-protected/);
+  a.writeprotected = false;
+  assert.equal(disks.write(h, 0, 1, block(1, 0x43)), 0, 'switched off, the same write goes through');
+  assert.equal(disks.close(h), 0);
+});
+
+test('a disk takes another format only when its files fit there', () => {
+  const disks = fresh();
+  const a = disks.drives[0];
+  assert.equal(a.put('BIG.DOC', new Uint8Array(200000)), '');
+  assert.equal(a.setformat('160 KB'), false);
+  assert.equal(a.format.name, '360 KB');
+  assert.ok(a.setformat('1.44 MB'));
+  assert.equal(a.free, 1457664 - Math.ceil(200000 / 512) * 512);
+});
+
+test('names a drive cannot hold are refused', () => {
+  const a = fresh().drives[0];
+  for (const name of ['..', 'A/../B', 'TAB\tNAME', 'BACK\\SLASH', 'x'.repeat(256)])
+    assert.match(a.put(name, new Uint8Array(1)), /no drive can hold/, JSON.stringify(name));
+});

@@ -1,0 +1,398 @@
+// Both programs in the page, in headless Chromium: documents put on a drive with its file
+// picker, the questions answered by key, the terminal's 25 rows held to the programs'
+// expected screens, the copies downloaded and compared byte for byte with the native
+// programs' copies, the drives' real conditions giving the failure screens, the end of a
+// program and the start of another, the speaker, and a page that asks for nothing once it
+// has loaded, opened from its folder or from a web server.
+//   PAGE=folder CHROMIUM=... PARNO=... STRIPNO=... PAGESCREENS=... SAMPLES=... node --test
+// PICTURES names the folder the README's pictures are written to (default PAGE/../pictures).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+
+const require = createRequire(new URL('../../web/package.json', import.meta.url));
+const puppeteer = require('puppeteer-core');
+
+const env = (name) => {
+  const v = process.env[name];
+  if (!v) throw new Error(`${name} is not set`);
+  return v;
+};
+const pagedir = path.resolve(env('PAGE'));
+const samples = env('SAMPLES');
+const pictures = process.env.PICTURES || path.join(pagedir, '..', 'pictures');
+const native = { parno: env('PARNO'), stripno: env('STRIPNO') };
+
+let browser;
+let scratch;
+before(async () => {
+  browser = await puppeteer.launch({
+    executablePath: env('CHROMIUM'),
+    headless: true,
+    args: ['--no-sandbox', '--autoplay-policy=user-gesture-required', '--font-render-hinting=none'],
+  });
+  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'pagetest'));
+});
+after(async () => {
+  await browser?.close();
+  if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+// ---- the expected screens and copies of the native programs ----
+
+function expected(program, ...what) {
+  const out = execFileSync(env('PAGESCREENS'), [program, ...what], { encoding: 'utf8' });
+  const [text, attrs] = out.split('\n\f\n');
+  return { text, attrs };
+}
+
+function nativecopy(program, document, extra = []) {
+  const out = path.join(scratch, `${program}-${path.basename(document)}.copy`);
+  execFileSync(native[program], [...extra, '-o', out, document]);
+  return fs.readFileSync(out);
+}
+
+// ---- the page ----
+
+const pageurl = (hash = '') => `file://${pagedir}/index.html${hash}`;
+
+async function openpage(url = pageurl()) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1320, height: 1000 });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.errors = errors;
+  await page.goto(url, { waitUntil: 'load' });
+  return page;
+}
+
+async function screen(page) {
+  return page.evaluate(async () => {
+    await parnopage.settled();
+    return { text: parnopage.rows().join('\n'), attrs: parnopage.attrs().join('\n') };
+  });
+}
+
+// Waits until the terminal shows the screen; fails with both when it does not.
+async function expectscreen(page, want, what, timeout = 10000) {
+  const until = Date.now() + timeout;
+  let got;
+  for (;;) {
+    got = await screen(page);
+    if (got.text === want.text && got.attrs === want.attrs) return;
+    if (Date.now() > until) break;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  assert.fail(`${what}: the terminal shows\n${got.text}\n${got.attrs}\nwanted\n${want.text}\n${want.attrs}`);
+}
+
+async function expecttext(page, text, what, timeout = 10000) {
+  const until = Date.now() + timeout;
+  let got;
+  do {
+    got = await screen(page);
+    if (got.text.includes(text)) return;
+    await new Promise((r) => setTimeout(r, 50));
+  } while (Date.now() < until);
+  assert.fail(`${what}: no "${text}" on the terminal\n${got.text}`);
+}
+
+async function ended(page, timeout = 10000) {
+  await page.waitForFunction(() => parnopage.run() && parnopage.run().over, { timeout });
+  return page.evaluate(() => parnopage.run().status);
+}
+
+const drive = (letter) => `.drive[data-drive=${letter}]`;
+
+async function putfiles(page, letter, files) {
+  const input = await page.$(`${drive(letter)} input.files`);
+  await input.uploadFile(...files);
+  const names = files.map((f) => path.basename(f));
+  await page.waitForFunction((sel, want) => {
+    const have = [...document.querySelectorAll(`${sel} .list td:first-child`)].map((td) => td.textContent);
+    return want.every((n) => have.includes(n));
+  }, {}, drive(letter), names);
+}
+
+async function setdisk(page, letter, format) {
+  await page.select(`${drive(letter)} select.format`, format);
+}
+
+async function protect(page, letter, on) {
+  const box = await page.$(`${drive(letter)} input.protect`);
+  if ((await box.evaluate((b) => b.checked)) !== on) await box.click();
+}
+
+async function typeon(page, keys) {
+  await page.click('#screen');
+  for (const k of keys) {
+    if (k.length > 1) await page.keyboard.press(k);
+    else await page.keyboard.type(k);
+  }
+}
+
+// Downloads a drive's file through its download button, as a user does.
+async function download(page, letter, name) {
+  const dir = fs.mkdtempSync(path.join(scratch, 'download'));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+  const rows = await page.$$(`${drive(letter)} .list tr`);
+  let clicked = false;
+  for (const row of rows) {
+    if ((await row.$eval('td', (td) => td.textContent)) === name) {
+      await (await row.$('button.download')).click();
+      clicked = true;
+      break;
+    }
+  }
+  assert.ok(clicked, `no ${name} on drive ${letter}`);
+  const file = path.join(dir, name);
+  const until = Date.now() + 10000;
+  while (!fs.existsSync(file) || fs.readdirSync(dir).some((f) => f.endsWith('.crdownload'))) {
+    if (Date.now() > until) assert.fail(`${name} was not downloaded`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  return fs.readFileSync(file);
+}
+
+async function picture(page, name) {
+  fs.mkdirSync(pictures, { recursive: true });
+  await page.screenshot({ path: path.join(pictures, name), clip: { x: 0, y: 0, width: 1320, height: 1000 } });
+}
+
+// The rest of the way after the document's name: drive A, parno's first number, no change
+// of the defaults; each answer typed once its question shows (the questions drop keys
+// typed before them).
+const answers = (program) => [
+  ['paragraphs you want', ['Enter']],
+  ['will the program find', ['a']],
+  ...(program === 'parno' ? [['beginning paragraph number?', ['1', 'Enter']]] : []),
+  ['press "Y" if you want', ['n']],
+];
+
+async function answer(page, steps) {
+  for (const [question, keys] of steps) {
+    await expecttext(page, question, `the question "${question}"`);
+    await typeon(page, keys);
+  }
+}
+
+// ---- the tests ----
+
+for (const program of ['parno', 'stripno']) {
+  test(`${program}: LETTER.DOC through the page, screens and copy as the native program's`, async () => {
+    const page = await openpage(pageurl(`#${program}`));
+    await expectscreen(page, expected(program, 'title'), 'title screen');
+    await putfiles(page, 'A', [path.join(samples, 'LETTER.DOC')]);
+    if (program === 'parno') await picture(page, 'title.png');
+    await typeon(page, ['x', ...'letter.doc']);
+    await expectscreen(page, expected(program, 'question', 'letter.doc'), 'file name question');
+    await answer(page, answers(program));
+    await expectscreen(page, expected(program, 'completion', 'A:LETTER.PNX', ' 3'), 'completion screen');
+    if (program === 'parno') await picture(page, 'completion.png');
+    const copy = await download(page, 'A', 'LETTER.PNX');
+    assert.deepEqual(copy, nativecopy(program, path.join(samples, 'LETTER.DOC')));
+    await typeon(page, ['x']);
+    assert.equal(await ended(page), 0);
+    assert.match(await page.$eval('#status', (s) => s.textContent), new RegExp(`${program} has ended with exit status 0`));
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+}
+
+test('a write-protected drive gives its screen; switched off, a key completes the copy', async () => {
+  const page = await openpage();
+  await putfiles(page, 'A', [path.join(samples, 'STORY.DOC')]);
+  await protect(page, 'A', true);
+  await typeon(page, ['x', ...'story.doc']);
+  await answer(page, answers('parno'));
+  await expectscreen(page, expected('parno', 'writeprotected'), 'write-protected screen');
+  await protect(page, 'A', false);
+  await typeon(page, ['x']);
+  await expecttext(page, 'the numbered file is A:STORY.PNX', 'completion after the retry');
+  assert.deepEqual(await download(page, 'A', 'STORY.PNX'), nativecopy('parno', path.join(samples, 'STORY.DOC')));
+  await page.close();
+});
+
+// A document of about 200 KB: LETTER.DOC's text again and again, one end-of-text mark.
+function bigdocument() {
+  const letter = fs.readFileSync(path.join(samples, 'LETTER.DOC'));
+  const text = letter.subarray(0, letter.indexOf(0x1a));
+  const parts = [];
+  for (let n = 0; n * text.length < 200000; ++n) parts.push(text);
+  parts.push(Buffer.from([0x1a]));
+  const file = path.join(scratch, 'BIG.DOC');
+  fs.writeFileSync(file, Buffer.concat(parts));
+  return file;
+}
+
+// The screens of a disk that cannot take the copy: it has no room left for its records, or
+// its top folder no entry left for the copy.
+const cannottake = [
+  { what: 'a full disk', screen: 'diskfull', files: () => [bigdocument()] },
+  {
+    what: 'a top folder with every entry taken',
+    screen: 'toomanyfiles',
+    files: () => {
+      const dir = fs.mkdtempSync(path.join(scratch, 'many'));
+      const names = [];
+      for (let i = 1; i < 112; ++i) {
+        names.push(path.join(dir, `F${i}.TXT`));
+        fs.writeFileSync(names.at(-1), 'x');
+      }
+      fs.copyFileSync(path.join(samples, 'LETTER.DOC'), path.join(dir, 'BIG.DOC'));
+      return [...names, path.join(dir, 'BIG.DOC')];
+    },
+  },
+];
+for (const c of cannottake) {
+  test(`${c.what} on a 360 KB drive gives the ${c.screen} screen`, async () => {
+    const page = await openpage();
+    await putfiles(page, 'A', c.files());
+    await typeon(page, ['x', ...'big.doc']);
+    await answer(page, answers('parno'));
+    await expectscreen(page, expected('parno', c.screen), `${c.screen} screen`);
+    await typeon(page, ['x']);
+    assert.equal(await ended(page), 1);
+    await page.close();
+  });
+}
+
+test('the break key ends a program; the other starts with the files kept', async () => {
+  const page = await openpage();
+  await putfiles(page, 'A', [path.join(samples, 'LETTER.DOC')]);
+  await expectscreen(page, expected('parno', 'title'), 'title screen');
+  await typeon(page, ['x', ...'let']);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('c');
+  await page.keyboard.up('Control');
+  assert.equal(await ended(page), 130);
+  await expecttext(page, '*Break', 'the picture kept after the break');
+  await page.click('#status button.again-stripno');
+  await expectscreen(page, expected('stripno', 'title'), 'stripno after parno');
+  const files = await page.$$eval(`${drive('A')} .list td:first-child`, (tds) => tds.map((t) => t.textContent));
+  assert.deepEqual(files, ['LETTER.DOC']);
+  await page.close();
+});
+
+test('the speaker sounds through Web Audio after the first key, and not when muted', async () => {
+  const page = await browser.newPage();
+  // Every oscillator the page starts, with its frequency.
+  await page.evaluateOnNewDocument(() => {
+    window.oscillators = [];
+    const make = AudioContext.prototype.createOscillator;
+    AudioContext.prototype.createOscillator = function () {
+      const o = make.call(this);
+      const start = o.start.bind(o);
+      o.start = (at) => { window.oscillators.push(o.frequency.value); start(at); };
+      return o;
+    };
+  });
+  await page.goto(pageurl());
+  await expectscreen(page, expected('parno', 'title'), 'title screen');
+  await putfiles(page, 'A', [path.join(samples, 'LETTER.DOC')]);
+  await typeon(page, ['x', ...'letter.doc', 'Enter']);
+  await expecttext(page, 'will the program find', 'the drive question');
+  await typeon(page, ['!']); // a key the drive question beeps at
+  await page.waitForFunction(() => window.oscillators.length > 0);
+  const beep = await page.evaluate(() => window.oscillators.slice());
+  await page.click('#mute');
+  await answer(page, answers('parno').slice(1));
+  await expecttext(page, 'numbering completed', 'completion');
+  const asked = await page.evaluate(() => parnopage.tones.length);
+  assert.ok(asked > beep.length, 'the completion tune was asked for');
+  assert.deepEqual(await page.evaluate(() => window.oscillators.slice()), beep, 'muted, nothing sounds');
+  await page.close();
+});
+
+// Serves the page's folder on this machine's loopback address.
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const file = path.join(dir, decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404).end();
+      return;
+    }
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+    res.writeHead(200, { 'content-type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
+}
+
+test('the page runs from its folder and from a web server, asking for nothing after load', async () => {
+  const server = await serve(pagedir);
+  const urls = [pageurl(), `http://127.0.0.1:${server.address().port}/index.html`];
+  try {
+    for (const url of urls) {
+      const page = await browser.newPage();
+      const asked = [];
+      let loaded = false;
+      // A download of the page's own blob is no request of the network.
+      page.on('request', (r) => {
+        if (!/^(blob|data):/.test(r.url())) asked.push({ url: r.url(), afterload: loaded });
+      });
+      page.on('load', () => { loaded = true; });
+      await page.goto(url, { waitUntil: 'load' });
+      await expectscreen(page, expected('parno', 'title'), `title screen from ${url}`);
+      await putfiles(page, 'A', [path.join(samples, 'LETTER.DOC')]);
+      await typeon(page, ['x', ...'letter.doc']);
+      await answer(page, answers('parno'));
+      await expecttext(page, 'numbering completed', 'completion');
+      await download(page, 'A', 'LETTER.PNX');
+      await typeon(page, ['x']);
+      await ended(page);
+      const origin = new URL(url).origin === 'null' ? 'file://' : new URL(url).origin;
+      assert.deepEqual(asked.filter((a) => a.afterload), [], 'requests after load');
+      for (const a of asked) assert.ok(a.url.startsWith(origin), `${a.url} is not the page's own`);
+      await page.close();
+    }
+  } finally {
+    server.close();
+  }
+});
+
+// The drives' lookup in the page is the host drives': folders by backslash, a name as given
+// first, else the first in byte order that differs only in case. parno upper-cases the name
+// typed, stripno takes it as typed.
+const lookups = [
+  { program: 'parno', typed: 'a:\\old.dir\\notes.doc', found: 'LETTER.DOC' },
+  { program: 'stripno', typed: 'a:\\old.dir\\notes.doc', found: 'STORY.DOC' },
+  { program: 'stripno', typed: 'a:\\OLD.DIR\\Notes.doc', found: 'LETTER.DOC' },
+];
+for (const l of lookups) {
+  test(`${l.program} finds ${l.typed} as the host drives would: ${l.found}`, async () => {
+    const page = await openpage(pageurl(`#${l.program}`));
+    const put = async (name, sample) => {
+      const bytes = fs.readFileSync(path.join(samples, sample)).toString('base64');
+      const why = await page.evaluate((n, b) => parnopage.disks.drives[0].put(n, Uint8Array.from(atob(b), (c) => c.charCodeAt(0))), name, bytes);
+      assert.equal(why, '');
+    };
+    await put('Old.Dir/notes.doc', 'STORY.DOC');
+    await put('Old.Dir/NOTES.DOC', 'LETTER.DOC');
+    await expectscreen(page, expected(l.program, 'title'), 'title screen');
+    await typeon(page, ['x']);
+    await expecttext(page, 'paragraphs you want', 'the file name question');
+    await typeon(page, [...l.typed, 'Enter']);
+    if (l.program === 'parno') {
+      await expecttext(page, 'beginning paragraph number?', 'the first number');
+      await typeon(page, ['Enter']);
+    }
+    await expecttext(page, 'press "Y" if you want', 'the defaults offer');
+    await typeon(page, ['n']);
+    await expecttext(page, 'completed', 'completion');
+    const copy = await page.evaluate(() => {
+      const disk = parnopage.disks.drives[0];
+      const f = disk.files().find((x) => /\.PNX$/i.test(x.path));
+      return { path: f.path, bytes: btoa(String.fromCharCode(...disk.bytes(f.path))) };
+    });
+    assert.match(copy.path, /^Old\.Dir\/notes\.PNX$/i);
+    assert.deepEqual(Buffer.from(copy.bytes, 'base64'), nativecopy(l.program, path.join(samples, l.found)));
+    await page.close();
+  });
+}

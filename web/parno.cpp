@@ -1,0 +1,4 @@
+#include "parno/description.h"
+#include "web/webmain.h"
+
+int main() { return runinpage(parnodescription); }
