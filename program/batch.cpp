@@ -70,17 +70,19 @@ public:
             if (isstandardoutput(c.output)) tostdout = true;
         }
         report = tostdout ? stderr : stdout;
-        for (const auto& d : c.documents) documents.push_back(namefile(d, d));
+        for (const auto& d : c.documents) documents.push_back(namefile(d, d, true));
     }
 
     int run() {
         int status = 0;
         for (std::size_t i = 0; i < line.documents.size(); ++i)
             if (!copyone(i)) status = 1;
-        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-            if (!tostdout && !line.quiet)
+        bool flushed = std::fflush(stdout) == 0;
+        if (!flushed && reporterror == 0) reporterror = errno;
+        if (!flushed || std::ferror(stdout) != 0) {
+            if (!tostdout)
                 std::fprintf(stderr, "%s: standard output: %s\n", info.name,
-                             std::strerror(errno != 0 ? errno : EIO));
+                             std::strerror(reporterror != 0 ? reporterror : EIO));
             status = 1;
         }
         return status;
@@ -98,14 +100,15 @@ private:
     std::string failuremessage(const copyresult& r, const std::string& copy, int hosterror) const;
     void reportline(const std::string& document, const std::string& copy, const std::string& rest);
     void reportcopy(const std::string& document, const std::string& copy, const copyresult& r);
-    // Why the copy named copy of the document at index may not be written in this call, or
-    // an empty text.
-    std::string owned(std::size_t index, const std::string& copy) const;
+    // Why the copy of the document at index may not be written in this call, or an empty
+    // text.
+    std::string owned(std::size_t index, const namedfile& copy) const;
 
     const description& info;
     const commandline& line;
     bool tostdout = false;
     bool streamopen = true;
+    int reporterror = 0;  // the errno of the first report line that could not be written
     FILE* report;
     hostfiles disks;
     std::vector<namedfile> documents;  // of the call, as given
@@ -178,7 +181,8 @@ void batchrun::reportline(const std::string& document, const std::string& copy,
     if (line.quiet) return;
     std::string l = (document == "-" ? document : shownname(document)) + "\t" +
                     (copy == "-" ? copy : shownname(copy)) + "\t" + rest + "\n";
-    std::fputs(l.c_str(), report);
+    // The first write that fails tells why; the end of the run reports it.
+    if (std::fputs(l.c_str(), report) < 0 && reporterror == 0) reporterror = errno;
 }
 
 void batchrun::reportcopy(const std::string& document, const std::string& copy,
@@ -190,15 +194,15 @@ void batchrun::reportcopy(const std::string& document, const std::string& copy,
     reportline(document, copy, l);
 }
 
-std::string batchrun::owned(std::size_t index, const std::string& copy) const {
+std::string batchrun::owned(std::size_t index, const namedfile& copy) const {
     for (std::size_t i = 0; i < documents.size(); ++i) {
         if (i != index && documents[i].given != "-" && sameplace(documents[i], copy))
-            return "its copy " + shownname(copy) + " would replace the document " +
+            return "its copy " + shownname(copy.given) + " would replace the document " +
                    shownname(documents[i].given) + " of this call";
     }
     for (const namedfile& c : copies)
         if (sameplace(c, copy))
-            return "its copy " + shownname(copy) + " is the copy of " + shownname(c.given) +
+            return "its copy " + shownname(copy.given) + " is the copy of " + shownname(c.given) +
                    " in this call";
     return {};
 }
@@ -244,11 +248,14 @@ bool batchrun::copyone(std::size_t index) {
         return fail(document, "cannot write its copy " + named + ": " + std::strerror(EBADF));
     }
     if (!stream) {
-        if (std::string why = owned(index, copy); !why.empty()) {
+        // The copy's own name, a link not followed: a link there is refused below.
+        namedfile place = namefile(copy, copy, false);
+        if (std::string why = owned(index, place); !why.empty()) {
             closedocument(in);
             return fail(document, why);
         }
-        copies.push_back(namefile(document, copy));
+        place.given = document;
+        copies.push_back(place);
     }
 
     copyplace out;

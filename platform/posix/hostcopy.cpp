@@ -125,18 +125,16 @@ void keepstandardstreams() {
     }
 }
 
-namedfile namefile(const std::string& given, const std::string& path) {
+namedfile namefile(const std::string& given, const std::string& path, bool follow) {
     namedfile f{given, placeofname(path), {}};
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) f.identity = identityof(st);
+    if ((follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) == 0) f.identity = identityof(st);
     return f;
 }
 
-bool sameplace(const namedfile& f, const std::string& path) {
-    if (f.place == placeofname(path)) return true;
-    struct stat st {};
-    return (f.identity.device != 0 || f.identity.inode != 0) && ::lstat(path.c_str(), &st) == 0 &&
-           identityof(st) == f.identity;
+bool sameplace(const namedfile& a, const namedfile& b) {
+    if (a.place == b.place) return true;
+    return (a.identity.device != 0 || a.identity.inode != 0) && a.identity == b.identity;
 }
 
 namespace {

@@ -71,11 +71,12 @@ struct namedfile {
     fileidentity identity;  // all zero while it is not there
 };
 
-// The file path as it is now (a link followed to what it stands for), told as given.
-namedfile namefile(const std::string& given, const std::string& path);
+// The file path as it is now, told as given: a link followed to what it stands for when
+// follow is true, else the link itself.
+namedfile namefile(const std::string& given, const std::string& path, bool follow);
 
-// Whether path is the file f: the same path, or the same file under another name.
-bool sameplace(const namedfile& f, const std::string& path);
+// Whether a and b are one file: the same path, or the same file under another name.
+bool sameplace(const namedfile& a, const namedfile& b);
 
 // Where a copy goes.
 struct copyplace {

@@ -288,6 +288,15 @@ TEST_F(Safety, StandardStreamsAsTheShellOpenedThem) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(got, copy);
     EXPECT_EQ(r.err, "A.DOC\t/dev/stdout\t3\t3\n");
+    // A copy named as the file standard output is (parno -o log A.DOC > log) replaces it as
+    // any copy does; the report then goes to standard error, not into the file replaced.
+    launch same;
+    same.args = {"-o", aside + "/same", "A.DOC"};
+    same.streams = {{1, aside + "/same", O_WRONLY | O_CREAT}};
+    r = run(same);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readfile(aside + "/same"), copy);
+    EXPECT_EQ(r.err, "A.DOC\t" + aside + "/same\t3\t3\n");
     // A descriptor the shell did not open is none of the program's own.
     ran closed = run({"-o", "/dev/fd/97", "A.DOC"});
     EXPECT_EQ(closed.status, 1);
