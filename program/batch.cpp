@@ -70,7 +70,10 @@ public:
             if (isstandardoutput(c.output)) tostdout = true;
         }
         report = tostdout ? stderr : stdout;
-        for (const auto& d : c.documents) documents.push_back(namefile(d, d, true));
+        for (const auto& d : c.documents) {
+            // Standard input is no file of a name that a copy could have.
+            documents.add(d == "-" ? namedfile{d, {}, {}} : namefile(d, d, true, folders));
+        }
     }
 
     int run() {
@@ -111,8 +114,9 @@ private:
     int reporterror = 0;  // the errno of the first report line that could not be written
     FILE* report;
     hostfiles disks;
-    std::vector<namedfile> documents;  // of the call, as given
-    std::vector<namedfile> copies;     // claimed so far, given as their documents' names
+    folderplace folders;   // the folder last resolved
+    namedfiles documents;  // of the call, in its order
+    namedfiles copies;     // claimed so far, given as their documents' names
 };
 
 // The copy through the program's rule, as the interactive run makes it: the document and
@@ -195,15 +199,12 @@ void batchrun::reportcopy(const std::string& document, const std::string& copy,
 }
 
 std::string batchrun::owned(std::size_t index, const namedfile& copy) const {
-    for (std::size_t i = 0; i < documents.size(); ++i) {
-        if (i != index && documents[i].given != "-" && sameplace(documents[i], copy))
-            return "its copy " + shownname(copy.given) + " would replace the document " +
-                   shownname(documents[i].given) + " of this call";
-    }
-    for (const namedfile& c : copies)
-        if (sameplace(c, copy))
-            return "its copy " + shownname(copy.given) + " is the copy of " + shownname(c.given) +
-                   " in this call";
+    if (const std::string* d = documents.find(copy, index))
+        return "its copy " + shownname(copy.given) + " would replace the document " +
+               shownname(*d) + " of this call";
+    if (const std::string* c = copies.find(copy))
+        return "its copy " + shownname(copy.given) + " is the copy of " + shownname(*c) +
+               " in this call";
     return {};
 }
 
@@ -249,13 +250,13 @@ bool batchrun::copyone(std::size_t index) {
     }
     if (!stream) {
         // The copy's own name, a link not followed: a link there is refused below.
-        namedfile place = namefile(copy, copy, false);
+        namedfile place = namefile(copy, copy, false, folders);
         if (std::string why = owned(index, place); !why.empty()) {
             closedocument(in);
             return fail(document, why);
         }
         place.given = document;
-        copies.push_back(place);
+        copies.add(place);
     }
 
     copyplace out;
@@ -283,7 +284,7 @@ bool batchrun::copyone(std::size_t index) {
     copyresult r;
     bool whole = scan(in, out.fd, r);
     closedocument(in);
-    if (!stream) copies.back().identity = out.identity;
+    if (!stream) copies.identify(copies.size() - 1, out.identity);
     int closeerror = 0;
     if (int e = closecopy(out); e != 0 && whole) {
         closeerror = e;

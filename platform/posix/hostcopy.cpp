@@ -94,13 +94,18 @@ int streamdescriptor(const std::string& name) {
     return -1;
 }
 
-std::string placeofname(const std::string& name) {
+std::string placeofname(const std::string& name, folderplace& last) {
     std::string folder = folderof(name);
-    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
-    if (real == nullptr) return name;
-    std::string place = real;
-    std::free(real);
-    return (place == "/" ? "" : place) + "/" + ownname(name);
+    if (last.place.empty() || folder != last.folder) {
+        char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+        if (real == nullptr) return name;
+        last.folder = folder;
+        last.place = real;
+        std::free(real);
+        if (last.place == "/") last.place.clear();
+        last.place += "/";
+    }
+    return last.place + ownname(name);
 }
 
 bool isstandardoutput(const std::string& name) {
@@ -125,16 +130,43 @@ void keepstandardstreams() {
     }
 }
 
-namedfile namefile(const std::string& given, const std::string& path, bool follow) {
-    namedfile f{given, placeofname(path), {}};
+namedfile namefile(const std::string& given, const std::string& path, bool follow,
+                   folderplace& last) {
+    namedfile f{given, placeofname(path, last), {}};
     struct stat st {};
     if ((follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) == 0) f.identity = identityof(st);
     return f;
 }
 
-bool sameplace(const namedfile& a, const namedfile& b) {
-    if (a.place == b.place) return true;
-    return (a.identity.device != 0 || a.identity.inode != 0) && a.identity == b.identity;
+namespace {
+
+bool known(const fileidentity& i) { return i.device != 0 || i.inode != 0; }
+
+}  // namespace
+
+void namedfiles::add(const namedfile& f) {
+    files.push_back(f);
+    byplace.emplace(f.place, files.size() - 1);
+    if (known(f.identity)) byidentity.emplace(f.identity, files.size() - 1);
+}
+
+const std::string* namedfiles::find(const namedfile& f, std::size_t skip) const {
+    std::size_t first = SIZE_MAX;
+    auto [p, pend] = byplace.equal_range(f.place);
+    for (; p != pend; ++p)
+        if (p->second != skip) first = std::min(first, p->second);
+    if (known(f.identity)) {
+        auto [i, iend] = byidentity.equal_range(f.identity);
+        for (; i != iend; ++i)
+            if (i->second != skip) first = std::min(first, i->second);
+    }
+    return first == SIZE_MAX ? nullptr : &files[first].given;
+}
+
+void namedfiles::identify(std::size_t number, const fileidentity& identity) {
+    if (number >= files.size() || !known(identity)) return;
+    files[number].identity = identity;
+    byidentity.emplace(identity, number);
 }
 
 namespace {
@@ -179,16 +211,21 @@ placefault heldfault(int e) {
     return {placefault::notopened, e};
 }
 
-// The new copy takes what the earlier one had: its owner and group where the user may set
-// them, then its permission bits (not the set-ID ones, which no copy of a document needs).
-// When the group cannot be kept the file is in a group of the user's, whose members were
-// others to the earlier copy: the group gets no more than the others had.
-void takemodeof(int fd, const struct stat& earlier) {
+// The new copy (now as st tells it) takes what the earlier one had: its owner and group
+// where the user may set them, then its permission bits (not the set-ID ones, which no
+// copy of a document needs). When the group cannot be kept the file is in a group of the
+// user's, whose members were others to the earlier copy: the group gets no more than the
+// others had. Only what differs is changed.
+mode_t othergroup(mode_t mode) { return (mode & 0707) | (mode & 070 & (mode & 07) << 3); }
+
+void takemodeof(int fd, struct stat& st, const struct stat& earlier) {
     mode_t mode = earlier.st_mode & 0777;
-    if (::fchown(fd, earlier.st_uid, earlier.st_gid) != 0 &&
-        ::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid) != 0)
-        mode = (mode & 0707) | (mode & 070 & (mode & 07) << 3);
-    ::fchmod(fd, mode);
+    if (st.st_uid != earlier.st_uid || st.st_gid != earlier.st_gid) {
+        if (::fchown(fd, earlier.st_uid, earlier.st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid) != 0)
+            mode = othergroup(mode);
+    }
+    if ((st.st_mode & 07777) != mode) ::fchmod(fd, mode);
 }
 
 }  // namespace
@@ -227,14 +264,19 @@ placefault placecopy(const std::string& copy, const fileidentity& document, mode
     if (exists) {
         if (int e = holdearlier(copy, p.earlier, earlier); e != 0 && e != ENOENT) return heldfault(e);
     }
-    p.fd = createtemporary(folderof(copy), p.earlier >= 0 ? 0600 : documentmode & 0666, p.temporary);
+    // Made with the earlier copy's bits, the group's no more than the others' until the
+    // group is known to be the earlier one's: mostly nothing is left to change.
+    mode_t mode = p.earlier >= 0 ? othergroup(earlier.st_mode & 0777) : documentmode & 0666;
+    p.fd = createtemporary(folderof(copy), mode, p.temporary);
     if (p.fd < 0) {
         int e = errno;
         abandoncopy(p);
         return {placefault::notopened, e};
     }
-    if (p.earlier >= 0) takemodeof(p.fd, earlier);
-    if (::fstat(p.fd, &st) == 0) p.identity = identityof(st);
+    if (::fstat(p.fd, &st) == 0) {
+        p.identity = identityof(st);
+        if (p.earlier >= 0) takemodeof(p.fd, st, earlier);
+    }
     return {};
 }
 

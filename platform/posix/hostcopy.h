@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/drives.h"
 
@@ -50,9 +52,16 @@ void closedocument(hostdocument& d);
 // other name.
 int streamdescriptor(const std::string& name);
 
+// The folder last resolved, and what it resolved to: documents of one folder share it.
+struct folderplace {
+    std::string folder;
+    std::string place;
+};
+
 // The path of name as the file system finds it: its folder's links resolved, its own part as
-// it is. The name itself when its folder cannot be found.
-std::string placeofname(const std::string& name);
+// it is. The name itself when its folder cannot be found. The folder is looked up again
+// only when it is not the one last resolved in last.
+std::string placeofname(const std::string& name, folderplace& last);
 
 // Whether name stands for standard output: a name of that stream, or of any descriptor or
 // file that is the file standard output is.
@@ -73,10 +82,31 @@ struct namedfile {
 
 // The file path as it is now, told as given: a link followed to what it stands for when
 // follow is true, else the link itself.
-namedfile namefile(const std::string& given, const std::string& path, bool follow);
+namedfile namefile(const std::string& given, const std::string& path, bool follow,
+                   folderplace& last);
 
-// Whether a and b are one file: the same path, or the same file under another name.
-bool sameplace(const namedfile& a, const namedfile& b);
+// Files of one call, each found again by its place or its identity in constant time.
+class namedfiles {
+public:
+    // Adds f as the next number (0 for the first).
+    void add(const namedfile& f);
+    // The file added first that f is, the same path or the same file under another name,
+    // leaving out the one added as number skip: its given name, or nullptr when none is.
+    const std::string* find(const namedfile& f, std::size_t skip = SIZE_MAX) const;
+    // The identity the file added as number has now that it is there.
+    void identify(std::size_t number, const fileidentity& identity);
+    std::size_t size() const { return files.size(); }
+
+private:
+    struct identityhash {
+        std::size_t operator()(const fileidentity& i) const {
+            return std::hash<std::uint64_t>()(i.inode * 1000003u ^ i.device);
+        }
+    };
+    std::vector<namedfile> files;
+    std::unordered_multimap<std::string, std::size_t> byplace;
+    std::unordered_multimap<fileidentity, std::size_t, identityhash> byidentity;
+};
 
 // Where a copy goes.
 struct copyplace {
