@@ -226,6 +226,28 @@ std::string documentcause(const documentfault& f) {
     return std::string("cannot read it: ") + std::strerror(f.error);
 }
 
+// Why the copy could not be placed or put in place, in the words of its error line; a
+// failure of the host's own is told after what was being done.
+std::string placecause(const placefault& f, const std::string& copy, const std::string& doing) {
+    std::string named = copy == "-" ? "on standard output" : shownname(copy);
+    std::string prefix = "cannot write its copy " + named + ": ";
+    switch (f.what) {
+    case placefault::isdocument:
+        return "the copy " + (copy == "-" ? copy : shownname(copy)) + " would be the document itself";
+    case placefault::folder:
+        return prefix + "it is a folder";
+    case placefault::link:
+        return prefix + "it is a symbolic link";
+    case placefault::inuse:
+        return prefix + "it is in use by another program";
+    case placefault::kept:
+    case placefault::none:
+    case placefault::notopened:
+        break;
+    }
+    return doing + named + ": " + std::strerror(f.error);
+}
+
 bool batchrun::copyone(std::size_t index) {
     const std::string& document = line.documents[index];
     hostdocument in;
@@ -263,22 +285,11 @@ bool batchrun::copyone(std::size_t index) {
     placefault placed = placecopy(copy, in.identity, in.mode, line.noclobber, out);
     if (placed.what != placefault::none) {
         closedocument(in);
-        switch (placed.what) {
-        case placefault::kept:
+        if (placed.what == placefault::kept) {
             reportline(document, copy, "skipped\t-");
             return true;
-        case placefault::isdocument:
-            return fail(document, "the copy " + (copy == "-" ? copy : shownname(copy)) +
-                                      " would be the document itself");
-        case placefault::folder:
-            return fail(document, "cannot write its copy " + named + ": it is a folder");
-        case placefault::link:
-            return fail(document, "cannot write its copy " + named + ": it is a symbolic link");
-        case placefault::inuse:
-            return fail(document, "cannot write its copy " + named + ": it is in use by another program");
-        default:
-            return fail(document, "cannot write its copy " + named + ": " + std::strerror(placed.error));
         }
+        return fail(document, placecause(placed, copy, "cannot write its copy "));
     }
 
     copyresult r;
@@ -298,22 +309,12 @@ bool batchrun::copyone(std::size_t index) {
         return fail(document, message);
     }
     placefault finished = finishcopy(out, line.noclobber);
-    switch (finished.what) {
-    case placefault::none:
-        break;
-    case placefault::kept:
+    if (finished.what == placefault::kept) {
         reportline(document, copy, "skipped\t-");
         return true;
-    case placefault::inuse:
-        return fail(document, "cannot write its copy " + named + ": it is in use by another program");
-    case placefault::link:
-        return fail(document, "cannot write its copy " + named + ": it is a symbolic link");
-    case placefault::folder:
-        return fail(document, "cannot write its copy " + named + ": it is a folder");
-    default:
-        return fail(document, "cannot put its copy in place as " + named + ": " +
-                                  std::strerror(finished.error));
     }
+    if (finished.what != placefault::none)
+        return fail(document, placecause(finished, copy, "cannot put its copy in place as "));
     reportcopy(document, copy, r);
     return true;
 }
