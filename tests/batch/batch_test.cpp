@@ -376,6 +376,8 @@ TEST_F(Batch, UsageErrors) {
         {false, {"-e", "numbered", "A.DOC"}, "extension 'numbered' is not 1 to 3 characters long"},
         {false, {"--start", "3", "A.DOC"}, "unrecognized option '--start'"},
         {false, {"-s", "3", "A.DOC"}, "invalid option -- 's'"},
+        {false, {"--drive", "B=/tmp", "--quiet"},
+         "--drive is for the interactive run, without DOCUMENT arguments or the options of a copy from the shell"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
