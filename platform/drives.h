@@ -82,4 +82,9 @@ public:
     // Holds the file for this program alone until it is closed. False when another program
     // holds it; true also on a disk that keeps no such holds. Never fails.
     virtual bool holdalone(int handle) = 0;
+
+    // Whether the file's name still stands for the open file: false when another program
+    // has put another file in its place under that name, or removed it; true on a drive
+    // that cannot tell. Never fails.
+    virtual bool stillnamed(int handle) = 0;
 };

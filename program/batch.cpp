@@ -1,6 +1,11 @@
 #include "program/batch.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -12,10 +17,18 @@
 #include "copy/scanner.h"
 #include "platform/posix/hostcopy.h"
 #include "platform/posix/hostfiles.h"
+#include "platform/posix/shownname.h"
 #include "platform/posix/temporarycopy.h"
 #include "run/session.h"
 
 namespace {
+
+// The records a copy may hold: each must begin below the record limit.
+constexpr std::uint64_t mostrecords = (recordlimit + doc::recordlength - 1) / doc::recordlength;
+// The longest document copied: all records but the last, filled up with blanks, hold it,
+// and the record that holds its last byte must also hold the end of the text (a final ^Z,
+// or the end of the file read as a zero byte).
+constexpr std::uint64_t largestdocument = (mostrecords - 1) * doc::recordlength - 1;
 
 // The copy beside the document under the document's own name: the part before its first
 // period in upper case, then the extension. Empty when that part is empty.
@@ -50,35 +63,60 @@ public:
     batchrun(const description& p, const commandline& c) : info(p), line(c) {
         for (const auto& d : c.documents)
             if (d == "-" && c.output.empty()) tostdout = true;
-        if (c.output == "-") tostdout = true;
+        if (!c.output.empty()) {
+            int fd = streamdescriptor(c.output);
+            // Only a stream the shell opened: the program's own descriptors are no copy.
+            if (fd >= 0) streamopen = ::fcntl(fd, F_GETFD) != -1;
+            if (isstandardoutput(c.output)) tostdout = true;
+        }
         report = tostdout ? stderr : stdout;
+        for (const auto& d : c.documents) {
+            // Standard input is no file of a name that a copy could have.
+            documents.add(d == "-" ? namedfile{d, {}, {}} : namefile(d, d, true, folders));
+        }
     }
 
     int run() {
         int status = 0;
-        for (const auto& d : line.documents)
-            if (!copyone(d)) status = 1;
-        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) status = 1;
+        for (std::size_t i = 0; i < line.documents.size(); ++i)
+            if (!copyone(i)) status = 1;
+        bool flushed = std::fflush(stdout) == 0;
+        if (!flushed && reporterror == 0) reporterror = errno;
+        if (!flushed || std::ferror(stdout) != 0) {
+            if (!tostdout)
+                std::fprintf(stderr, "%s: standard output: %s\n", info.name,
+                             std::strerror(reporterror != 0 ? reporterror : EIO));
+            status = 1;
+        }
         return status;
     }
 
 private:
     bool fail(const std::string& document, const std::string& cause) {
-        std::fprintf(stderr, "%s: %s: %s\n", info.name, document == "-" ? "standard input" : document.c_str(),
-                     cause.c_str());
+        std::string d = document == "-" ? "standard input" : shownname(document);
+        std::fprintf(stderr, "%s: %s: %s\n", info.name, d.c_str(), cause.c_str());
         return false;
     }
 
-    bool copyone(const std::string& document);
+    bool copyone(std::size_t index);
     bool scan(const hostdocument& in, int out, copyresult& r);
     std::string failuremessage(const copyresult& r, const std::string& copy, int hosterror) const;
+    void reportline(const std::string& document, const std::string& copy, const std::string& rest);
     void reportcopy(const std::string& document, const std::string& copy, const copyresult& r);
+    // Why the copy of the document at index may not be written in this call, or an empty
+    // text.
+    std::string owned(std::size_t index, const namedfile& copy) const;
 
     const description& info;
     const commandline& line;
     bool tostdout = false;
+    bool streamopen = true;
+    int reporterror = 0;  // the errno of the first report line that could not be written
     FILE* report;
     hostfiles disks;
+    folderplace folders;   // the folder last resolved
+    namedfiles documents;  // of the call, in its order
+    namedfiles copies;     // claimed so far, given as their documents' names
     // Kept from one document to the next with the buffers they have grown.
     recordfiles files{disks};
     scanstate state;
@@ -132,10 +170,11 @@ std::string batchrun::failuremessage(const copyresult& r, const std::string& cop
     bool reading = r.site == info.sites.readrecord;
     std::string where = reading ? "cannot read it: " : "cannot write its copy " + copy + ": ";
     if (r.code == err::illegalcall)
-        return reading ? "it is longer than the " + std::to_string(recordlimit) +
-                             " bytes a document may hold"
-                       : "its copy would be longer than the " + std::to_string(recordlimit) +
-                             " bytes a document may hold";
+        return reading ? "it is longer than the " + std::to_string(largestdocument) +
+                             " bytes a document may hold (" + std::to_string(largestdocument + 1) +
+                             " with its end mark)"
+                       : "its copy would be longer than the " + std::to_string(mostrecords) +
+                             " records a copy may hold";
     if (r.code == err::outofmemory || r.code == err::outofstringspace)
         return where + "out of memory";
     if (hosterror != 0) return where + std::strerror(hosterror);
@@ -143,14 +182,32 @@ std::string batchrun::failuremessage(const copyresult& r, const std::string& cop
     return where + failuretext(r.code);
 }
 
+void batchrun::reportline(const std::string& document, const std::string& copy,
+                          const std::string& rest) {
+    if (line.quiet) return;
+    std::string l = (document == "-" ? document : shownname(document)) + "\t" +
+                    (copy == "-" ? copy : shownname(copy)) + "\t" + rest + "\n";
+    // The first write that fails tells why; the end of the run reports it.
+    if (std::fputs(l.c_str(), report) < 0 && reporterror == 0) reporterror = errno;
+}
+
 void batchrun::reportcopy(const std::string& document, const std::string& copy,
                           const copyresult& r) {
-    std::string l = document + "\t" + copy + "\t" + std::to_string(r.paragraphs) + "\t";
+    std::string l = std::to_string(r.paragraphs) + "\t";
     if (r.sixlist.empty()) l += "-";
     for (std::size_t i = 0; i < r.sixlist.size(); ++i)
         l += (i > 0 ? "," : "") + std::to_string(r.sixlist[i]);
-    l += "\n";
-    std::fputs(l.c_str(), report);
+    reportline(document, copy, l);
+}
+
+std::string batchrun::owned(std::size_t index, const namedfile& copy) const {
+    if (const std::string* d = documents.find(copy, index))
+        return "its copy " + shownname(copy.given) + " would replace the document " +
+               shownname(*d) + " of this call";
+    if (const std::string* c = copies.find(copy))
+        return "its copy " + shownname(copy.given) + " is the copy of " + shownname(*c) +
+               " in this call";
+    return {};
 }
 
 // Why a document could not be opened, in the words of its error line.
@@ -171,7 +228,30 @@ std::string documentcause(const documentfault& f) {
     return std::string("cannot read it: ") + std::strerror(f.error);
 }
 
-bool batchrun::copyone(const std::string& document) {
+// Why the copy could not be placed or put in place, in the words of its error line; a
+// failure of the host's own is told after what was being done.
+std::string placecause(const placefault& f, const std::string& copy, const std::string& doing) {
+    std::string named = copy == "-" ? "on standard output" : shownname(copy);
+    std::string prefix = "cannot write its copy " + named + ": ";
+    switch (f.what) {
+    case placefault::isdocument:
+        return "the copy " + (copy == "-" ? copy : shownname(copy)) + " would be the document itself";
+    case placefault::folder:
+        return prefix + "it is a folder";
+    case placefault::link:
+        return prefix + "it is a symbolic link";
+    case placefault::inuse:
+        return prefix + "it is in use by another program";
+    case placefault::kept:
+    case placefault::none:
+    case placefault::notopened:
+        break;
+    }
+    return doing + named + ": " + std::strerror(f.error);
+}
+
+bool batchrun::copyone(std::size_t index) {
+    const std::string& document = line.documents[index];
     hostdocument in;
     if (documentfault f = opendocument(document, in, recordlimit + doc::recordlength); f.what != documentfault::none) {
         closedocument(in);
@@ -186,38 +266,57 @@ bool batchrun::copyone(const std::string& document) {
         return fail(document, "its name has nothing before its first period to name the copy "
                               "after (give one with --output)");
     }
+    std::string named = copy == "-" ? "on standard output" : shownname(copy);
+    bool stream = streamdescriptor(copy) >= 0;
+    if (stream && !streamopen) {
+        closedocument(in);
+        return fail(document, "cannot write its copy " + named + ": " + std::strerror(EBADF));
+    }
+    if (!stream) {
+        // The copy's own name, a link not followed: a link there is refused below.
+        namedfile place = namefile(copy, copy, false, folders);
+        if (std::string why = owned(index, place); !why.empty()) {
+            closedocument(in);
+            return fail(document, why);
+        }
+        place.given = document;
+        copies.add(place);
+    }
 
     copyplace out;
-    placefault placed = placecopy(copy, in.identity, out);
+    placefault placed = placecopy(copy, in.identity, in.mode, line.noclobber, out);
     if (placed.what != placefault::none) {
         closedocument(in);
-        if (placed.what == placefault::isdocument)
-            return fail(document, "the copy " + copy + " would be the document itself");
-        if (placed.what == placefault::folder)
-            return fail(document, "cannot write its copy " + copy + ": it is a folder");
-        return fail(document, "cannot write its copy " + copy + ": " + std::strerror(placed.error));
+        if (placed.what == placefault::kept) {
+            reportline(document, copy, "skipped\t-");
+            return true;
+        }
+        return fail(document, placecause(placed, copy, "cannot write its copy "));
     }
 
     copyresult r;
     bool whole = scan(in, out.fd, r);
     closedocument(in);
+    if (!stream) copies.identify(copies.size() - 1, out.identity);
     int closeerror = 0;
     if (int e = closecopy(out); e != 0 && whole) {
         closeerror = e;
         whole = false;
     }
-    if (!out.temporary.empty()) {
-        if (!whole) {
-            discardtemporary(out.temporary);
-        } else if (int e = puttemporaryinplace(out.temporary, out.target)) {
-            return fail(document, "cannot put its copy in place as " + copy + ": " + std::strerror(e));
-        }
-    }
     if (!whole) {
-        std::string message = failuremessage(r, copy == "-" ? "on standard output" : copy, closeerror);
-        if (out.temporary.empty() && copy != "-") message += " (written in part)";
+        bool inpart = out.temporary.empty() && !stream;
+        abandoncopy(out);
+        std::string message = failuremessage(r, named, closeerror);
+        if (inpart) message += " (written in part)";
         return fail(document, message);
     }
+    placefault finished = finishcopy(out, line.noclobber);
+    if (finished.what == placefault::kept) {
+        reportline(document, copy, "skipped\t-");
+        return true;
+    }
+    if (finished.what != placefault::none)
+        return fail(document, placecause(finished, copy, "cannot put its copy in place as "));
     reportcopy(document, copy, r);
     return true;
 }
@@ -225,7 +324,12 @@ bool batchrun::copyone(const std::string& document) {
 }  // namespace
 
 int runbatch(const description& info, const commandline& c) {
+    // Before anything is opened: no file of the program's own may take a standard stream's
+    // number.
+    keepstandardstreams();
     removetemporaryonsignals();
+    // Names are shown as characters of the user's locale.
+    std::setlocale(LC_CTYPE, "");
     batchrun b(info, c);
     return b.run();
 }

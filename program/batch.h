@@ -6,6 +6,7 @@
 #include "program/commandline.h"
 #include "run/session.h"
 
-// Copies every document of c in turn; returns 0 when every copy was written, 1 when any
-// failed. Ctrl-C, SIGTERM and SIGHUP remove the copy in hand before the program ends.
+// Copies every document of c in turn; returns 0 when every copy was written or skipped, 1
+// when any failed or the report could not be written. Every signal that ends the program
+// removes the copy in hand first.
 int runbatch(const description& info, const commandline& c);

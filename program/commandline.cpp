@@ -23,6 +23,8 @@ const option numberingoptions[] = {
     {"start", required_argument, nullptr, 's'},
     {"extension", required_argument, nullptr, 'e'},
     {"output", required_argument, nullptr, 'o'},
+    {"no-clobber", no_argument, nullptr, 'n'},
+    {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, helpoption},
     {"version", no_argument, nullptr, versionoption},
     // The drive options of the interactive run.
@@ -135,10 +137,11 @@ commandline parsecommandline(const description& info, int argc, char** argv) {
     commandline c;
     if (argc <= 1) return c;
     const option* options = info.numbering ? numberingoptions : unnumberingoptions;
-    const char* shortoptions = info.numbering ? ":s:e:o:" : ":e:o:";
+    const char* shortoptions = info.numbering ? ":s:e:o:nq" : ":e:o:nq";
     bool output = false;
     bool startgiven = false;
     bool extensiongiven = false;
+    bool copyoption = false;
     optind = 0;  // from the start, whoever read a command line before
     opterr = 0;
     for (;;) {
@@ -158,6 +161,14 @@ commandline parsecommandline(const description& info, int argc, char** argv) {
         case 'o':
             c.output = optarg;
             output = true;
+            break;
+        case 'n':
+            c.noclobber = true;
+            copyoption = true;
+            break;
+        case 'q':
+            c.quiet = true;
+            copyoption = true;
             break;
         case driveoption: {
             drivefolder d;
@@ -182,7 +193,7 @@ commandline parsecommandline(const description& info, int argc, char** argv) {
     }
     for (int i = optind; i < argc; ++i) c.documents.emplace_back(argv[i]);
     if (!c.drives.empty()) {
-        if (c.documents.empty() && !startgiven && !extensiongiven && !output) return c;
+        if (c.documents.empty() && !startgiven && !extensiongiven && !output && !copyoption) return c;
         return usage("--drive is for the interactive run, without DOCUMENT arguments or the "
                      "options of a copy from the shell");
     }
@@ -203,7 +214,7 @@ std::string helptext(const description& info) {
     bool numbering = info.numbering;
     std::string t;
     t += "Usage: " + n + (numbering ? " [--start N]" : "") +
-         " [--extension EXT] [--output FILE] DOCUMENT...\n";
+         " [--extension EXT] [--output FILE] [-nq] DOCUMENT...\n";
     t += "  or:  " + n + " [--drive L=FOLDER]...\n";
     if (numbering) {
         t += "Make a copy of each WORDSTAR DOCUMENT in which every paragraph starts with a\n"
@@ -219,6 +230,9 @@ std::string helptext(const description& info) {
          "                       characters without a period (default " +
          std::string(copyextension) + ")\n"
          "  -o, --output=FILE    write the copy of the one DOCUMENT to FILE\n"
+         "  -n, --no-clobber     keep a copy that is there already, and skip its\n"
+         "                       document\n"
+         "  -q, --quiet          write no report lines (failures are still told)\n"
          "      --drive=L=FOLDER\n"
          "                       in the interactive run, let drive letter L stand for\n"
          "                       FOLDER (drives A to D are the working folder)\n"
@@ -232,11 +246,12 @@ std::string helptext(const description& info) {
          "by tabs: the document, the copy, the paragraphs " +
          std::string(numbering ? "numbered" : "unnumbered") +
          " and the possible six-\n"
-         "space paragraphs (numbers parted by commas, or -). A document that fails is\n"
-         "named on standard error with the cause, and leaves no copy.\n\n";
+         "space paragraphs (numbers parted by commas, or -); a document skipped by\n"
+         "--no-clobber gives \"skipped\" and - as the last two. A document that fails\n"
+         "is named on standard error with the cause, and leaves no copy.\n\n";
     t += "Example:\n  " + n + (numbering ? " --start 10" : "") + " chapter1.doc chapter2.doc\n\n";
-    t += "Exit status: 0 when every copy was written, 1 when any failed, 2 for a usage\n"
-         "error.\n\n";
+    t += "Exit status: 0 when every copy was written or skipped, 1 when any failed, 2\n"
+         "for a usage error.\n\n";
     t += "Report faults at <" PARNO_HOMEPAGE ">.\n";
     return t;
 }

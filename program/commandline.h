@@ -24,6 +24,8 @@ struct commandline {
     int16 start = 1;                 // parno: the first paragraph's number, 1 or more
     std::string extension = copyextension;   // of each copy's name, upper case
     std::string output;              // the copy of the one document; empty: named from it
+    bool noclobber = false;          // an existing copy is kept, the document skipped
+    bool quiet = false;              // no report lines
     std::vector<std::string> documents;  // "-" is standard input
 };
 

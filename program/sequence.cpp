@@ -31,8 +31,10 @@ void openfiles(session& s) {
     attempt(s.route, site, [&] { s.files.openrecords(recordfile::copy, s.run.outfile, doc::recordlength); });
     if (s.files.identity(recordfile::document) == s.files.identity(recordfile::copy))
         refusecopy(s, samefile);
-    // Two runs writing one copy would mix their records.
-    if (!s.files.holdalone(recordfile::copy)) refusecopy(s, copyinuse);
+    // Two runs writing one copy would mix their records; a copy put in place by another run
+    // between the opening and the hold would take this run's records unseen.
+    if (!s.files.holdalone(recordfile::copy) || !s.files.stillnamed(recordfile::copy))
+        refusecopy(s, copyinuse);
 }
 
 namespace {
@@ -55,6 +57,9 @@ void sequence(session& s) {
             offerdefaults(s.ui);
             openfiles(s);
             scandocument(s.road, s.info.rule);
+            // Whatever took the copy's name while the copy was made has the name now: the
+            // work is not where the completion screen would say.
+            if (!s.files.stillnamed(recordfile::copy)) refusecopy(s, copyinuse);
             showcompletion(s.ui, [&] {
                 s.completed = true;
                 endprogram(s);

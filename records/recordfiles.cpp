@@ -628,6 +628,13 @@ bool recordfiles::holdalone(int number) {
     return disks.holdalone(r.handle);
 }
 
+bool recordfiles::stillnamed(int number) {
+    if (!innumbers(number)) throw failure{err::badfilenumber};
+    const file& r = files[static_cast<std::size_t>(number)];
+    if (r.state == file::mode::closed) throw failure{err::badfilemode};
+    return disks.stillnamed(r.handle);
+}
+
 void recordfiles::closeall() {
     int first = err::none;
     for (auto& r : inuse()) {

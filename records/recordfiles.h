@@ -84,6 +84,10 @@ public:
     // Holds the file open under number for this program alone until it is closed; false
     // when another program holds it: badfilenumber, badfilemode.
     bool holdalone(int number);
+    // Whether the name of the file open under number still stands for it: false when
+    // another program has put another file in its place or removed it: badfilenumber,
+    // badfilemode.
+    bool stillnamed(int number);
     // Closes every open file; each number is free afterwards even when a close fails. The
     // records still gathered are written first.
     void closeall();

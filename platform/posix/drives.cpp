@@ -127,16 +127,23 @@ int posixdrives::walk(const dosname& name, heldfolder& into) {
     return err::none;
 }
 
-int posixdrives::keep(int fd, bool writable, int& handle) {
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (files[i].fd < 0) {
-            files[i] = {fd, writable};
-            handle = static_cast<int>(i);
-            return err::none;
-        }
-    }
+int posixdrives::keep(int fd, bool writable, const dosname& name, int& handle) {
     try {
-        files.push_back({fd, writable});
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (files[i].fd < 0 && !files[i].detached) {
+                files[i] = openfile{};
+                files[i].fd = fd;
+                files[i].writable = writable;
+                files[i].name = name;
+                handle = static_cast<int>(i);
+                return err::none;
+            }
+        }
+        openfile f;
+        f.fd = fd;
+        f.writable = writable;
+        f.name = name;
+        files.push_back(f);
     } catch (const std::bad_alloc&) {
         ::close(fd);
         return err::outofmemory;
@@ -148,7 +155,7 @@ int posixdrives::keep(int fd, bool writable, int& handle) {
 posixdrives::openfile* posixdrives::file(int handle) {
     if (handle < 0 || static_cast<std::size_t>(handle) >= files.size()) return nullptr;
     openfile& f = files[static_cast<std::size_t>(handle)];
-    return f.fd < 0 ? nullptr : &f;
+    return f.fd < 0 && !f.detached ? nullptr : &f;
 }
 
 int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle) {
@@ -187,19 +194,70 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
     }
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    int code = keep(fd, writable, handle);
+    int code = keep(fd, writable, name, handle);
     if (code == err::none && !forwriting) lastread = handle;
     return code;
 }
 
+int posixdrives::reattach(openfile& f) {
+    heldfolder in;
+    int code = walk(f.name, in);
+    if (code != err::none) return code == err::filenotfound ? err::toomanyfiles : code;
+    std::string entry;
+    code = lookup(in.fd, ownpart(f.name), entry);
+    if (code != err::none && code != err::filenotfound) return code;
+    int fd;
+    if (code == err::filenotfound) {
+        mode_t mode = 0666;
+        struct stat st {};
+        if (openfile* document = file(lastread); document != nullptr && document->fd >= 0 &&
+                                                 ::fstat(document->fd, &st) == 0)
+            mode = st.st_mode & 0666;
+        fd = openin(in.fd, ownpart(f.name), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+        if (fd < 0) return createcode(errno);
+    } else {
+        fd = openin(in.fd, entry, O_RDWR | O_NONBLOCK | O_NOFOLLOW);
+        if (fd < 0 && errno == ELOOP) return err::toomanyfiles;  // never written through a link
+        if (fd < 0) return errno == EACCES || errno == EROFS || errno == EPERM ? err::writeprotect
+                                                                                : errorcode(errno);
+    }
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
+        ::close(fd);
+        return err::toomanyfiles;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (::ftruncate(fd, static_cast<off_t>(f.letgolength)) != 0) {
+        int e = errno;
+        ::close(fd);
+        return errorcode(e);
+    }
+    f.fd = fd;
+    f.detached = false;
+    f.writable = true;
+    if (f.held) ::flock(fd, LOCK_EX | LOCK_NB);
+    return err::none;
+}
+
 int posixdrives::reopenforwriting(openfile& f) {
+    if (f.detached) return reattach(f);
     // The open file itself, by its descriptor: whatever has become of its name since, only
     // the file opened before takes the write.
     char self[40];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", f.fd);
     int fd = openin(AT_FDCWD, self, O_RDWR | O_NONBLOCK);
-    if (fd < 0) return errno == EACCES || errno == EROFS || errno == EPERM ? err::writeprotect
-                                                                            : errorcode(errno);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        // The write-protected screen comes next: nothing may hold the disk while the user
+        // replaces it.
+        struct stat st {};
+        if (::fstat(f.fd, &st) == 0) f.letgolength = static_cast<std::uint64_t>(st.st_size);
+        ::close(f.fd);
+        f.fd = -1;
+        f.detached = true;
+        return err::writeprotect;
+    }
+    if (fd < 0) return errorcode(errno);
     struct stat now {};
     if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
         ::close(fd);
@@ -236,12 +294,15 @@ int posixdrives::create(const dosname& name, int& handle) {
         mode = st.st_mode & 0666;
     int fd = openin(folder, ownpart(name), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
     if (fd < 0) return createcode(errno);
-    return keep(fd, true, handle);
+    return keep(fd, true, name, handle);
 }
 
 int posixdrives::length(int handle, std::uint64_t& bytes) {
     openfile* f = file(handle);
     if (f == nullptr) return err::mediaerror;
+    if (f->detached) {
+        if (int code = reattach(*f)) return code;
+    }
     struct stat st {};
     if (::fstat(f->fd, &st) != 0) return errorcode(errno);
     bytes = static_cast<std::uint64_t>(st.st_size);
@@ -251,6 +312,9 @@ int posixdrives::length(int handle, std::uint64_t& bytes) {
 int posixdrives::readblocks(int handle, std::uint32_t first, int count, std::uint8_t* buffer) {
     openfile* f = file(handle);
     if (f == nullptr) return err::mediaerror;
+    if (f->detached) {
+        if (int code = reattach(*f)) return code;
+    }
     if (count <= 0) return err::none;
     std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
     std::uint64_t at = blockoffset(first);
@@ -280,6 +344,10 @@ int posixdrives::close(int handle) {
     int fd = f->fd;
     f->fd = -1;
     if (handle == lastread) lastread = -1;
+    if (f->detached) {
+        f->detached = false;
+        return err::none;
+    }
     // On Linux the descriptor is gone even when close reports EINTR.
     if (::close(fd) != 0 && errno != EINTR) return errorcode(errno);
     return err::none;
@@ -288,7 +356,7 @@ int posixdrives::close(int handle) {
 fileidentity posixdrives::identity(int handle) {
     openfile* f = file(handle);
     struct stat st {};
-    if (f == nullptr || ::fstat(f->fd, &st) != 0) return {};
+    if (f == nullptr || f->detached || ::fstat(f->fd, &st) != 0) return {};
     return identityof(st);
 }
 
@@ -305,9 +373,27 @@ int posixdrives::shorten(int handle, std::uint64_t bytes) {
     return r == 0 ? err::none : errorcode(errno);
 }
 
+bool posixdrives::stillnamed(int handle) {
+    openfile* f = file(handle);
+    if (f == nullptr || f->detached) return true;
+    heldfolder in;
+    std::string entry;
+    struct stat named {}, held {};
+    int code = walk(f->name, in);
+    if (code == err::none) code = lookup(in.fd, ownpart(f->name), entry);
+    if (code == err::filenotfound) return false;
+    if (code != err::none || ::fstat(f->fd, &held) != 0) return true;
+    if (::fstatat(in.fd, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return errno != ENOENT;
+    return identityof(named) == identityof(held);
+}
+
 bool posixdrives::holdalone(int handle) {
     openfile* f = file(handle);
     if (f == nullptr) return true;
+    if (f->detached) {
+        f->held = true;  // taken when the file is found again
+        return true;
+    }
     int r;
     do {
         r = ::flock(f->fd, LOCK_EX | LOCK_NB);

@@ -36,13 +36,27 @@ public:
     fileidentity identity(int handle) override;
     int shorten(int handle, std::uint64_t bytes) override;
     bool holdalone(int handle) override;
+    bool stillnamed(int handle) override;
 
 private:
     struct openfile {
         int fd = -1;
         bool writable = false;
         bool held = false;  // holdalone took the file
+        dosname name;       // as it was opened or created
+        // Let go while its disk is write-protected, so that nothing holds the disk while
+        // the user replaces it: found again by its name at the next call (fd is -1).
+        bool detached = false;
+        std::uint64_t letgolength = 0;  // the length of the file let go
     };
+
+    // A file let go at a write-protected disk, found again by its name and opened for
+    // writing (made anew when the disk in the drive now has no such file). The file found
+    // is given the length the one let go had, which is what the record files know of it
+    // (a file on another disk may be longer, or the same file on the disk made writable,
+    // which cannot be told apart on every host). 0, writeprotect while the disk still is,
+    // or the code of the failure.
+    int reattach(openfile& f);
 
     // A file opened without writing, when a write comes: opened again for writing, so that
     // a disk made writable since takes the write. 0, or the code of the failing open.
@@ -66,7 +80,7 @@ private:
     // before it from the drive's folder on: 0, 53 when the drive or a folder is not there
     // (a symbolic link is never followed to a folder), or the code of a failure.
     int walk(const dosname& name, heldfolder& into);
-    int keep(int fd, bool writable, int& handle);
+    int keep(int fd, bool writable, const dosname& name, int& handle);
     openfile* file(int handle);
 
     // Each drive's folder by its path; a letter without one names no drive.

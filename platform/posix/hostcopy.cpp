@@ -1,6 +1,7 @@
 #include "platform/posix/hostcopy.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +53,7 @@ documentfault opendocument(const std::string& path, hostdocument& d, std::uint64
         if (::fstat(0, &st) != 0) return {documentfault::unreadable, errno, {}};
         d.identity = identityof(st);
         if (S_ISDIR(st.st_mode)) return {documentfault::folder, 0, {}};
+        if (S_ISREG(st.st_mode)) d.mode = st.st_mode & 0666;
         if (S_ISREG(st.st_mode) && ::lseek(0, 0, SEEK_CUR) == 0) {
             d.fd = 0;
             d.size = static_cast<std::uint64_t>(st.st_size);
@@ -70,6 +72,7 @@ documentfault opendocument(const std::string& path, hostdocument& d, std::uint64
     // O_NONBLOCK stays: it changes nothing for a regular file.
     d.identity = identityof(st);
     d.size = static_cast<std::uint64_t>(st.st_size);
+    d.mode = st.st_mode & 0666;
     return {};
 }
 
@@ -78,39 +81,240 @@ void closedocument(hostdocument& d) {
     d = hostdocument{};
 }
 
-placefault placecopy(const std::string& copy, const fileidentity& document, copyplace& p) {
+int streamdescriptor(const std::string& name) {
+    if (name == "-" || name == "/dev/stdout") return 1;
+    if (name == "/dev/stderr") return 2;
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        std::string p = prefix;
+        if (name.size() <= p.size() || name.compare(0, p.size(), p) != 0) continue;
+        std::string digits = name.substr(p.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+        return std::stoi(digits);
+    }
+    return -1;
+}
+
+std::string placeofname(const std::string& name, folderplace& last) {
+    std::string folder = folderof(name);
+    if (last.place.empty() || folder != last.folder) {
+        char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+        if (real == nullptr) return name;
+        last.folder = folder;
+        last.place = real;
+        std::free(real);
+        if (last.place == "/") last.place.clear();
+        last.place += "/";
+    }
+    return last.place + ownname(name);
+}
+
+bool isstandardoutput(const std::string& name) {
+    int fd = streamdescriptor(name);
+    if (fd == 1) return true;
+    struct stat out {}, st {};
+    if (::fstat(1, &out) != 0) return false;
+    if (fd >= 0) return ::fstat(fd, &st) == 0 && identityof(st) == identityof(out);
+    return ::stat(name.c_str(), &st) == 0 && identityof(st) == identityof(out);
+}
+
+void keepstandardstreams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // Opened the other way round from the stream's use: a read of standard input or a
+        // write on the others then fails with EBADF.
+        int null = ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+}
+
+namedfile namefile(const std::string& given, const std::string& path, bool follow,
+                   folderplace& last) {
+    namedfile f{given, placeofname(path, last), {}};
+    struct stat st {};
+    if ((follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) == 0) f.identity = identityof(st);
+    return f;
+}
+
+namespace {
+
+bool known(const fileidentity& i) { return i.device != 0 || i.inode != 0; }
+
+}  // namespace
+
+void namedfiles::add(const namedfile& f) {
+    files.push_back(f);
+    byplace.emplace(f.place, files.size() - 1);
+    if (known(f.identity)) byidentity.emplace(f.identity, files.size() - 1);
+}
+
+const std::string* namedfiles::find(const namedfile& f, std::size_t skip) const {
+    std::size_t first = SIZE_MAX;
+    auto [p, pend] = byplace.equal_range(f.place);
+    for (; p != pend; ++p)
+        if (p->second != skip) first = std::min(first, p->second);
+    if (known(f.identity)) {
+        auto [i, iend] = byidentity.equal_range(f.identity);
+        for (; i != iend; ++i)
+            if (i->second != skip) first = std::min(first, i->second);
+    }
+    return first == SIZE_MAX ? nullptr : &files[first].given;
+}
+
+void namedfiles::identify(std::size_t number, const fileidentity& identity) {
+    if (number >= files.size() || !known(identity)) return;
+    files[number].identity = identity;
+    byidentity.emplace(identity, number);
+}
+
+namespace {
+
+// Opens the regular file path without following a link and holds it as the interactive run
+// holds its copy, making sure that the file held is still the one the name stands for.
+// 0 with fd and st, EWOULDBLOCK when another run holds it, ELOOP for a link, or the errno.
+int holdearlier(const std::string& path, int& fd, struct stat& st) {
+    for (int tries = 0; tries < 5; ++tries) {
+        const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        fd = openunbroken(path.c_str(), O_RDONLY | flags);
+        if (fd < 0 && errno == EACCES) fd = openunbroken(path.c_str(), O_WRONLY | flags);
+        if (fd < 0) return errno;
+        struct stat now {};
+        int r = -1;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            do {
+                r = ::flock(fd, LOCK_EX | LOCK_NB);
+            } while (r != 0 && errno == EINTR);
+            // A file system without such holds leaves the file to whoever writes it.
+            if (r != 0 && errno == EWOULDBLOCK) {
+                ::close(fd);
+                fd = -1;
+                return EWOULDBLOCK;
+            }
+            if (::lstat(path.c_str(), &now) == 0 && identityof(now) == identityof(st)) return 0;
+        }
+        ::close(fd);
+        fd = -1;
+        // Replaced or removed between the look and the hold: looked at again.
+        if (::lstat(path.c_str(), &now) != 0) return errno;
+        if (S_ISLNK(now.st_mode)) return ELOOP;
+        if (!S_ISREG(now.st_mode)) return EISDIR;
+    }
+    return EWOULDBLOCK;
+}
+
+placefault heldfault(int e) {
+    if (e == EWOULDBLOCK) return {placefault::inuse, 0};
+    if (e == ELOOP) return {placefault::link, 0};
+    if (e == EISDIR) return {placefault::folder, 0};
+    return {placefault::notopened, e};
+}
+
+// The new copy (now as st tells it) takes what the earlier one had: its owner and group
+// where the user may set them, then its permission bits (not the set-ID ones, which no
+// copy of a document needs). When the group cannot be kept the file is in a group of the
+// user's, whose members were others to the earlier copy: the group gets no more than the
+// others had. Only what differs is changed.
+mode_t othergroup(mode_t mode) { return (mode & 0707) | (mode & 070 & (mode & 07) << 3); }
+
+void takemodeof(int fd, struct stat& st, const struct stat& earlier) {
+    mode_t mode = earlier.st_mode & 0777;
+    if (st.st_uid != earlier.st_uid || st.st_gid != earlier.st_gid) {
+        if (::fchown(fd, earlier.st_uid, earlier.st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid) != 0)
+            mode = othergroup(mode);
+    }
+    if ((st.st_mode & 07777) != mode) ::fchmod(fd, mode);
+}
+
+}  // namespace
+
+placefault placecopy(const std::string& copy, const fileidentity& document, mode_t documentmode,
+                     bool keep, copyplace& p) {
     p = copyplace{};
     p.target = copy;
     struct stat st {};
-    bool exists = copy == "-" ? ::fstat(1, &st) == 0 : ::stat(copy.c_str(), &st) == 0;
-    // The copy must not be the document under any name.
+    if (int fd = streamdescriptor(copy); fd >= 0) {
+        if (::fstat(fd, &st) != 0) return {placefault::notopened, errno};
+        if (S_ISREG(st.st_mode) && identityof(st) == document) return {placefault::isdocument, 0};
+        p.fd = fd;
+        p.stream = true;
+        p.identity = identityof(st);
+        return {};
+    }
+    bool exists = ::lstat(copy.c_str(), &st) == 0;
+    if (exists && S_ISLNK(st.st_mode)) {
+        struct stat to {};
+        if (::stat(copy.c_str(), &to) == 0 && S_ISREG(to.st_mode) && identityof(to) == document)
+            return {placefault::isdocument, 0};
+        return {placefault::link, 0};
+    }
     if (exists && S_ISREG(st.st_mode) && identityof(st) == document) return {placefault::isdocument, 0};
-    if (exists && copy != "-" && S_ISDIR(st.st_mode)) return {placefault::folder, 0};
-    if (copy == "-") {
-        p.fd = 1;
-        return {};
-    }
+    if (exists && S_ISDIR(st.st_mode)) return {placefault::folder, 0};
     if (exists && !S_ISREG(st.st_mode)) {
-        p.fd = openunbroken(copy.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (p.fd < 0) return {placefault::notopened, errno};
+        // A device or a FIFO: written straight, never replaced.
+        p.fd = openunbroken(copy.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (p.fd < 0) return {errno == ELOOP ? placefault::link : placefault::notopened, errno};
+        if (::fstat(p.fd, &st) == 0) p.identity = identityof(st);
         return {};
     }
-    struct stat link {};
-    if (exists && ::lstat(copy.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        if (char* real = ::realpath(copy.c_str(), nullptr)) {
-            p.target = real;
-            std::free(real);
+    if (exists && keep) return {placefault::kept, 0};
+    struct stat earlier {};
+    if (exists) {
+        if (int e = holdearlier(copy, p.earlier, earlier); e != 0 && e != ENOENT) return heldfault(e);
+    }
+    // Made with the earlier copy's bits, the group's no more than the others' until the
+    // group is known to be the earlier one's: mostly nothing is left to change.
+    mode_t mode = p.earlier >= 0 ? othergroup(earlier.st_mode & 0777) : documentmode & 0666;
+    p.fd = createtemporary(folderof(copy), mode, p.temporary);
+    if (p.fd < 0) {
+        int e = errno;
+        abandoncopy(p);
+        return {placefault::notopened, e};
+    }
+    if (::fstat(p.fd, &st) == 0) {
+        p.identity = identityof(st);
+        if (p.earlier >= 0) takemodeof(p.fd, st, earlier);
+    }
+    return {};
+}
+
+placefault finishcopy(copyplace& p, bool keep) {
+    placefault f;
+    if (p.temporary.empty()) return f;
+    int e = renametemporary(p.temporary, p.target, p.earlier >= 0);
+    if (e == EEXIST && p.earlier < 0) {
+        // A file of the copy's name has come while the copy was made.
+        if (keep) {
+            f = {placefault::kept, 0};
+        } else {
+            struct stat st {};
+            int h = holdearlier(p.target, p.earlier, st);
+            f = h == 0 ? placefault{} : heldfault(h);
+            if (h == 0) e = renametemporary(p.temporary, p.target, true);
         }
     }
-    p.fd = createtemporary(folderof(p.target), ownname(p.target), p.temporary);
-    if (p.fd < 0) return {placefault::notopened, errno};
-    return {};
+    if (f.what == placefault::none && e != 0) f = {placefault::notopened, e};
+    if (f.what != placefault::none) discardtemporary(p.temporary);
+    p.temporary.clear();
+    // Let go only now that the new copy has the name: no other run took the earlier one.
+    if (p.earlier >= 0) ::close(p.earlier);
+    p.earlier = -1;
+    return f;
+}
+
+void abandoncopy(copyplace& p) {
+    if (!p.temporary.empty()) discardtemporary(p.temporary);
+    p.temporary.clear();
+    if (p.earlier >= 0) ::close(p.earlier);
+    p.earlier = -1;
 }
 
 int closecopy(copyplace& p) {
     int e = 0;
     // On Linux the descriptor is gone even when close reports EINTR.
-    if (p.fd >= 0 && p.fd != 1 && ::close(p.fd) != 0 && errno != EINTR) e = errno;
+    if (p.fd >= 0 && !p.stream && ::close(p.fd) != 0 && errno != EINTR) e = errno;
     p.fd = -1;
     return e;
 }

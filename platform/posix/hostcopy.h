@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/drives.h"
 
@@ -21,6 +23,7 @@ struct hostdocument {
     bool ours = false;  // closed by closedocument
     fileidentity identity;
     std::uint64_t size = 0;
+    mode_t mode = 0666;  // its permission bits (0666 for a pipe)
 };
 
 // What kept a document from being opened, with the errno that told it.
@@ -44,11 +47,75 @@ struct documentfault {
 documentfault opendocument(const std::string& path, hostdocument& d, std::uint64_t most);
 void closedocument(hostdocument& d);
 
-// "-" is standard output.
+// The descriptor that a name of a standard stream stands for, as the shell opened it: "-"
+// and /dev/stdout are 1, /dev/stderr is 2, /dev/fd/N and /proc/self/fd/N are N; -1 for any
+// other name.
+int streamdescriptor(const std::string& name);
+
+// The folder last resolved, and what it resolved to: documents of one folder share it.
+struct folderplace {
+    std::string folder;
+    std::string place;
+};
+
+// The path of name as the file system finds it: its folder's links resolved, its own part as
+// it is. The name itself when its folder cannot be found. The folder is looked up again
+// only when it is not the one last resolved in last.
+std::string placeofname(const std::string& name, folderplace& last);
+
+// Whether name stands for standard output: a name of that stream, or of any descriptor or
+// file that is the file standard output is.
+bool isstandardoutput(const std::string& name);
+
+// Standard input, output and error that the program was started without are taken by
+// /dev/null, opened so that a read or a write on them fails, as it would have: no file the
+// program opens takes their numbers.
+void keepstandardstreams();
+
+// A file of one call, known by its path as the file system finds it and by its identity
+// once it is there: given is the name a line tells it by.
+struct namedfile {
+    std::string given;
+    std::string place;
+    fileidentity identity;  // all zero while it is not there
+};
+
+// The file path as it is now, told as given: a link followed to what it stands for when
+// follow is true, else the link itself.
+namedfile namefile(const std::string& given, const std::string& path, bool follow,
+                   folderplace& last);
+
+// Files of one call, each found again by its place or its identity in constant time.
+class namedfiles {
+public:
+    // Adds f as the next number (0 for the first).
+    void add(const namedfile& f);
+    // The file added first that f is, the same path or the same file under another name,
+    // leaving out the one added as number skip: its given name, or nullptr when none is.
+    const std::string* find(const namedfile& f, std::size_t skip = SIZE_MAX) const;
+    // The identity the file added as number has now that it is there.
+    void identify(std::size_t number, const fileidentity& identity);
+    std::size_t size() const { return files.size(); }
+
+private:
+    struct identityhash {
+        std::size_t operator()(const fileidentity& i) const {
+            return std::hash<std::uint64_t>()(i.inode * 1000003u ^ i.device);
+        }
+    };
+    std::vector<namedfile> files;
+    std::unordered_multimap<std::string, std::size_t> byplace;
+    std::unordered_multimap<fileidentity, std::size_t, identityhash> byidentity;
+};
+
+// Where a copy goes.
 struct copyplace {
     int fd = -1;
-    std::string temporary;  // empty: written straight
-    std::string target;     // the name the temporary takes when whole
+    bool stream = false;       // a descriptor as the shell opened it: never closed or cut
+    std::string temporary;     // empty: written straight
+    std::string target;        // the name the temporary takes when whole
+    int earlier = -1;          // the copy there before, held until the temporary has its name
+    fileidentity identity;     // the file written: the stream, the device or the temporary
 };
 
 struct placefault {
@@ -56,15 +123,32 @@ struct placefault {
         none,
         isdocument,  // the copy would be the document itself under another name
         folder,      // the copy's name is a folder
+        link,        // the copy's name is a symbolic link
+        inuse,       // another run holds the copy
+        kept,        // there already, and not to be replaced
         notopened,   // the copy cannot be opened or its temporary made
     } what = none;
     int error = 0;
 };
 
-// Where the copy named copy is written. A regular copy is made under a temporary name beside
-// it; a copy named through a symbolic link replaces the file the link stands for, beside it,
-// and the link stays (/dev/stdout redirected to a file is that file, not /dev).
-placefault placecopy(const std::string& copy, const fileidentity& document, copyplace& p);
+// Where the copy named copy of the document is written. A standard stream is written as
+// the shell opened it (appending where it appends). A name that is a symbolic link is
+// refused. A device or a FIFO is written straight. A regular copy is made under a temporary
+// name beside it, granting no more than the document: its read and write bits less the
+// umask. An earlier copy of that name is held as the interactive run holds its copy, and
+// the new one gets its mode, and its owner and group where the user may give them (group
+// and others' bits go when the group cannot be kept, so that nobody gains); kept when
+// keep is true.
+placefault placecopy(const std::string& copy, const fileidentity& document, mode_t documentmode,
+                     bool keep, copyplace& p);
 
-// Closes the copy's descriptor (never standard output's): 0, or the errno of the close.
+// The whole copy (its descriptor closed) takes its name: none, kept (keep, and a file of
+// that name has come since), inuse, or notopened with the errno of the rename. The
+// temporary is gone in every case but none; the earlier copy is let go in every case.
+placefault finishcopy(copyplace& p, bool keep);
+
+// The copy that is not whole goes.
+void abandoncopy(copyplace& p);
+
+// Closes the copy's descriptor (never a standard stream's): 0, or the errno of the close.
 int closecopy(copyplace& p);

@@ -37,6 +37,8 @@ public:
     int shorten(int handle, std::uint64_t bytes) override;
     // The caller opened the copy for this run: it is held already.
     bool holdalone(int) override { return true; }
+    // The caller keeps the copy's name.
+    bool stillnamed(int) override { return true; }
 
 private:
     struct placed {

@@ -4,20 +4,27 @@
 // in place, and the signal handling that guards it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
-// From now on SIGINT, SIGTERM and SIGHUP remove the temporary in hand and then end the
-// program by the same signal, so that the shell learns how it ended.
+// From now on every signal that would end the program (SIGHUP, SIGINT, SIGQUIT, SIGPIPE,
+// SIGTERM, SIGUSR1 and the rest, the real-time ones too) removes the temporary in hand and
+// then ends the program by the same signal, so that the shell learns how it ended. SIGXFSZ
+// is ignored: a write past the file size limit fails with EFBIG instead. A signal that was
+// ignored when the program started (nohup, a shell's background job) stays ignored.
 void removetemporaryonsignals();
 
-// Creates the copy's temporary file in folder (with its slash, or empty) beside name
-// (".NAME.1a2b3c"), made as any new file is, and holds it for the signal handler: the
+// Creates the copy's temporary file in folder (with its slash, or empty) under a short name
+// of its own (".copy-1a2b-0"), so that any name the folder can hold may be the copy's,
+// with the mode bits mode less the umask, and holds it for the signal handler: the
 // descriptor, or -1 with errno.
-int createtemporary(const std::string& folder, const std::string& name, std::string& path);
+int createtemporary(const std::string& folder, mode_t mode, std::string& path);
 
-// The whole copy takes its own name target: 0, or the errno of the rename, after which the
-// temporary is removed. The temporary is released either way.
-int puttemporaryinplace(const std::string& temporary, const std::string& target);
+// The whole copy takes its own name target: replacing what is there when replace is true,
+// else never (EEXIST when target is there). 0, after which the temporary is released, or
+// the errno, after which it is still in hand.
+int renametemporary(const std::string& temporary, const std::string& target, bool replace);
 
 // The copy that is not whole goes, and the temporary is released.
 void discardtemporary(const std::string& temporary);

@@ -54,6 +54,7 @@ public:
     fileidentity identity(int handle) override { return inner.identity(handle); }
     int shorten(int handle, std::uint64_t bytes) override;
     bool holdalone(int handle) override { return inner.holdalone(handle); }  // never fails
+    bool stillnamed(int handle) override { return inner.stillnamed(handle); }  // never fails
 
 private:
     struct faultplan {

@@ -264,6 +264,14 @@ int simdrives::shorten(int handle, std::uint64_t bytes) {
     return err::none;
 }
 
+bool simdrives::stillnamed(int handle) {
+    openfile* o = file(handle);
+    if (o == nullptr) return true;
+    for (const auto& e : folders[static_cast<std::size_t>(o->folder)].entries)
+        if (e.second == o->file) return true;
+    return false;
+}
+
 bool simdrives::holdalone(int handle) {
     openfile* o = file(handle);
     if (o == nullptr) return true;

@@ -50,6 +50,7 @@ public:
     fileidentity identity(int handle) override;
     int shorten(int handle, std::uint64_t bytes) override;
     bool holdalone(int handle) override;
+    bool stillnamed(int handle) override;
 
 private:
     struct simfile {

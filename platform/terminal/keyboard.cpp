@@ -44,7 +44,13 @@ void catchstopsignals() {
     sa.sa_flags = 0;  // no SA_RESTART: a wait on the terminal returns at once
     // Raw mode sends Ctrl-C and Ctrl-Backslash as keys; if SIGINT or SIGQUIT
     // come all the same, they stop the program.
-    for (int sig : stopsignals) sigaction(sig, &sa, nullptr);
+    for (int sig : stopsignals) {
+        // One ignored by whoever started the program (nohup, a shell's background job)
+        // stays ignored.
+        struct sigaction before {};
+        if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(sig, &sa, nullptr);
+    }
     // A file grown past the size limit fails its write, which then tells a full disk,
     // rather than ending the program in the middle of the screen.
     signal(SIGXFSZ, SIG_IGN);

@@ -12,7 +12,8 @@
 
 // Installs the handlers of SIGTERM, SIGHUP, SIGINT and the other signals whose default is
 // to end the program (SIGQUIT, SIGUSR1 ...), which only note the request (and do not
-// restart an interrupted wait), and ignores SIGXFSZ. Called before the terminal is taken
+// restart an interrupted wait), and ignores SIGXFSZ; a signal ignored when the program
+// started stays ignored. Called before the terminal is taken
 // over, so that curses leaves these signals to the program.
 void catchstopsignals();
 

@@ -20,6 +20,8 @@ public:
     fileidentity identity(int handle) override;
     int shorten(int handle, std::uint64_t bytes) override;
     bool holdalone(int handle) override;
+    // Only the page's own program changes its drives: a name stands for what it opened.
+    bool stillnamed(int) override { return true; }
 
 private:
     // The page's number of the folder the name's own part lies in, -1 when a folder of it

@@ -226,26 +226,6 @@ TEST_F(Batch, StandardInputAndOutput) {
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
-// A copy named through a symbolic link (as /dev/stdout is) replaces the file the link
-// stands for; the link stays a link.
-TEST_F(Batch, ACopyThroughALinkReplacesWhatItStandsFor) {
-    std::string letter = sample("LETTER.DOC");
-    writefile(path("LETTER.DOC"), letter);
-    fs::create_directory(path("real"));
-    writefile(path("real/OLD.PNX"), "an earlier copy");
-    ASSERT_EQ(::symlink("real/OLD.PNX", path("LINK.PNX").c_str()), 0);
-    ran r = run(true, {"-o", "LINK.PNX", "LETTER.DOC"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(fs::is_symlink(path("LINK.PNX")));
-    EXPECT_EQ(readfile(path("real/OLD.PNX")), interactivecopy(true, letter));
-    // Standard output redirected to a file, named as /dev/stdout.
-    writefile(path("OUT"), "");
-    r = run(true, {"-o", "/dev/stdout", "LETTER.DOC"}, "", 0, path("OUT"));
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readfile(path("OUT")), interactivecopy(true, letter));
-    EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
-}
-
 // Every failure is one line on standard error naming the document and the cause; the
 // documents after it are copied all the same, and nothing is left where a copy failed.
 TEST_F(Batch, FailuresAreOneLineEachAndTheRunGoesOn) {
@@ -367,7 +347,8 @@ TEST_F(Batch, DocumentOverTheRecordLimit) {
     writefile(path("LETTER.DOC"), sample("LETTER.DOC"));
     ran r = run(false, {"HUGE.DOC", "LETTER.DOC"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "stripno: HUGE.DOC: it is longer than the 8388608 bytes a document may hold\n");
+    EXPECT_EQ(r.err, "stripno: HUGE.DOC: it is longer than the 8388479 bytes a document may hold "
+                     "(8388480 with its end mark)\n");
     EXPECT_EQ(r.out, "LETTER.DOC\tLETTER.PNX\t3\t3\n");
     EXPECT_EQ(readfile(path("LETTER.PNX")), interactivecopy(false, sample("LETTER.DOC")));
     EXPECT_FALSE(fs::exists(path("HUGE.PNX")));
@@ -397,6 +378,8 @@ TEST_F(Batch, UsageErrors) {
         {false, {"-e", "numbered", "A.DOC"}, "extension 'numbered' is not 1 to 3 characters long"},
         {false, {"--start", "3", "A.DOC"}, "unrecognized option '--start'"},
         {false, {"-s", "3", "A.DOC"}, "invalid option -- 's'"},
+        {false, {"--drive", "B=/tmp", "--quiet"},
+         "--drive is for the interactive run, without DOCUMENT arguments or the options of a copy from the shell"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

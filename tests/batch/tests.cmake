@@ -2,3 +2,6 @@
 target_compile_definitions(batch_test PRIVATE PARNO="$<TARGET_FILE:parno>"
                            STRIPNO="$<TARGET_FILE:stripno>")
 add_dependencies(batch_test parno stripno)
+target_compile_definitions(safety_test PRIVATE PARNO="$<TARGET_FILE:parno>"
+                           STRIPNO="$<TARGET_FILE:stripno>")
+add_dependencies(safety_test parno stripno)

@@ -110,29 +110,45 @@ TEST(LiveDisks, MountedAndUnmountedWhileTheProgramRuns) {
     EXPECT_TRUE(fs::is_empty(b.path));
 }
 
-// At the write-protected screen the disk can be taken out and another put in: the copy
-// is then made on the new disk.
+// At the write-protected screen the disk can be taken out and another put in, whether the
+// copy was there on the write-protected disk or not (the program holds nothing on it while
+// it waits): the copy is then made on the new disk, anew or over an older one there.
 TEST(LiveDisks, ReplacedAtTheWriteProtectedScreen) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a tmpfs on a drive's folder";
-    diskfolder b;
-    ASSERT_FALSE(b.path.empty());
-    ASSERT_TRUE(b.mount(true));
-    vtermsession s(PARNO, {"--drive", "B=" + b.path.string()});
-    writefile(fs::path(s.directory()) / "LETTER.DOC", letter);
-    ASSERT_TRUE(s.waitfortext("press any other key to continue")) << s.screentext();
-    s.type("x");
-    answer(s, "paragraphs you want numbered?", "A:LETTER.DOC\r");
-    answer(s, "beginning paragraph number?", "1\r");
-    answer(s, "if you want to change the program's defaults", "y");
-    answer(s, "Which drive would you like the program to write to?", "b");
-    answer(s, "What extension would you like?", "\r");
-    ASSERT_TRUE(s.waitfortext("YOU ARE USING A WRITE-PROTECTED DISK")) << s.screentext();
-    ASSERT_EQ(b.unmount(), 0) << "the write-protected disk is held: " << std::strerror(errno);
-    ASSERT_TRUE(b.mount());
-    s.type("x");
-    completes(s);
-    EXPECT_EQ(readfile(b.path / "LETTER.PNX"), numberedletter());
-    EXPECT_EQ(readfile(fs::path(s.directory()) / "LETTER.DOC"), letter);
+    struct {
+        const char* what;
+        std::string onprotected;  // the copy on the write-protected disk; empty: none
+        std::string onnew;        // the copy on the disk put in; empty: none
+    } cases[] = {
+        {"no copy on either disk", "", ""},
+        {"a copy on the write-protected disk", "an older copy", ""},
+        {"a copy on both", "an older copy", std::string(5000, 'Q')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        diskfolder b;
+        ASSERT_FALSE(b.path.empty());
+        ASSERT_TRUE(b.mount());
+        if (!c.onprotected.empty()) writefile(b.path / "LETTER.PNX", c.onprotected);
+        ASSERT_EQ(::mount("livedisk", b.path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
+        vtermsession s(PARNO, {"--drive", "B=" + b.path.string()});
+        writefile(fs::path(s.directory()) / "LETTER.DOC", letter);
+        ASSERT_TRUE(s.waitfortext("press any other key to continue")) << s.screentext();
+        s.type("x");
+        answer(s, "paragraphs you want numbered?", "A:LETTER.DOC\r");
+        answer(s, "beginning paragraph number?", "1\r");
+        answer(s, "if you want to change the program's defaults", "y");
+        answer(s, "Which drive would you like the program to write to?", "b");
+        answer(s, "What extension would you like?", "\r");
+        ASSERT_TRUE(s.waitfortext("YOU ARE USING A WRITE-PROTECTED DISK")) << s.screentext();
+        ASSERT_EQ(b.unmount(), 0) << "the write-protected disk is held: " << std::strerror(errno);
+        ASSERT_TRUE(b.mount());
+        if (!c.onnew.empty()) writefile(b.path / "LETTER.PNX", c.onnew);
+        s.type("x");
+        completes(s);
+        EXPECT_EQ(readfile(b.path / "LETTER.PNX"), numberedletter());
+        EXPECT_EQ(readfile(fs::path(s.directory()) / "LETTER.DOC"), letter);
+    }
 }
 
 // A drive's folder removed and made again while the program runs is the new one.

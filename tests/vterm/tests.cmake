@@ -80,3 +80,11 @@ target_link_libraries(livedisks_test PRIVATE vtermharness testsupport GTest::gte
 target_compile_definitions(livedisks_test PRIVATE PARNO="$<TARGET_FILE:parno>")
 add_dependencies(livedisks_test parno)
 gtest_discover_tests(livedisks_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+# parno beside other runs: copies from the shell, files put in its copy's place, signals
+# ignored when it starts.
+add_executable(copyowners_test ${CMAKE_CURRENT_LIST_DIR}/copyowners_test.cpp)
+target_link_libraries(copyowners_test PRIVATE vtermharness testsupport GTest::gtest_main)
+target_compile_definitions(copyowners_test PRIVATE PARNO="$<TARGET_FILE:parno>")
+add_dependencies(copyowners_test parno)
+gtest_discover_tests(copyowners_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

@@ -1,0 +1,159 @@
+// parno on a real terminal beside other runs: a copy from the shell never replaces the
+// copy an interactive run is writing, the interactive run never shows its completion for a
+// copy another program put in its place, and a signal ignored when it starts stays
+// ignored. PARNO_PROGRAMS may name a folder holding another build of parno to run against.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/documents.h"
+#include "tests/support/hostfile.h"
+#include "tests/support/transform.h"
+#include "tests/vterm/vtermsession.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string parno() {
+    const char* other = std::getenv("PARNO_PROGRAMS");
+    return other != nullptr && *other != 0 ? std::string(other) + "/parno" : std::string(PARNO);
+}
+
+// Long enough that the interactive run is still writing its copy while the test acts.
+const std::string& longdocument() {
+    static const std::string d = [] {
+        documentshape shape;
+        shape.bytes = 7000000;
+        shape.zerosafterend = 0;
+        shape.oddities = false;  // no six-space list: the completion screen fits
+        return wordstardocument(20240611, shape);
+    }();
+    return d;
+}
+
+std::string freshcopy(const std::string& document) {
+    transformresult t = transform(numberingprogram(), document);
+    return t.copy + t.tail;
+}
+
+// parno from the title screen to the middle of LONG.DOC.
+bool numbering(vtermsession& s) {
+    if (!s.waitfortext("press any other key to continue")) return false;
+    s.type("x");
+    if (!s.waitfortext("paragraphs you want numbered?")) return false;
+    s.type("A:LONG.DOC\r");
+    if (!s.waitfortext("beginning paragraph number?")) return false;
+    s.type("1\r");
+    if (!s.waitfortext("if you want to change the program's defaults")) return false;
+    s.type("n");
+    return s.waitfortext("numbering paragraph", 20000);
+}
+
+struct ran {
+    int status = -1;
+    std::string err;
+};
+
+// parno from the shell in folder, its standard error kept.
+ran batch(const std::string& folder, const std::vector<std::string>& args) {
+    std::string errfile = folder + "/../copyowners.err." + std::to_string(::getpid());
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(folder.c_str()) != 0) ::_exit(120);
+        std::FILE* e = std::freopen(errfile.c_str(), "w", stderr);
+        std::FILE* o = std::freopen("/dev/null", "w", stdout);
+        if (e == nullptr || o == nullptr) ::_exit(121);
+        std::string p = parno();
+        std::vector<std::string> copies = args;
+        std::vector<char*> argv = {p.data()};
+        for (auto& a : copies) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(p.c_str(), argv.data());
+        ::_exit(123);
+    }
+    int w = 0;
+    ::waitpid(pid, &w, 0);
+    ran r{WIFEXITED(w) ? WEXITSTATUS(w) : 128 + WTERMSIG(w), readfile(errfile)};
+    ::unlink(errfile.c_str());
+    return r;
+}
+
+}  // namespace
+
+// While an interactive run writes LONG.PNX, a copy from the shell of the same name is
+// refused with its own line and leaves the run's copy to it.
+TEST(CopyOwners, ShellCopyLeavesTheInteractiveRunsCopy) {
+    for (int tries = 1;; ++tries) {
+        vtermsession s(parno());
+        writefile(s.directory() + "/LONG.DOC", longdocument());
+        ASSERT_TRUE(numbering(s)) << s.screentext();
+        ran r = batch(s.directory(), {"LONG.DOC"});
+        bool stillnumbering = !s.ended() && s.screentext().find("numbering completed") == std::string::npos;
+        if (r.status == 0 && !stillnumbering && tries < 3) continue;  // the run was done first
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "parno: LONG.DOC: cannot write its copy LONG.PNX: it is in use by another program\n");
+        ASSERT_TRUE(s.waitfortext("numbering completed", 30000)) << s.screentext();
+        s.type("x");
+        ASSERT_TRUE(s.waitforexit()) << s.screentext();
+        EXPECT_EQ(s.exitcode(), 0);
+        EXPECT_EQ(readfile(s.directory() + "/LONG.PNX"), freshcopy(longdocument()));
+        for (const auto& e : fs::directory_iterator(s.directory()))
+            EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary is left";
+        return;
+    }
+}
+
+// A file put in the copy's place while the interactive run writes it (by a program that
+// does not wait for the run's hold): no completion screen, but the copy-in-use screen, and
+// what was put there stays.
+TEST(CopyOwners, NoCompletionForACopyReplacedUnderTheRun) {
+    vtermsession s(parno());
+    writefile(s.directory() + "/LONG.DOC", longdocument());
+    ASSERT_TRUE(numbering(s)) << s.screentext();
+    std::string other = s.directory() + "/other";
+    writefile(other, "put in its place");
+    ASSERT_EQ(::rename(other.c_str(), (s.directory() + "/LONG.PNX").c_str()), 0);
+    ASSERT_TRUE(s.waitfor([&] {
+        std::string t = s.screentext();
+        return t.find("numbering completed") != std::string::npos ||
+               t.find("THE COPY IS IN USE BY ANOTHER PROGRAM") != std::string::npos;
+    }, 30000)) << s.screentext();
+    EXPECT_EQ(s.screentext().find("numbering completed"), std::string::npos) << s.screentext();
+    s.type("e");
+    ASSERT_TRUE(s.waitforexit()) << s.screentext();
+    EXPECT_EQ(s.exitcode(), 1);
+    EXPECT_EQ(readfile(s.directory() + "/LONG.PNX"), "put in its place");
+}
+
+// SIGHUP and SIGINT ignored by whoever started the program (nohup, a script's background
+// job) stay ignored: the run goes on to its completion.
+TEST(CopyOwners, SignalsIgnoredAtTheStartStayIgnored) {
+    const std::string letter = "Dear all\r\n     The first.\r\n\x1a";
+    vtermsession s("/bin/sh", {"-c", "trap '' HUP INT; exec " + parno()});
+    writefile(s.directory() + "/LETTER.DOC", letter);
+    ASSERT_TRUE(s.waitfortext("press any other key to continue")) << s.screentext();
+    s.signal(SIGHUP);
+    s.signal(SIGINT);
+    s.settle(300);
+    ASSERT_FALSE(s.ended()) << "ended by a signal it was started ignoring";
+    s.type("x");
+    ASSERT_TRUE(s.waitfortext("paragraphs you want numbered?")) << s.screentext();
+    s.type("A:LETTER.DOC\r");
+    ASSERT_TRUE(s.waitfortext("beginning paragraph number?")) << s.screentext();
+    s.type("1\r");
+    ASSERT_TRUE(s.waitfortext("if you want to change the program's defaults")) << s.screentext();
+    s.type("n");
+    ASSERT_TRUE(s.waitfortext("numbering completed")) << s.screentext();
+    s.type("x");
+    ASSERT_TRUE(s.waitforexit()) << s.screentext();
+    EXPECT_EQ(s.exitcode(), 0);
+    EXPECT_EQ(readfile(s.directory() + "/LETTER.PNX"), freshcopy(letter));
+}
