@@ -96,15 +96,17 @@ PARNO_VECTOR_OPS(PARNO_AVX2, 32, __m256i, _mm256_loadu_si256, _mm256_set1_epi8, 
         using v = ops##width;                                                                \
         if (n < static_cast<std::size_t>(v::size)) return holdsendplain(p, n);               \
         /* The end characters are 0 and 26: a place that holds either is zero in the     */ \
-        /* lowest of every vector's zeroorc, two vectors a round.                          */ \
+        /* lowest of every vector's zeroorc, four vectors a round.                         */ \
         static_assert(doc::pastend == 0);                                                    \
         const auto eof = v::all(doc::endoffile);                                             \
         auto low = v::zeroorc(v::at(p + n - v::size), eof);                                  \
         std::size_t at = 0;                                                                  \
-        for (; at + 2 * v::size <= n; at += 2 * v::size)                                     \
-            low = v::lower(low, v::lower(v::zeroorc(v::at(p + at), eof),                     \
-                                         v::zeroorc(v::at(p + at + v::size), eof)));         \
-        if (at + v::size <= n) low = v::lower(low, v::zeroorc(v::at(p + at), eof));          \
+        for (; at + 4 * v::size <= n; at += 4 * v::size)                                     \
+            low = v::lower(low, v::lower(v::lower(v::zeroorc(v::at(p + at), eof),            \
+                                                  v::zeroorc(v::at(p + at + v::size), eof)), \
+                                         v::lower(v::zeroorc(v::at(p + at + 2 * v::size), eof), \
+                                                  v::zeroorc(v::at(p + at + 3 * v::size), eof)))); \
+        for (; at + v::size <= n; at += v::size) low = v::lower(low, v::zeroorc(v::at(p + at), eof)); \
         return v::anyzero(low);                                                              \
     }
 
