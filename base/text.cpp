@@ -49,6 +49,7 @@ void numbercounter::carry(char* d) {
     } else {
         ++*d;
     }
+    changed = static_cast<std::size_t>(d - chars);
 }
 
 void numbercounter::make(int n) {

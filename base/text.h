@@ -93,16 +93,25 @@ public:
     std::string_view of(int n) {
         if (n == last + 1 && last > 0) {
             char* d = chars + sizeof chars - tail - 1;  // the last digit
-            if (*d != '9')
+            if (*d != '9') {
                 ++*d;
-            else
+                changed = static_cast<std::size_t>(d - chars);
+            } else {
                 carry(d);
+            }
             last = n;
         } else if (n != last || start == sizeof chars) {
             make(n);
+            changed = start;
+        } else {
+            changed = sizeof chars;
         }
         return {chars + start, sizeof chars - start};
     }
+    // Where the characters of the text the last of gave begin that may differ from those
+    // of the text before, when both are as long: every one before it is as it was, and
+    // the position is the text's length when none differs.
+    std::size_t changedfrom() const { return changed - start; }
 
 private:
     void carry(char* d);  // a 9 at d, counted up
@@ -112,6 +121,7 @@ private:
     std::size_t tail;
     std::size_t start = sizeof chars;
     int last = 0;  // the number chars holds (when start is below its size)
+    std::size_t changed = sizeof chars;  // the first character the last of changed
 };
 
 // Every character a to z turned into A to Z; nothing else changes.

@@ -12,6 +12,7 @@ namespace {
 cell& cellat(console& c, int row, int column) { return c.image.cells[row - 1][column - 1]; }
 
 void blankrow(console& c, int row) {
+    ++c.changes;
     for (int col = 1; col <= screencolumns; ++col) cellat(c, row, col) = cell{32, c.attr};
 }
 
@@ -130,6 +131,7 @@ bool copyshown(cell* at, const unsigned char* p, std::size_t n, std::uint8_t att
 
 void writecharacters(console& c, std::string_view t) {
     c.emptypolls = 0;  // output between two polls ends a run of vain polls
+    ++c.changes;
     const auto* p = reinterpret_cast<const unsigned char*>(t.data());
     const auto* end = p + t.size();
     const std::uint8_t attr = c.attr;
@@ -176,6 +178,7 @@ void waitfortone(console& c) {
 }  // namespace
 
 void setupconsole(console& c) {
+    ++c.changes;
     c.attr = 7;
     c.image = screenimage{};
     c.image.cursorshown = false;
@@ -199,6 +202,7 @@ void setcolors(console& c, int foreground, int background) {
         throw failure{err::illegalcall};
     int a = (foreground % 16) + 16 * (background % 8);
     if (foreground >= 16) a += 128;
+    if (c.attr != a) ++c.changes;
     c.attr = static_cast<std::uint8_t>(a);
 }
 
@@ -221,6 +225,7 @@ void writetext(console& c, std::string_view t, bool withlineend) {
         copyshown(&cellat(c, c.image.row, c.image.column), reinterpret_cast<const unsigned char*>(t.data()),
                   t.size(), c.attr)) {
         c.emptypolls = 0;
+        ++c.changes;
         c.image.column += static_cast<int>(t.size());
     } else
 #endif
@@ -274,6 +279,7 @@ void tabto(console& c, int column) {
     if (target < 1) target = 1;
     if (target > screencolumns) target = ((target - 1) % screencolumns) + 1;
     if (c.image.column > target) lineend(c);
+    ++c.changes;
     while (c.image.column < target) {
         cellat(c, c.image.row, c.image.column) = cell{32, c.attr};
         ++c.image.column;
@@ -290,7 +296,10 @@ void movecursor(console& c, int row, int column) {
     c.image.column = column;
 }
 
-void putcell(console& c, int row, int column, unsigned char ch) { cellat(c, row, column) = cell{ch, c.attr}; }
+void putcell(console& c, int row, int column, unsigned char ch) {
+    ++c.changes;
+    cellat(c, row, column) = cell{ch, c.attr};
+}
 
 void playtone(console& c, int hz, double ticks) {
     if (hz < 37 || hz > 32767 || !(ticks < 65536.0) || ticks < 0) throw failure{err::illegalcall};
@@ -391,4 +400,14 @@ void writeunlessshown(console& c, std::string_view t) {
     }
     c.emptypolls = 0;  // as any output
     placecursor(c, c.image.row, c.image.column + static_cast<int>(t.size()));
+}
+
+void rewrite(console& c, std::string_view t, std::size_t from, bool withlineend) {
+    cell* at = &cellat(c, c.image.row, c.image.column);
+    for (std::size_t i = from; i < t.size(); ++i) at[i].ch = static_cast<std::uint8_t>(t[i]);
+    if (from < t.size()) ++c.changes;
+    c.emptypolls = 0;  // as any output
+    c.image.column += static_cast<int>(t.size());
+    if (withlineend) lineend(c);
+    refreshscreen(c, false);
 }

@@ -4,7 +4,7 @@
 // What leaves its calls: failure{err::illegalcall} from the calls that say so (an argument
 // out of range), and stoprequest from every call that hands the screen to the display or
 // reads a key: clearscreen, every write (writetext, writenumber, writeraw, tabto,
-// writeunlessshown, lineend), playtone and the sounds made of it while an earlier tone
+// writeunlessshown, rewrite, lineend), playtone and the sounds made of it while an earlier tone
 // sounds, refreshscreen without now, readkey, discardkeys and waitkey. Nothing else.
 #pragma once
 
@@ -41,6 +41,9 @@ struct console {
     std::int64_t alertend = 0; // when the last beep or warning sound runs out
     int emptypolls = 0;        // polls in a row that found no key
     bool breaktail = false;    // Ctrl-Break gave code 3; the next readkey gives 0 and 0
+    // Counts every write to the cells and every change of the attribute written: while it
+    // stands still, the screen shows what it showed.
+    std::uint32_t changes = 0;
 };
 
 // The last argument of the writes (writetext, writenumber, and writeat, writequoted and
@@ -105,6 +108,13 @@ void discardkeys(console& c);
 
 // Reads keys until one comes, and returns it.
 text waitkey(console& c);
+
+// Writes t where the cells from the cursor on show t already in the attribute written now
+// but for its characters from position from on: only those are written, and the cursor
+// goes where writetext would take it. t holds no character below 32 and ends before the
+// last column; the caller knows what the cells show (see changes). Output, as the writes
+// are.
+void rewrite(console& c, std::string_view t, std::size_t from, bool lineend);
 
 // Writes t, which holds no character that acts and ends before the last column; where the
 // screen shows it already from the cursor on, only moves the cursor past it, as the writing

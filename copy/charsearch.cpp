@@ -35,7 +35,7 @@ bool holdsendplain(const char* p, std::size_t n) {
 
 #if PARNO_X86
 // The vector operations each kernel is made of, for one width.
-#define PARNO_VECTOR_OPS(attr, width, vec, load, set1, eq, orv, movemask) \
+#define PARNO_VECTOR_OPS(attr, width, vec, load, set1, eq, orv, movemask, xorv, minv) \
     struct ops##width {                                                 \
         static constexpr std::ptrdiff_t size = width;                   \
         attr static vec at(const char* p) {                             \
@@ -46,13 +46,17 @@ bool holdsendplain(const char* p, std::size_t n) {
         attr static vec either(vec v, vec a, vec b) { return orv(eq(v, a), eq(v, b)); } \
         attr static vec join(vec a, vec b) { return orv(a, b); }        \
         attr static unsigned mask(vec v) { return static_cast<unsigned>(movemask(v)); } \
+        /* Zero at the places that hold 0 or c, for any c: the lower of v and v ^ c. */ \
+        attr static vec zeroorc(vec v, vec c) { return minv(v, xorv(v, c)); } \
+        attr static vec lower(vec a, vec b) { return minv(a, b); } \
+        attr static bool anyzero(vec v) { return mask(eq(v, set1(0))) != 0; } \
     };
 
 #define PARNO_AVX2 __attribute__((target("avx2"), always_inline))
 PARNO_VECTOR_OPS(inline, 16, __m128i, _mm_loadu_si128, _mm_set1_epi8, _mm_cmpeq_epi8, _mm_or_si128,
-                 _mm_movemask_epi8)
+                 _mm_movemask_epi8, _mm_xor_si128, _mm_min_epu8)
 PARNO_VECTOR_OPS(PARNO_AVX2, 32, __m256i, _mm256_loadu_si256, _mm256_set1_epi8, _mm256_cmpeq_epi8,
-                 _mm256_or_si256, _mm256_movemask_epi8)
+                 _mm256_or_si256, _mm256_movemask_epi8, _mm256_xor_si256, _mm256_min_epu8)
 
 // Both searches written once for a width. The line ends come out of one mask for each
 // vector, lowest first, and the last characters that fill no vector are looked at plainly.
@@ -91,12 +95,19 @@ PARNO_VECTOR_OPS(PARNO_AVX2, 32, __m256i, _mm256_loadu_si256, _mm256_set1_epi8, 
     attr bool holdsend##width(const char* p, std::size_t n) {                                \
         using v = ops##width;                                                                \
         if (n < static_cast<std::size_t>(v::size)) return holdsendplain(p, n);               \
+        /* The end characters are 0 and 26: a place that holds either is zero in the     */ \
+        /* lowest of every vector's zeroorc, four vectors a round.                         */ \
+        static_assert(doc::pastend == 0);                                                    \
         const auto eof = v::all(doc::endoffile);                                             \
-        const auto zero = v::all(doc::pastend);                                              \
-        auto any = v::either(v::at(p + n - v::size), eof, zero);                             \
-        for (std::size_t at = 0; at + v::size <= n; at += v::size)                           \
-            any = v::join(any, v::either(v::at(p + at), eof, zero));                         \
-        return v::mask(any) != 0;                                                            \
+        auto low = v::zeroorc(v::at(p + n - v::size), eof);                                  \
+        std::size_t at = 0;                                                                  \
+        for (; at + 4 * v::size <= n; at += 4 * v::size)                                     \
+            low = v::lower(low, v::lower(v::lower(v::zeroorc(v::at(p + at), eof),            \
+                                                  v::zeroorc(v::at(p + at + v::size), eof)), \
+                                         v::lower(v::zeroorc(v::at(p + at + 2 * v::size), eof), \
+                                                  v::zeroorc(v::at(p + at + 3 * v::size), eof)))); \
+        for (; at + v::size <= n; at += v::size) low = v::lower(low, v::zeroorc(v::at(p + at), eof)); \
+        return v::anyzero(low);                                                              \
     }
 
 PARNO_SEARCH_KERNEL(, 16)

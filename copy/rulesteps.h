@@ -4,6 +4,8 @@
 // that take no context throw nothing.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "copy/copycontext.h"
@@ -24,7 +26,10 @@ inline bool enoughtext(scanstate& sc) {
 
 // Whether the five characters from p are blanks: the start of a paragraph or a six-blank line.
 inline bool fiveblanks(const char* p) {
-    return p[0] == ' ' && p[1] == ' ' && p[2] == ' ' && p[3] == ' ' && p[4] == ' ';
+    // The first four as one word: each of its bytes a blank, whatever their order.
+    std::uint32_t four;
+    std::memcpy(&four, p, sizeof four);
+    return four == 0x20202020u && p[4] == ' ';
 }
 
 // The line after check: five blanks and then a character that is neither a blank nor 13

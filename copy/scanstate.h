@@ -18,6 +18,14 @@ struct scanstate {
     int check = 0;          // position in liner of the line end handed to the rule
     bool atend = false;     // a record holding character 26 or 0 has been read
     bool needmore = false;  // the rule wants more text after check
+
+    // As new, for the next document, keeping the room the store has grown to.
+    void restart() {
+        store.clear();
+        check = 0;
+        atend = false;
+        needmore = false;
+    }
 };
 
 constexpr int fillrecords = 6;       // records read in one fill

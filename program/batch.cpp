@@ -117,6 +117,9 @@ private:
     folderplace folders;   // the folder last resolved
     namedfiles documents;  // of the call, in its order
     namedfiles copies;     // claimed so far, given as their documents' names
+    // Kept from one document to the next with the buffers they have grown.
+    recordfiles files{disks};
+    scanstate state;
 };
 
 // The copy through the program's rule, as the interactive run makes it: the document and
@@ -125,8 +128,7 @@ bool batchrun::scan(const hostdocument& in, int out, copyresult& r) {
     disks.place("DOC", in.fd, false, in.identity, in.size);
     // A copy made under a temporary name is no file that the document could be.
     disks.place("COPY", out, true, {}, 0);
-    recordfiles files(disks);
-    scanstate state;
+    state.restart();
     copycounts counts;
     counts.parnum = line.start;
     givingup route;

@@ -160,7 +160,7 @@ bool recordfiles::servedahead(file& r, const span& s, std::uint64_t held) {
 // Marks the file shared when another open number holds the same file: neither reads ahead
 // then, since a write through one would not be seen in what the other read ahead.
 void recordfiles::notesharing(file& r) {
-    for (auto& other : files) {
+    for (auto& other : inuse()) {
         if (&other == &r || other.state == file::mode::closed) continue;
         if (other.identity == r.identity) {
             other.shared = true;
@@ -173,7 +173,7 @@ void recordfiles::notesharing(file& r) {
 // After a write to a shared file: the other numbers that hold it no longer know any block
 // of it, since the one they kept may be one just written over; they also learn its length.
 void recordfiles::forgetblocks(const file& r) {
-    for (auto& other : files) {
+    for (auto& other : inuse()) {
         if (&other == &r || other.state == file::mode::closed) continue;
         if (other.identity != r.identity) continue;
         other.blockat = -1;
@@ -181,6 +181,16 @@ void recordfiles::forgetblocks(const file& r) {
         other.aheadcount = 0;
         other.filelength = std::max(other.filelength, r.filelength);
     }
+}
+
+// The number is free again; its buffers stay for the next file opened under it.
+void recordfiles::vacate(file& r) {
+    file empty;
+    empty.record = std::move(r.record);
+    empty.blocks = std::move(r.blocks);
+    empty.ahead = std::move(r.ahead);
+    empty.gathered = std::move(r.gathered);
+    r = std::move(empty);
 }
 
 // A file that has just been opened: every buffer in place before the number is taken.
@@ -193,13 +203,21 @@ void recordfiles::takenumber(file& r, int handle, file::mode state, int length) 
             throw failure{code};
         }
         file fresh;
+        // The buffers of the file last opened under the number are taken over: a call that
+        // copies document after document sizes them once.
+        fresh.record = std::move(r.record);
+        fresh.blocks = std::move(r.blocks);
+        fresh.ahead = std::move(r.ahead);
+        fresh.gathered = std::move(r.gathered);
         fresh.state = state;
         fresh.handle = handle;
         fresh.length = length;
         fresh.filelength = bytes;
         if (state == file::mode::records) {
             fresh.record.assign(static_cast<std::size_t>(length), 0);
-            fresh.blocks.assign(static_cast<std::size_t>(length / blocksize + 2) * blocksize, 0);
+            // One block more than a record can cover, so that the rest of the last block
+            // after a record is zeroed as a whole block's length.
+            fresh.blocks.assign(static_cast<std::size_t>(length / blocksize + 3) * blocksize, 0);
         } else if (bytes > 0) {
             // The plain open reads the first block at once, so a drive that cannot be read
             // fails here.
@@ -214,6 +232,7 @@ void recordfiles::takenumber(file& r, int handle, file::mode state, int length) 
         }
         fresh.identity = disks.identity(handle);
         r = std::move(fresh);
+        highest = std::max(highest, static_cast<int>(&r - files.data()));
         notesharing(r);
     } catch (const std::bad_alloc&) {
         disks.close(handle);
@@ -315,9 +334,55 @@ void recordfiles::setrecord(int number, std::string_view t) {
     std::memset(r.record.data() + n, doc::blank, r.record.size() - n);
 }
 
+// Zero bytes in blocks from position at to the end of its block, and on beyond it up to a
+// block's length, for which the buffer has room after any record: one store of a fixed
+// length, wherever the record ends.
+inline void recordfiles::zeroafter(file& r, std::size_t at) {
+    std::memset(r.blocks.data() + at, 0, blocksize);
+}
+
 // Writes length bytes from data as record current + 1 (see writenext).
 void recordfiles::writefrom(file& r, const std::uint8_t* data) {
     span s = nextrecord(r);
+    // The record after the one just written, at the end of the file, as record after
+    // record of a copy is: apart, so that it costs no more than it needs.
+    if (r.blockfirst && r.blockat == s.first && s.last != s.first && s.offset() != 0 && !r.shared &&
+        s.last >= blocksheld(r)) {
+        appendnext(r, s, data);
+        return;
+    }
+    writeanywhere(r, s, data);
+}
+
+// The record of span s after the one just written, its first block standing first in
+// blocks and the rest of it past the end of the file.
+inline void recordfiles::appendnext(file& r, const span& s, const std::uint8_t* data) {
+    r.aheadcount = 0;  // what was read ahead may be written over now
+    std::size_t endbyte = s.offset() + static_cast<std::size_t>(r.length);
+    zeroafter(r, endbyte);
+    std::memcpy(r.blocks.data() + s.offset(), data, static_cast<std::size_t>(r.length));
+    int code = disks.writeblocks(r.handle, s.first, s.count(), r.blocks.data());
+    if (code != err::none) {
+        if (code == err::diskfull) {
+            disks.close(r.handle);
+            vacate(r);
+        } else {
+            // The kept block is written over: the next record that wants it reads it again.
+            r.blockfirst = false;
+            r.blockat = -1;
+        }
+        throw failure{code};
+    }
+    r.filelength = (s.last + 1ull) * blocksize;
+    r.writtenend = r.filelength;
+    std::memcpy(r.blocks.data(), blockof(r, s, s.last), blocksize);
+    r.blockat = s.last;
+    r.blockahead = -1;
+    r.current = static_cast<std::uint16_t>(s.number);
+}
+
+// Writes length bytes from data as the record of span s, wherever it lies.
+[[gnu::noinline]] void recordfiles::writeanywhere(file& r, const span& s, const std::uint8_t* data) {
     r.aheadcount = 0;  // what was read ahead may be written over now
 
     // A block the record covers only in part keeps the bytes around the record: the kept
@@ -342,7 +407,7 @@ void recordfiles::writefrom(file& r, const std::uint8_t* data) {
             if (b == s.first)
                 std::memset(into, 0, blocksize);
             else
-                std::memset(r.blocks.data() + endbyte, 0, blocksize - endbyte % blocksize);
+                zeroafter(r, endbyte);
         } else {
             if (from < 0 || b < from) from = b;
             if (b > to) to = b;
@@ -361,10 +426,7 @@ void recordfiles::writefrom(file& r, const std::uint8_t* data) {
         (!tailpart || s.last >= held)) {
         // The record after the one just written: its first block stands in place, and its
         // last block, if it covers that in part, lies past the end.
-        if (tailpart) {
-            std::size_t tail = endbyte % blocksize;
-            std::memset(blockof(r, s, s.last) + tail, 0, blocksize - tail);
-        }
+        if (tailpart) zeroafter(r, endbyte);
     } else {
         if (headpart) partial(s.first);
         if (tailpart && (s.last != s.first || !headpart)) partial(s.last);
@@ -382,7 +444,7 @@ void recordfiles::writefrom(file& r, const std::uint8_t* data) {
         // A full disk closes the file at once: the system records what was written so far,
         // and the number is free again.
         disks.close(r.handle);
-        r = file{};
+        vacate(r);
     }
     if (code != err::none) failed(code);
 
@@ -432,7 +494,7 @@ void recordfiles::gather(file& r, const std::uint8_t* data) {
         int code = handover(r, false);
         if (code == err::diskfull) {
             disks.close(r.handle);
-            r = file{};
+            vacate(r);
         }
         check(code);
     }
@@ -459,7 +521,10 @@ void recordfiles::gatherwrites(int number) {
     file& r = recordaccess(number);
     if (r.current != 0 || r.filelength != 0) throw failure{err::badfilemode};
     try {
-        r.gathered.assign((gatherblocks + 2) * blocksize + static_cast<std::size_t>(r.length), 0);
+        // Nothing gathered is read before it is written, and the rest of the last block is
+        // zeroed when it is handed over: a buffer kept from an earlier file needs no filling.
+        std::size_t room = (gatherblocks + 2) * blocksize + static_cast<std::size_t>(r.length);
+        if (r.gathered.size() < room) r.gathered.resize(room);
     } catch (const std::bad_alloc&) {
         throw failure{err::outofmemory};
     }
@@ -531,7 +596,7 @@ void recordfiles::zerotail(file& r) {
     int code = disks.writeblocks(r.handle, last, 1, b.data());
     if (code == err::diskfull) {
         disks.close(r.handle);
-        r = file{};
+        vacate(r);
     }
     check(code);
     r.aheadcount = 0;
@@ -572,12 +637,12 @@ bool recordfiles::stillnamed(int number) {
 
 void recordfiles::closeall() {
     int first = err::none;
-    for (auto& r : files) {
+    for (auto& r : inuse()) {
         if (r.state == file::mode::closed) continue;
         if (r.gathering && first == err::none) first = handover(r, true);
         int code = disks.close(r.handle);
         if (code != err::none && first == err::none) first = code;
-        r = file{};
+        vacate(r);
     }
     check(first);
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,8 @@ constexpr int readaheadblocks = 512;
 
 // The open files under their numbers 1 to maxrecordfile, with each one's record buffer and
 // the blocks it keeps. What a caller sees of a file is its current record and its buffer.
+// A number's buffers outlive its file: one object that opens file after file under the same
+// numbers makes them once.
 class recordfiles {
 public:
     // limit: the byte position below which a record must begin (lower in tests, so that a
@@ -144,11 +147,15 @@ private:
     file& recordaccess(int number);
     span nextrecord(const file& r) const;
     void takenumber(file& r, int handle, file::mode state, int length);
+    static void vacate(file& r);
+    static void zeroafter(file& r, std::size_t at);
     void notesharing(file& r);
     void forgetblocks(const file& r);
     bool readahead(file& r, std::uint32_t first, int count, std::uint64_t held);
     void readfromdisk(file& r, const span& s, std::uint64_t held);
     void writefrom(file& r, const std::uint8_t* data);
+    void appendnext(file& r, const span& s, const std::uint8_t* data);
+    void writeanywhere(file& r, const span& s, const std::uint8_t* data);
     void zerotail(file& r);
     void gather(file& r, const std::uint8_t* data);
     int handover(file& r, bool last);
@@ -163,9 +170,13 @@ private:
     static void ownfirstblock(file& r);
     static void ownahead(file& r);
 
+    // The numbers up to the highest ever opened, the only ones that may be open.
+    std::span<file> inuse() { return std::span<file>(files).subspan(1, static_cast<std::size_t>(highest)); }
+
     drives& disks;
     std::uint64_t bytelimit;
     std::array<file, maxrecordfile + 1> files{};  // [number], 0 unused
+    int highest = 0;
 };
 
 // The programs' two record files: the document, read, and its copy, written.

@@ -27,12 +27,17 @@ constexpr int picturesperdrawing = 4000;
 constexpr std::int64_t longestwait = 250000000;
 
 // The clock of that limit: the coarse monotonic clock, a few milliseconds fine, is read
-// without asking the hardware, and it is read once for every picture handed over.
+// without asking the hardware.
 std::int64_t drawclock() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
     return static_cast<std::int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
+
+// Pictures handed over while the clock stands still come faster than it can tell apart:
+// so many of the next ones are then only counted, without asking the clock, so that the
+// drawing they wait for comes at most so many such pictures late.
+constexpr int uncountedpictures = 16;
 
 // The PC's colour numbers (blue 1, green 2, cyan 3, red 4 ...) as curses numbers them.
 constexpr short cursescolour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -209,7 +214,14 @@ void terminaldisplay::drawnotice() {
 
 bool terminaldisplay::drawingdue() {
     ++skipped;
-    std::int64_t since = drawclock() - lastdraw;
+    if (clockrest > 0) {
+        --clockrest;
+        return false;
+    }
+    std::int64_t now = drawclock();
+    if (now == lastclock) clockrest = uncountedpictures;
+    lastclock = now;
+    std::int64_t since = now - lastdraw;
     return since >= drawinterval && (skipped >= picturesperdrawing || since >= longestwait);
 }
 

@@ -63,4 +63,6 @@ private:
     int left = 0;
     std::int64_t lastdraw = 0;
     int skipped = 0;  // pictures handed over since the last drawing
+    std::int64_t lastclock = 0;  // the clock when a picture handed over last asked it
+    int clockrest = 0;           // pictures still to be handed over without asking it
 };

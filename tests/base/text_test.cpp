@@ -38,12 +38,22 @@ TEST(Text, SixteenBitWrap) {
 
 // Counted up or made anew, a number's characters are numberchars' own: through every
 // number of the range in order, and after jumps to either side and to the same number.
+// What the counter tells changed covers every character that did.
 TEST(Text, CountedNumbersAreMadeNumbers) {
     for (std::string_view after : {std::string_view(" "), std::string_view(".  "), std::string_view()}) {
         numbercounter counter(after);
-        for (int n = -32768; n <= 32768; ++n)
-            ASSERT_EQ(counter.of(n), numberchars(n, after).view()) << n;
-        for (int n : {5, 5, 6, 99, 100, 3, 0, 1, 1, 2, -1, 0, 9999, 10000, 10001, 7})
-            ASSERT_EQ(counter.of(n), numberchars(n, after).view()) << n;
+        std::string before;
+        auto count = [&](int n) {
+            std::string now(counter.of(n));
+            ASSERT_EQ(now, numberchars(n, after).view()) << n;
+            if (now.size() == before.size()) {
+                std::size_t from = counter.changedfrom();
+                ASSERT_LE(from, now.size()) << n;
+                EXPECT_EQ(now.substr(0, from), before.substr(0, from)) << n;
+            }
+            before = now;
+        };
+        for (int n = -32768; n <= 32768; ++n) count(n);
+        for (int n : {5, 5, 6, 99, 100, 3, 0, 1, 1, 2, -1, 0, 9999, 10000, 10001, 7}) count(n);
     }
 }

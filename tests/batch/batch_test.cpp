@@ -339,7 +339,8 @@ TEST_F(Batch, FullDiskLeavesNoCopy) {
     EXPECT_EQ(left, (std::vector<std::string>{"BIG.PNX", "LETTER.DOC", "LETTER.PNX"}));
 }
 
-// A document longer than records can reach fails by itself; a short one after it is copied.
+// A document longer than records can reach fails by itself; a short one after it is copied
+// as it would be alone, nothing of the failed one's bytes in it.
 TEST_F(Batch, DocumentOverTheRecordLimit) {
     std::string huge(9000000, 'x');
     writefile(path("HUGE.DOC"), huge);
@@ -349,6 +350,7 @@ TEST_F(Batch, DocumentOverTheRecordLimit) {
     EXPECT_EQ(r.err, "stripno: HUGE.DOC: it is longer than the 8388479 bytes a document may hold "
                      "(8388480 with its end mark)\n");
     EXPECT_EQ(r.out, "LETTER.DOC\tLETTER.PNX\t3\t3\n");
+    EXPECT_EQ(readfile(path("LETTER.PNX")), interactivecopy(false, sample("LETTER.DOC")));
     EXPECT_FALSE(fs::exists(path("HUGE.PNX")));
 }
 

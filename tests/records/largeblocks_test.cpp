@@ -136,3 +136,63 @@ TEST(HeldAhead, RecordsTakenTogetherAreThoseReadOneByOne) {
     // Past the end of the file the records are zero bytes, never held ahead.
     EXPECT_TRUE(together.heldahead(1, 6).empty());
 }
+
+// One object opening file after file under the same numbers, as a call over many documents
+// does, a copy failing with a full disk on the way: what each document reads and its copy
+// holds is what a fresh object gives.
+TEST(GatherWrites, FilesOneAfterAnotherUnderTheSameNumbers) {
+    // Records read up to a few past the document's end, each written to the copy gathered;
+    // what was read and the copy, or the code of the failure.
+    auto copy = [](recordfiles& f, simdrives& disks, const std::string& name, int n) {
+        std::string read;
+        try {
+            f.openrecords(1, "A:" + name + ".DOC", 255);
+            f.openrecords(2, "A:" + name + ".PNX", 255);
+            f.gatherwrites(2);
+            for (int i = 0; i < n; ++i) {
+                f.readnext(1);
+                read += f.recordview(1);
+                f.writerecord(2, f.recordview(1).data());
+            }
+            f.closeall();
+        } catch (const failure& e) {
+            f.closeall();
+            return "failed with " + std::to_string(e.code);
+        }
+        return read + disks.get(name + ".PNX");
+    };
+    struct document {
+        std::string name;
+        std::string bytes;
+        int reads;
+        bool full;  // the disk fills up on the way
+    };
+    const document documents[] = {
+        {"LONG", records(1200) + "end", 1203, false},
+        {"FULL", records(900), 900, true},
+        {"SHORT", "a short one", 3, false},
+        {"EMPTY", "", 2, false},
+        {"MIDDLE", records(300).substr(1000), 300, false},
+    };
+    simdrives many;
+    faultydrives faulty(many);
+    for (const auto& d : documents) many.put(d.name + ".DOC", d.bytes);
+    recordfiles kept(faulty);
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.name);
+        simdrives alone;
+        faultydrives faultyalone(alone);
+        alone.put(d.name + ".DOC", d.bytes);
+        recordfiles fresh(faultyalone);
+        for (faultydrives* f : {&faulty, &faultyalone}) {
+            f->clearfault();
+            f->resetcounts();
+            if (d.full) f->failat(2, err::diskfull, false, diskcall::writeblocks);
+        }
+        std::string got = copy(kept, many, d.name, d.reads);
+        EXPECT_EQ(got, copy(fresh, alone, d.name, d.reads));
+        if (d.full) {
+            EXPECT_EQ(got, "failed with 61");
+        }
+    }
+}
