@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -70,9 +69,11 @@ public:
             if (isstandardoutput(c.output)) tostdout = true;
         }
         report = tostdout ? stderr : stdout;
+        documents.reserve(c.documents.size());
+        copies.reserve(c.documents.size());
         for (const auto& d : c.documents) {
             // Standard input is no file of a name that a copy could have.
-            documents.add(d == "-" ? namedfile{d, {}, {}} : namefile(d, d, true, folders));
+            documents.add(d == "-" ? namedfile{d, {}, {}} : namefile(d, d, true, folders), d);
         }
     }
 
@@ -279,8 +280,7 @@ bool batchrun::copyone(std::size_t index) {
             closedocument(in);
             return fail(document, why);
         }
-        place.given = document;
-        copies.add(place);
+        copies.add(place, document);
     }
 
     copyplace out;
@@ -328,8 +328,6 @@ int runbatch(const description& info, const commandline& c) {
     // number.
     keepstandardstreams();
     removetemporaryonsignals();
-    // Names are shown as characters of the user's locale.
-    std::setlocale(LC_CTYPE, "");
     batchrun b(info, c);
     return b.run();
 }

@@ -144,29 +144,115 @@ bool known(const fileidentity& i) { return i.device != 0 || i.inode != 0; }
 
 }  // namespace
 
-void namedfiles::add(const namedfile& f) {
-    files.push_back(f);
-    byplace.emplace(f.place, files.size() - 1);
-    if (known(f.identity)) byidentity.emplace(f.identity, files.size() - 1);
+bool namedfiles::splitplace(const std::string& place, std::uint32_t& folder,
+                            std::string_view& name) const {
+    std::size_t slash = place.rfind('/');
+    std::string_view whole(place);
+    name = slash == std::string::npos ? whole : whole.substr(slash + 1);
+    if (slash == std::string::npos) {
+        folder = UINT32_MAX;
+        return true;
+    }
+    auto f = folderindex.find(place.substr(0, slash + 1));
+    if (f == folderindex.end()) return false;
+    folder = f->second;
+    return true;
+}
+
+std::size_t namedfiles::placehash(std::uint32_t folder, std::string_view name) {
+    return std::hash<std::string_view>()(name) * 31 + folder;
+}
+
+std::size_t namedfiles::identityhash(const fileidentity& i) {
+    return std::hash<std::uint64_t>()(i.inode * 1000003u ^ i.device);
+}
+
+void namedfiles::insert(std::vector<std::uint32_t>& slots, std::size_t hash, std::uint32_t at) {
+    std::size_t mask = slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots[i] != 0) i = (i + 1) & mask;
+    slots[i] = at + 1;
+}
+
+bool namedfiles::hasplace(const entry& e) { return e.namelength != 0 || e.folder != UINT32_MAX; }
+
+void namedfiles::grow(std::vector<std::uint32_t>& slots, bool place) {
+    // Made anew from the entries, so that a slot left by an identity given anew goes.
+    std::vector<std::uint32_t>(std::max<std::size_t>(16, slots.size() * 2), 0).swap(slots);
+    std::size_t& filled = place ? placed : identified;
+    filled = 0;
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        const entry& e = entries[at];
+        if (place ? !hasplace(e) : !known(e.identity)) continue;
+        insert(slots, place ? placehash(e.folder, nameof(e)) : identityhash(e.identity),
+               static_cast<std::uint32_t>(at));
+        ++filled;
+    }
+}
+
+void namedfiles::reserve(std::size_t files) { entries.reserve(files); }
+
+void namedfiles::index(std::vector<std::uint32_t>& slots, std::size_t& filled, std::size_t hash,
+                       std::uint32_t at) {
+    if (2 * (filled + 1) <= slots.size()) {
+        insert(slots, hash, at);
+        ++filled;
+    } else {
+        grow(slots, &slots == &byplace);  // the entry at is one of those it takes
+    }
+}
+
+void namedfiles::add(const namedfile& f, const std::string& owner) {
+    entry e{UINT32_MAX, static_cast<std::uint32_t>(names.size()), 0, &owner, f.identity};
+    if (!f.place.empty()) {
+        std::size_t slash = f.place.rfind('/');
+        if (slash != std::string::npos) {
+            auto next = static_cast<std::uint32_t>(folderindex.size());
+            e.folder = folderindex.try_emplace(f.place.substr(0, slash + 1), next).first->second;
+        }
+        std::string_view name = slash == std::string::npos ? std::string_view(f.place)
+                                                            : std::string_view(f.place).substr(slash + 1);
+        e.namelength = static_cast<std::uint32_t>(name.size());
+        names.append(name);
+    }
+    auto at = static_cast<std::uint32_t>(entries.size());
+    entries.push_back(e);
+    if (!f.place.empty()) index(byplace, placed, placehash(e.folder, nameof(e)), at);
+    if (known(f.identity)) index(byidentity, identified, identityhash(e.identity), at);
 }
 
 const std::string* namedfiles::find(const namedfile& f, std::size_t skip) const {
-    std::size_t first = SIZE_MAX;
-    auto [p, pend] = byplace.equal_range(f.place);
-    for (; p != pend; ++p)
-        if (p->second != skip) first = std::min(first, p->second);
-    if (known(f.identity)) {
-        auto [i, iend] = byidentity.equal_range(f.identity);
-        for (; i != iend; ++i)
-            if (i->second != skip) first = std::min(first, i->second);
+    const entry* first = nullptr;
+    auto consider = [&](const entry& e) {
+        auto number = static_cast<std::size_t>(&e - entries.data());
+        if (number != skip && (first == nullptr || &e < first)) first = &e;
+    };
+    std::uint32_t folder = 0;
+    std::string_view name;
+    if (!f.place.empty() && !byplace.empty() && splitplace(f.place, folder, name)) {
+        std::size_t mask = byplace.size() - 1;
+        for (std::size_t i = placehash(folder, name) & mask; byplace[i] != 0; i = (i + 1) & mask) {
+            const entry& e = entries[byplace[i] - 1];
+            if (e.folder == folder && nameof(e) == name) consider(e);
+        }
     }
-    return first == SIZE_MAX ? nullptr : &files[first].given;
+    if (known(f.identity) && !byidentity.empty()) {
+        std::size_t mask = byidentity.size() - 1;
+        for (std::size_t i = identityhash(f.identity) & mask; byidentity[i] != 0; i = (i + 1) & mask) {
+            const entry& e = entries[byidentity[i] - 1];
+            if (e.identity == f.identity) consider(e);
+        }
+    }
+    return first == nullptr ? nullptr : first->owner;
 }
 
 void namedfiles::identify(std::size_t number, const fileidentity& identity) {
-    if (number >= files.size() || !known(identity)) return;
-    files[number].identity = identity;
-    byidentity.emplace(identity, number);
+    if (number >= entries.size() || !known(identity)) return;
+    entry& e = entries[number];
+    if (e.identity == identity) return;
+    // A slot of the identity it had before still leads here, and is passed over there.
+    e.identity = identity;
+    index(byidentity, identified, identityhash(identity), static_cast<std::uint32_t>(number));
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -85,27 +86,49 @@ struct namedfile {
 namedfile namefile(const std::string& given, const std::string& path, bool follow,
                    folderplace& last);
 
-// Files of one call, each found again by its place or its identity in constant time.
+// Files of one call, each found again by its place or its identity in constant time. A call
+// may name ten thousand documents: each file costs a few dozen bytes, its folder's path is
+// kept once for all the files in it, and the name a line tells it by is the caller's.
 class namedfiles {
 public:
-    // Adds f as the next number (0 for the first).
-    void add(const namedfile& f);
+    // Room for as many files, so that the set is made at once.
+    void reserve(std::size_t files);
+    // Adds f as the next number (0 for the first), told as owner, which must outlive the set.
+    void add(const namedfile& f, const std::string& owner);
     // The file added first that f is, the same path or the same file under another name,
-    // leaving out the one added as number skip: its given name, or nullptr when none is.
+    // leaving out the one added as number skip: its owner, or nullptr when none is.
     const std::string* find(const namedfile& f, std::size_t skip = SIZE_MAX) const;
-    // The identity the file added as number has now that it is there.
+    // The identity the file added as number has now that it is there, in place of the one it
+    // had before.
     void identify(std::size_t number, const fileidentity& identity);
-    std::size_t size() const { return files.size(); }
+    std::size_t size() const { return entries.size(); }
 
 private:
-    struct identityhash {
-        std::size_t operator()(const fileidentity& i) const {
-            return std::hash<std::uint64_t>()(i.inode * 1000003u ^ i.device);
-        }
+    struct entry {
+        std::uint32_t folder;      // in folderindex, or none
+        std::uint32_t nameat;      // its own name in names
+        std::uint32_t namelength;
+        const std::string* owner;
+        fileidentity identity;
     };
-    std::vector<namedfile> files;
-    std::unordered_multimap<std::string, std::size_t> byplace;
-    std::unordered_multimap<fileidentity, std::size_t, identityhash> byidentity;
+    // The place f stands for, split into its folder's number (or none) and its own name.
+    bool splitplace(const std::string& place, std::uint32_t& folder, std::string_view& name) const;
+    std::string_view nameof(const entry& e) const { return {names.data() + e.nameat, e.namelength}; }
+    static bool hasplace(const entry& e);
+    static std::size_t placehash(std::uint32_t folder, std::string_view name);
+    static std::size_t identityhash(const fileidentity& i);
+    void insert(std::vector<std::uint32_t>& slots, std::size_t hash, std::uint32_t at);
+    void grow(std::vector<std::uint32_t>& slots, bool byplace);
+    // Enters the entry at under hash, growing slots when they would be more than half full.
+    void index(std::vector<std::uint32_t>& slots, std::size_t& filled, std::size_t hash, std::uint32_t at);
+
+    std::vector<entry> entries;
+    std::string names;                // the own names, one after another
+    // Each folder's place, ending in '/', and its number.
+    std::unordered_map<std::string, std::uint32_t> folderindex;
+    // Open addressing: each slot an entry's index + 1, or 0 when free; at most half full.
+    std::vector<std::uint32_t> byplace, byidentity;
+    std::size_t placed = 0, identified = 0;
 };
 
 // Where a copy goes.

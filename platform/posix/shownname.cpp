@@ -1,10 +1,30 @@
 #include "platform/posix/shownname.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
 
 namespace {
+
+// Printable ASCII reads the same in every locale a terminal uses.
+bool printableascii(const std::string& name) {
+    for (char c : name) {
+        auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b > 0x7e) return false;
+    }
+    return true;
+}
+
+// The user's locale is taken only for the first name that needs it: loading it costs more
+// memory than the rest of a run of plain names.
+void takeuserlocale() {
+    static const bool taken = [] {
+        std::setlocale(LC_CTYPE, "");
+        return true;
+    }();
+    (void)taken;
+}
 
 // The length of the character at name[at] (at least 1), or 0 when the bytes there are no
 // printable character of the locale.
@@ -33,6 +53,8 @@ const char* escapename(unsigned char b) {
 
 std::string shownname(const std::string& name) {
     bool plain = name.rfind('\'', 0) != 0 && name.rfind("$'", 0) != 0;
+    if (plain && printableascii(name)) return name;
+    takeuserlocale();
     for (std::size_t i = 0; i < name.size() && plain;) {
         std::size_t n = printable(name, i);
         if (n == 0) plain = false;
