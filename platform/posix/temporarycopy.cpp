@@ -96,10 +96,11 @@ void removetemporaryonsignals() {
 
 int createtemporary(const std::string& folder, mode_t mode, std::string& path) {
     static unsigned serial = 0;
+    static const auto pid = static_cast<unsigned>(::getpid());  // the program never forks
     signalsheld held;
     for (int tries = 0; tries < 100; ++tries) {
         char name[40];
-        std::snprintf(name, sizeof name, ".copy-%x-%x", static_cast<unsigned>(::getpid()), serial++);
+        std::snprintf(name, sizeof name, ".copy-%x-%x", pid, serial++);
         path = folder + name;
         if (path.size() >= sizeof temporarypath) {
             errno = ENAMETOOLONG;
