@@ -35,6 +35,20 @@ enum code : unsigned char {
     f12 = 134,
 };
 
+// The scan code of Alt with a letter (either case) or a digit, 0 for any other character.
+inline unsigned char withalt(char32_t c) {
+    static const char* const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    static const unsigned char firsts[] = {altq, alta, altz};
+    if (c >= 'a' && c <= 'z') c -= 32;
+    if (c >= 'A' && c <= 'Z')
+        for (int r = 0; r < 3; ++r)
+            for (int i = 0; rows[r][i] != 0; ++i)
+                if (static_cast<char32_t>(rows[r][i]) == c) return static_cast<unsigned char>(firsts[r] + i);
+    if (c >= '1' && c <= '9') return static_cast<unsigned char>(alt1 + (c - '1'));
+    if (c == '0') return alt0;
+    return 0;
+}
+
 }  // namespace scan
 
 namespace ctl {

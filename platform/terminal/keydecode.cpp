@@ -11,26 +11,6 @@ pckey character(std::uint8_t ch) { return pckey{ch, 0, false}; }
 pckey special(scan::code code) { return pckey{ctl::special, code, false}; }
 pckey ctrlbreakkey() { return pckey{0, 0, true}; }
 
-// The PC scan codes of the letters, by the rows of the keyboard: Alt with a letter gives
-// code 0 and the scan code of the letter's key.
-std::uint8_t letterscan(char upper) {
-    static const char* const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-    static const std::uint8_t firsts[] = {scan::altq, scan::alta, scan::altz};
-    for (int r = 0; r < 3; ++r)
-        for (int i = 0; rows[r][i] != 0; ++i)
-            if (rows[r][i] == upper) return static_cast<std::uint8_t>(firsts[r] + i);
-    return 0;
-}
-
-// Alt with a letter or a digit, or scan 0 when the character is neither.
-std::uint8_t altscan(std::uint32_t v) {
-    if (v >= 'a' && v <= 'z') v -= 32;
-    if (v >= 'A' && v <= 'Z') return letterscan(static_cast<char>(v));
-    if (v >= '1' && v <= '9') return static_cast<std::uint8_t>(scan::alt1 + (v - '1'));
-    if (v == '0') return scan::alt0;
-    return 0;
-}
-
 // The editing keys as terminals send them whatever their terminfo entry says: CSI n ~
 // (1 and 7 Home, 4 and 8 End, as the VT220, rxvt and the Linux console number them),
 // CSI and SS3 with a final letter (H Home, F End, A to D the arrows); a second parameter
@@ -131,7 +111,7 @@ void keydecoder::feed(const terminalinput& in, std::int64_t now, std::vector<pck
                 startsequence(state::ss3, now);
                 return;
             }
-            if (std::uint8_t code = altscan(in.value); code != 0) {
+            if (std::uint8_t code = scan::withalt(in.value); code != 0) {
                 out.push_back(special(static_cast<scan::code>(code)));
                 return;
             }
@@ -158,7 +138,7 @@ void keydecoder::feed(const terminalinput& in, std::int64_t now, std::vector<pck
             editkeyout(letterkey(in.value), 1, out);
             return;
         }
-        out.push_back(special(static_cast<scan::code>(altscan('O'))));
+        out.push_back(special(static_cast<scan::code>(scan::withalt('O'))));
         break;
     }
     if (byte && in.value == ctl::escape) {
@@ -204,7 +184,7 @@ void keydecoder::expire(std::int64_t now, std::vector<pckey>& out) {
     if (pending == state::plain || now - last < delay) return;
     if (pending == state::escape) out.push_back(character(ctl::escape));
     if (pending == state::ss3)  // Esc O alone is Alt-O
-        out.push_back(special(static_cast<scan::code>(altscan('O'))));
+        out.push_back(special(static_cast<scan::code>(scan::withalt('O'))));
     pending = state::plain;
 }
 

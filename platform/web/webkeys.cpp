@@ -8,17 +8,6 @@ namespace {
 pckey character(std::uint8_t ch) { return pckey{ch, 0, false}; }
 pckey special(std::uint8_t code) { return pckey{0, code, false}; }
 
-// The PC scan codes of the letters, by the rows of the keyboard: Alt with a letter gives
-// code 0 and the scan code of the letter's key.
-std::uint8_t letterscan(char upper) {
-    static const char* const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-    static const std::uint8_t firsts[] = {scan::altq, scan::alta, scan::altz};
-    for (int r = 0; r < 3; ++r)
-        for (int i = 0; rows[r][i] != 0; ++i)
-            if (rows[r][i] == upper) return static_cast<std::uint8_t>(firsts[r] + i);
-    return 0;
-}
-
 struct named {
     std::string_view name;
     std::uint8_t plain;  // the scan code alone
@@ -86,20 +75,9 @@ bool controlkey(char32_t c, pckey& key) {
 }
 
 bool altkey(char32_t c, pckey& key) {
-    if (c >= 'a' && c <= 'z') c -= 32;
-    if (c >= 'A' && c <= 'Z') {
-        key = special(letterscan(static_cast<char>(c)));
-        return true;
-    }
-    if (c >= '1' && c <= '9') {
-        key = special(static_cast<std::uint8_t>(scan::alt1 + (c - '1')));
-        return true;
-    }
-    if (c == '0') {
-        key = special(scan::alt0);
-        return true;
-    }
-    return false;
+    std::uint8_t code = scan::withalt(c);
+    if (code != 0) key = special(code);
+    return code != 0;
 }
 
 // The one character a key's name stands for, or 0 when it names more (a special key).
