@@ -2,40 +2,18 @@
 // definitions, over every length and alignment that the vector loops and their tails meet.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "copy/charsearch.h"
+#include "tests/support/plainsearch.h"
 
 // A kernel shows by its name in the test list.
 void PrintTo(const searchkernel& k, std::ostream* os) { *os << k.name; }
 
 namespace {
-
-const char* plainlineend(const char* p, const char* end) {
-    for (; p < end; ++p)
-        if (static_cast<unsigned char>(*p) == 10 || static_cast<unsigned char>(*p) == 138) return p;
-    return nullptr;
-}
-
-lineturn plainturn(const char* p, const char* end, const char* stop, std::ptrdiff_t lookahead) {
-    const char* linestart = p;
-    for (const char* at = plainlineend(p, end); at != nullptr; at = plainlineend(at + 1, end)) {
-        const char* next = at + 1;
-        if (end - next < lookahead || at >= stop || std::string(next, 5) == "     ") return {at, linestart};
-        linestart = next;
-    }
-    return {nullptr, linestart};
-}
-
-bool plainend(const char* p, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-        if (p[i] == 0 || p[i] == 26) return true;
-    return false;
-}
 
 // Every kernel this processor runs, and the searches the scanner calls.
 std::vector<searchkernel> kernelsandchosen() {

@@ -3,34 +3,11 @@
 // the rest is searched from each of the first 33 places on, so that every vector width
 // meets the text at every alignment and its last characters at every length.
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "copy/charsearch.h"
+#include "tests/support/plainsearch.h"
 #include "tests/fuzz/checks.h"
-
-namespace {
-
-bool islineend(unsigned char c) { return c == 10 || c == 138; }
-
-lineturn plainturn(const char* p, const char* end, const char* stop, std::ptrdiff_t lookahead) {
-    const char* linestart = p;
-    for (const char* at = p; at < end; ++at) {
-        if (!islineend(static_cast<unsigned char>(*at))) continue;
-        const char* next = at + 1;
-        if (end - next < lookahead || at >= stop || std::memcmp(next, "     ", 5) == 0) return {at, linestart};
-        linestart = next;
-    }
-    return {nullptr, linestart};
-}
-
-bool plainend(const char* p, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-        if (p[i] == 0 || p[i] == 26) return true;
-    return false;
-}
-
-}  // namespace
 
 std::string checksearch(std::string_view input) {
     if (input.size() < 2) return "";
