@@ -17,6 +17,7 @@
 #include "records/splitname.h"
 #include "stripno/description.h"
 #include "tests/support/expectedscreens.h"
+#include "tests/support/documents.h"
 #include "tests/support/transform.h"
 #include "tests/support/simpc.h"
 
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 
 constexpr std::int64_t second = 1000000000;
 
-const std::string letter = "Dear all\r\n     1.  The first.\r\n     The second.\r\n\x1a";
+const std::string& letter = shortletter();
 
 // Keys that a question refuses one after another, as a paste or a held key sends them: the
 // program is at its next question within half a second of the keys, and sounds no more

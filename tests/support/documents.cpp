@@ -105,3 +105,8 @@ documentshape benchmarkshape(long bytes) {
     shape.zerosafterend = 0;
     return shape;
 }
+
+const std::string& shortletter() {
+    static const std::string letter = "Dear all\r\n     1.  The first.\r\n     The second.\r\n\x1a";
+    return letter;
+}

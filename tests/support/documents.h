@@ -17,5 +17,8 @@ struct documentshape {
 // nothing after the end-of-text mark.
 documentshape benchmarkshape(long bytes);
 
+// A short letter: a line of its own, then two paragraphs, the first numbered already.
+const std::string& shortletter();
+
 // The same seed and shape give the same document on every machine.
 std::string wordstardocument(std::uint32_t seed, const documentshape& shape = {});

@@ -30,3 +30,8 @@ transformresult transform(const description& p, const std::string& document, int
     r.row10 = rowtext(s.con.image, 10);
     return r;
 }
+
+std::string freshcopy(const description& p, const std::string& document) {
+    transformresult t = transform(p, document);
+    return t.copy + t.tail;
+}

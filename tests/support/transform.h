@@ -21,5 +21,9 @@ struct transformresult {
     std::string row10;           // the progress line as the screen shows it
 };
 
+// The copy file that a whole run of the program leaves for document: the records and the
+// rest of their last block.
+std::string freshcopy(const description& p, const std::string& document);
+
 // Runs the program's rule over document; parno starts numbering at start.
 transformresult transform(const description& p, const std::string& document, int16 start = 1);

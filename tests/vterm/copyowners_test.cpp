@@ -39,11 +39,6 @@ const std::string& longdocument() {
     return d;
 }
 
-std::string freshcopy(const std::string& document) {
-    transformresult t = transform(numberingprogram(), document);
-    return t.copy + t.tail;
-}
-
 // parno from the title screen to the middle of LONG.DOC.
 bool numbering(vtermsession& s) {
     if (!s.waitfortext("press any other key to continue")) return false;
@@ -104,7 +99,7 @@ TEST(CopyOwners, ShellCopyLeavesTheInteractiveRunsCopy) {
         s.type("x");
         ASSERT_TRUE(s.waitforexit()) << s.screentext();
         EXPECT_EQ(s.exitcode(), 0);
-        EXPECT_EQ(readfile(s.directory() + "/LONG.PNX"), freshcopy(longdocument()));
+        EXPECT_EQ(readfile(s.directory() + "/LONG.PNX"), freshcopy(numberingprogram(), longdocument()));
         for (const auto& e : fs::directory_iterator(s.directory()))
             EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary is left";
         return;
@@ -155,5 +150,5 @@ TEST(CopyOwners, SignalsIgnoredAtTheStartStayIgnored) {
     s.type("x");
     ASSERT_TRUE(s.waitforexit()) << s.screentext();
     EXPECT_EQ(s.exitcode(), 0);
-    EXPECT_EQ(readfile(s.directory() + "/LETTER.PNX"), freshcopy(letter));
+    EXPECT_EQ(readfile(s.directory() + "/LETTER.PNX"), freshcopy(numberingprogram(), letter));
 }

@@ -30,13 +30,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string letter = "Dear all\r\n     1.  The first.\r\n     The second.\r\n\x1a";
+const std::string& letter = shortletter();
 
-// The copy parno makes of the letter, as the file holds it.
-std::string numberedletter() {
-    transformresult t = transform(numberingprogram(), letter);
-    return t.copy + t.tail;
-}
+// The copy parno makes of the letter, as a fresh file holds it.
+std::string numberedletter() { return freshcopy(numberingprogram(), letter); }
 
 // No core files from the crash signals sent below.
 struct nocores : ::testing::Environment {

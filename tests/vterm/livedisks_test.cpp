@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/hostfile.h"
+#include "tests/support/documents.h"
 #include "tests/support/transform.h"
 #include "tests/vterm/vtermsession.h"
 
@@ -21,13 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string letter = "Dear all\r\n     1.  The first.\r\n     The second.\r\n\x1a";
+const std::string& letter = shortletter();
 
 // The copy parno makes of the letter, as a fresh file holds it.
-std::string numberedletter() {
-    transformresult t = transform(numberingprogram(), letter);
-    return t.copy + t.tail;
-}
+std::string numberedletter() { return freshcopy(numberingprogram(), letter); }
 
 // A folder of the test's own, with whatever is mounted on it unmounted at the end.
 struct diskfolder {
