@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/posix/blockio.h"
 #include "platform/posix/temporarycopy.h"
@@ -144,16 +145,25 @@ bool known(const fileidentity& i) { return i.device != 0 || i.inode != 0; }
 
 }  // namespace
 
-bool namedfiles::splitplace(const std::string& place, std::uint32_t& folder,
-                            std::string_view& name) const {
+namespace {
+
+// A place's folder, up to and with its last '/' (empty when it has none), and its own name.
+std::pair<std::string_view, std::string_view> folderandname(const std::string& place) {
     std::size_t slash = place.rfind('/');
     std::string_view whole(place);
-    name = slash == std::string::npos ? whole : whole.substr(slash + 1);
-    if (slash == std::string::npos) {
-        folder = UINT32_MAX;
-        return true;
-    }
-    auto f = folderindex.find(place.substr(0, slash + 1));
+    if (slash == std::string::npos) return {{}, whole};
+    return {whole.substr(0, slash + 1), whole.substr(slash + 1)};
+}
+
+}  // namespace
+
+bool namedfiles::splitplace(const std::string& place, std::uint32_t& folder,
+                            std::string_view& name) const {
+    auto [path, own] = folderandname(place);
+    name = own;
+    folder = UINT32_MAX;
+    if (path.empty()) return true;
+    auto f = folderindex.find(std::string(path));
     if (f == folderindex.end()) return false;
     folder = f->second;
     return true;
@@ -205,13 +215,11 @@ void namedfiles::index(std::vector<std::uint32_t>& slots, std::size_t& filled, s
 void namedfiles::add(const namedfile& f, const std::string& owner) {
     entry e{UINT32_MAX, static_cast<std::uint32_t>(names.size()), 0, &owner, f.identity};
     if (!f.place.empty()) {
-        std::size_t slash = f.place.rfind('/');
-        if (slash != std::string::npos) {
+        auto [path, name] = folderandname(f.place);
+        if (!path.empty()) {
             auto next = static_cast<std::uint32_t>(folderindex.size());
-            e.folder = folderindex.try_emplace(f.place.substr(0, slash + 1), next).first->second;
+            e.folder = folderindex.try_emplace(std::string(path), next).first->second;
         }
-        std::string_view name = slash == std::string::npos ? std::string_view(f.place)
-                                                            : std::string_view(f.place).substr(slash + 1);
         e.namelength = static_cast<std::uint32_t>(name.size());
         names.append(name);
     }
