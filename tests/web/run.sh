@@ -23,4 +23,4 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$build"
-PAGE="$build/page" CHROMIUM="$chromium" node --test --test-reporter=spec tests/web/page.test.mjs
+PAGE="$build/page" CHROMIUM="$chromium" node --test --test-reporter=tap tests/web/page.test.mjs

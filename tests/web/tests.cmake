@@ -28,5 +28,5 @@ endif()
 # The page's drives alone, in node.
 find_program(PARNO_NODE node)
 if(PARNO_NODE AND NOT PARNO_SANITIZE)
-  add_test(NAME webdisks COMMAND ${PARNO_NODE} --test --test-reporter=spec ${CMAKE_CURRENT_LIST_DIR}/disks.test.mjs)
+  add_test(NAME webdisks COMMAND ${PARNO_NODE} --test --test-reporter=tap ${CMAKE_CURRENT_LIST_DIR}/disks.test.mjs)
 endif()
