@@ -340,7 +340,10 @@ void showcursor(console& c, bool shown, cursorshape shape) {
 }
 
 void refreshscreen(console& c, bool now) {
-    c.screen.present(c.image, now);
+    if (now)
+        c.screen.present(c.image, true);
+    else
+        c.screen.offer(c.image);
     // A long document never polls the keyboard: a request to stop is seen here instead.
     if (!now && c.keys.stoprequested()) throw stoprequest{};
 }
@@ -402,12 +405,14 @@ void writeunlessshown(console& c, std::string_view t) {
     placecursor(c, c.image.row, c.image.column + static_cast<int>(t.size()));
 }
 
-void rewrite(console& c, std::string_view t, std::size_t from, bool withlineend) {
-    cell* at = &cellat(c, c.image.row, c.image.column);
-    for (std::size_t i = from; i < t.size(); ++i) at[i].ch = static_cast<std::uint8_t>(t[i]);
-    if (from < t.size()) ++c.changes;
+bool countup(console& c, int row, int column, int count) {
+    cell* first = &cellat(c, row, column);
+    cell* d = first + count - 1;
+    while (d >= first && d->ch == '9') --d;
+    if (d < first) return false;
+    ++d->ch;
+    for (cell* z = d + 1; z < first + count; ++z) z->ch = '0';
+    ++c.changes;
     c.emptypolls = 0;  // as any output
-    c.image.column += static_cast<int>(t.size());
-    if (withlineend) lineend(c);
-    refreshscreen(c, false);
+    return true;
 }

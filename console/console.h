@@ -4,7 +4,7 @@
 // What leaves its calls: failure{err::illegalcall} from the calls that say so (an argument
 // out of range), and stoprequest from every call that hands the screen to the display or
 // reads a key: clearscreen, every write (writetext, writenumber, writeraw, tabto,
-// writeunlessshown, rewrite, lineend), playtone and the sounds made of it while an earlier tone
+// writeunlessshown, lineend), playtone and the sounds made of it while an earlier tone
 // sounds, refreshscreen without now, readkey, discardkeys and waitkey. Nothing else.
 #pragma once
 
@@ -109,12 +109,12 @@ void discardkeys(console& c);
 // Reads keys until one comes, and returns it.
 text waitkey(console& c);
 
-// Writes t where the cells from the cursor on show t already in the attribute written now
-// but for its characters from position from on: only those are written, and the cursor
-// goes where writetext would take it. t holds no character below 32 and ends before the
-// last column; the caller knows what the cells show (see changes). Output, as the writes
-// are.
-void rewrite(console& c, std::string_view t, std::size_t from, bool lineend);
+// Counts up by one the number whose digits, and nothing else, the count cells from row,
+// column on show: the nines at its end turn to zeros and the digit before them goes up, in
+// the attributes the cells have. False, with nothing changed, when every digit is a nine (the
+// number grows a digit). The cursor stays. Fails with nothing; output as the writes are, as
+// far as the polling of keys goes, but it hands nothing to the display.
+bool countup(console& c, int row, int column, int count);
 
 // Writes t, which holds no character that acts and ends before the last column; where the
 // screen shows it already from the cursor on, only moves the cursor past it, as the writing

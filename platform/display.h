@@ -16,9 +16,27 @@ public:
     // progress line costs little. Never fails.
     virtual void present(const screenimage& image, bool now) = 0;
 
+    // As present(image, false). A display that has just decided to skip pictures of this
+    // image for a while has the next ones only counted here, without a call of its own.
+    void offer(const screenimage& image) {
+        if (passby > 0 && &image == passing) {
+            --passby;
+            ++passed;
+            return;
+        }
+        present(image, false);
+    }
+
     // Gives the display back as it was before the program (leaves full-screen mode). With
     // keeppicture (the end after "*Break", which leaves the display mode alone) the last
     // picture stays visible on the display as it is afterwards. The screen model is not
     // changed. Called once, at the end of the program. Never fails.
     virtual void restore(bool keeppicture) = 0;
+
+protected:
+    // Set by the display: so many pictures of the image at passing that offer counts in
+    // passed and hands on no further.
+    int passby = 0;
+    const screenimage* passing = nullptr;
+    int passed = 0;
 };

@@ -1,20 +1,38 @@
 #include "screens/progress.h"
 
 void consoleprogress::show(std::string_view label, int number) {
-    std::string_view digits = shown.of(number);
-    if (con.changes == leftat && digitslength == digits.size() && label.data() == labelfrom &&
-        label.size() == labellength) {
-        // The screen shows the number before, as long as this one: the digits that changed.
-        movecursor(con, 10, 29 + static_cast<int>(label.size()));
-        rewrite(con, digits, shown.changedfrom(), thenlineend);
-    } else {
-        placecursor(con, 10, 29);
-        // From the second paragraph on the label stands there already: the cursor passes it.
-        writeunlessshown(con, label);
-        writetext(con, digits, thenlineend);
+    if (con.changes == leftat && last > 0 && number == last + 1 && label.data() == labelfrom &&
+        label.size() == labellength && countup(con, digitsrow, digitscolumn, digits)) {
+        // The cursor goes where the line end after the number takes it.
+        movecursor(con, digitsrow + 1, 1);
+        last = number;
+        leftat = con.changes;
+        refreshscreen(con, false);
+        return;
+    }
+    writewhole(label, number);
+}
+
+void consoleprogress::writewhole(std::string_view label, int number) {
+    last = 0;
+    placecursor(con, 10, 29);
+    // From the second paragraph on the label stands there already: the cursor passes it.
+    writeunlessshown(con, label);
+    std::string_view chars = shown.of(number);
+    int row = cursorrow(con);
+    int column = cursorcolumn(con);
+    writetext(con, chars, thenlineend);
+    // The number's text is a blank, its digits and a blank. Written in one row that the
+    // line end did not scroll, its digits are counted up in place next time.
+    bool plain = number > 0 && chars.size() >= 3 && cursorrow(con) == row + 1 && cursorcolumn(con) == 1 &&
+                 column + static_cast<int>(chars.size()) <= screencolumns;
+    if (plain) {
         labelfrom = label.data();
         labellength = label.size();
-        digitslength = digits.size();
+        last = number;
+        digitsrow = row;
+        digitscolumn = column + 1;
+        digits = static_cast<int>(chars.size()) - 2;
     }
     leftat = con.changes;
 }

@@ -16,15 +16,20 @@ public:
     void show(std::string_view label, int number) override;
 
 private:
+    void writewhole(std::string_view label, int number);
+
     console& con;
-    // The number mostly follows the one shown before: counted up rather than made anew.
     numbercounter shown{" "};
-    // The line as it was left, while nothing else has changed the screen since: the label
-    // written from labelfrom and the number the counter gave before, digitslength long
-    // (0: no line left). The next number as long as that one writes only the digits that
-    // the counter changed.
+    // The line as it was left, while nothing else has changed the screen since (the
+    // console's changes stood at leftat): the label written from labelfrom, labellength
+    // long, and the number last, whose digits stand in the cells from digitsrow,
+    // digitscolumn on, digits of them (last 0: no line left). The next number as long as
+    // that one is counted up in those cells.
     const char* labelfrom = nullptr;
     std::size_t labellength = 0;
-    std::size_t digitslength = 0;
-    std::uint32_t leftat = 0;  // the console's changes when it was left
+    int last = 0;
+    int digitsrow = 0;
+    int digitscolumn = 0;
+    int digits = 0;
+    std::uint32_t leftat = 0;
 };

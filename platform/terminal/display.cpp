@@ -174,7 +174,7 @@ bool terminaldisplay::start() {
 
 void terminaldisplay::present(const screenimage& image, bool now) {
     if (!started) return;
-    if (!now && !drawingdue()) {
+    if (!now && !drawingdue(image)) {
         // A picture skipped is only noted, not copied: a long document hands over a
         // changed progress line thousands of times between two drawings.
         latest = &image;
@@ -212,14 +212,19 @@ void terminaldisplay::drawnotice() {
     full = true;  // the picture is drawn whole once there is room again
 }
 
-bool terminaldisplay::drawingdue() {
-    ++skipped;
-    if (clockrest > 0) {
-        --clockrest;
+bool terminaldisplay::drawingdue(const screenimage& image) {
+    skipped += passed + 1;
+    passed = 0;
+    if (passby > 0) {  // a picture of another image
+        --passby;
         return false;
     }
     std::int64_t now = drawclock();
-    if (now == lastclock) clockrest = uncountedpictures;
+    if (now == lastclock) {
+        // The pictures until the clock is asked again go by offer alone.
+        passby = uncountedpictures;
+        passing = &image;
+    }
     lastclock = now;
     std::int64_t since = now - lastdraw;
     return since >= drawinterval && (skipped >= picturesperdrawing || since >= longestwait);
@@ -229,6 +234,9 @@ void terminaldisplay::draw() {
     lastdraw = drawclock();
     pending = false;
     skipped = 0;
+    passed = 0;
+    // The pictures after a drawing are each noted as pending again: none goes by offer alone.
+    passby = 0;
     if (!largeenough()) {
         drawnotice();
         return;

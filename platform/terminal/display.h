@@ -41,7 +41,7 @@ public:
 private:
     void draw();
     void drawnotice();
-    bool drawingdue();  // for a picture handed over without now
+    bool drawingdue(const screenimage& image);  // for a picture handed over without now
 
     struct glyphs;
     std::unique_ptr<glyphs> cache;  // the curses cells of the codes, made as they are drawn
@@ -62,7 +62,6 @@ private:
     int top = 0;   // where the screen stands in a larger terminal
     int left = 0;
     std::int64_t lastdraw = 0;
-    int skipped = 0;  // pictures handed over since the last drawing
+    int skipped = 0;  // pictures handed over since the last drawing, but those in passed
     std::int64_t lastclock = 0;  // the clock when a picture handed over last asked it
-    int clockrest = 0;           // pictures still to be handed over without asking it
 };

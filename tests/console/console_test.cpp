@@ -131,6 +131,39 @@ TEST(Console, ShowsAheadWhatStandsThere) {
     }
 }
 
+// A number counted up in its cells: the nines at its end roll over, the cells around it and
+// their attributes stay, the cursor stays; a number of nines only is left alone.
+TEST(Console, CountsUpANumberInItsCells) {
+    struct {
+        const char* shown;
+        bool counted;
+        const char* after;
+    } cases[] = {
+        {"1", true, "2"},       {"8", true, "9"},       {"9", false, "9"},
+        {"19", true, "20"},     {"1099", true, "1100"}, {"999", false, "999"},
+        {"32767", true, "32768"}, {"09", true, "10"},
+    };
+    for (const auto& k : cases) {
+        machine m;
+        std::string digits = k.shown;
+        placecursor(m.c, 10, 30);
+        writetext(m.c, "[", nolineend);
+        setcolors(m.c, 15, 1);
+        writetext(m.c, digits, nolineend);
+        setcolors(m.c, 7, 0);
+        writetext(m.c, "]", nolineend);
+        placecursor(m.c, 3, 4);
+        std::uint32_t before = m.c.changes;
+        EXPECT_EQ(countup(m.c, 10, 31, static_cast<int>(digits.size())), k.counted) << k.shown;
+        EXPECT_EQ(m.row(10), pad(std::string(29, ' ') + "[" + k.after + "]")) << k.shown;
+        for (std::size_t i = 0; i < digits.size(); ++i)
+            EXPECT_EQ(m.c.image.cells[9][30 + i].attr, 0x1F) << k.shown;
+        EXPECT_EQ(m.c.changes != before, k.counted) << k.shown;
+        EXPECT_EQ(cursorrow(m.c), 3);
+        EXPECT_EQ(cursorcolumn(m.c), 4);
+    }
+}
+
 TEST(Console, NumbersAndCursorLeft) {
     EXPECT_EQ(text(numberchars(-5, {}).view()), "-5");
     EXPECT_EQ(text(numberchars(32767, {}).view()), " 32767");
