@@ -340,12 +340,13 @@ void showcursor(console& c, bool shown, cursorshape shape) {
 }
 
 void refreshscreen(console& c, bool now) {
-    if (now)
+    if (now) {
         c.screen.present(c.image, true);
-    else
-        c.screen.offer(c.image);
+        return;
+    }
+    c.screen.offer(c.image);
     // A long document never polls the keyboard: a request to stop is seen here instead.
-    if (!now && c.keys.stoprequested()) throw stoprequest{};
+    if (c.keys.stoprequested()) throw stoprequest{};
 }
 
 text readkey(console& c) {

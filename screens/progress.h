@@ -16,7 +16,7 @@ public:
     void show(std::string_view label, int number) override;
 
 private:
-    void writewhole(std::string_view label, int number);
+    [[gnu::noinline]] void writewhole(std::string_view label, int number);
 
     console& con;
     numbercounter shown{" "};

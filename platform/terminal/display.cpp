@@ -302,6 +302,9 @@ void terminaldisplay::draw() {
     if (!changed && !cursormoves && !reshape && state == cursorstate) return;
     drawn = wanted;
     full = false;
+    // A hidden cursor stays where the drawing leaves it: curses then spends nothing on taking
+    // the terminal's cursor to a place nobody sees.
+    leaveok(stdscr, state == 0 ? TRUE : FALSE);
     if (state != 0) move(top + wanted.row - 1, left + wanted.column - 1);
     if (state != cursorstate) {
         // A terminal without the asked-for visibility still shows the cursor.
