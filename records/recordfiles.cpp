@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "records/splitname.h"
 
@@ -338,7 +341,23 @@ void recordfiles::setrecord(int number, std::string_view t) {
 // block's length, for which the buffer has room after any record: one store of a fixed
 // length, wherever the record ends.
 inline void recordfiles::zeroafter(file& r, std::size_t at) {
+#if defined(__SSE2__)
+    // Eight stores of sixteen bytes; the compiler's own memset of a block is a string
+    // store, which takes longer than the record it follows.
+    static_assert(blocksize == 128);
+    auto* p = reinterpret_cast<__m128i*>(r.blocks.data() + at);
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(p, zero);
+    _mm_storeu_si128(p + 1, zero);
+    _mm_storeu_si128(p + 2, zero);
+    _mm_storeu_si128(p + 3, zero);
+    _mm_storeu_si128(p + 4, zero);
+    _mm_storeu_si128(p + 5, zero);
+    _mm_storeu_si128(p + 6, zero);
+    _mm_storeu_si128(p + 7, zero);
+#else
     std::memset(r.blocks.data() + at, 0, blocksize);
+#endif
 }
 
 // Writes length bytes from data as record current + 1 (see writenext).
