@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PARNO_WIDE_RECORDS 1
+#endif
 
 #include "records/splitname.h"
 
@@ -18,6 +22,46 @@ void check(int code) {
 }
 
 bool innumbers(int number) { return number >= 1 && number <= maxrecordfile; }
+
+#if PARNO_WIDE_RECORDS
+// Whether the processor has 32-byte vectors, asked once.
+const bool widevectors = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// A record of the document format's length into the blocks at at, then zero bytes up to a
+// block's length after it, in 32-byte moves: a record after record of the copy pays a few
+// instructions for them rather than a call of memcpy and a block of stores.
+[[gnu::target("avx2,tune=haswell")]] void putrecord(std::uint8_t* at, const std::uint8_t* data) {
+    static_assert(doc::recordlength == 255 && doc::blocksize == 128);
+    auto* to = reinterpret_cast<__m256i*>(at);
+    auto* from = reinterpret_cast<const __m256i*>(data);
+    __m256i a = _mm256_loadu_si256(from), b = _mm256_loadu_si256(from + 1);
+    __m256i c = _mm256_loadu_si256(from + 2), d = _mm256_loadu_si256(from + 3);
+    __m256i e = _mm256_loadu_si256(from + 4), f = _mm256_loadu_si256(from + 5);
+    __m256i g = _mm256_loadu_si256(from + 6);
+    __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 223));  // over g
+    _mm256_storeu_si256(to, a), _mm256_storeu_si256(to + 1, b);
+    _mm256_storeu_si256(to + 2, c), _mm256_storeu_si256(to + 3, d);
+    _mm256_storeu_si256(to + 4, e), _mm256_storeu_si256(to + 5, f);
+    _mm256_storeu_si256(to + 6, g);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 223), h);
+    auto* tail = reinterpret_cast<__m256i*>(at + 255);
+    const __m256i zero = _mm256_setzero_si256();
+    _mm256_storeu_si256(tail, zero), _mm256_storeu_si256(tail + 1, zero);
+    _mm256_storeu_si256(tail + 2, zero), _mm256_storeu_si256(tail + 3, zero);
+}
+
+[[gnu::target("avx2,tune=haswell")]] void copyblock(std::uint8_t* at, const std::uint8_t* data) {
+    auto* to = reinterpret_cast<__m256i*>(at);
+    auto* from = reinterpret_cast<const __m256i*>(data);
+    __m256i a = _mm256_loadu_si256(from), b = _mm256_loadu_si256(from + 1);
+    __m256i c = _mm256_loadu_si256(from + 2), d = _mm256_loadu_si256(from + 3);
+    _mm256_storeu_si256(to, a), _mm256_storeu_si256(to + 1, b);
+    _mm256_storeu_si256(to + 2, c), _mm256_storeu_si256(to + 3, d);
+}
+#endif
 
 }  // namespace
 
@@ -377,9 +421,16 @@ void recordfiles::writefrom(file& r, const std::uint8_t* data) {
 // blocks and the rest of it past the end of the file.
 inline void recordfiles::appendnext(file& r, const span& s, const std::uint8_t* data) {
     r.aheadcount = 0;  // what was read ahead may be written over now
-    std::size_t endbyte = s.offset() + static_cast<std::size_t>(r.length);
-    zeroafter(r, endbyte);
-    std::memcpy(r.blocks.data() + s.offset(), data, static_cast<std::size_t>(r.length));
+#if PARNO_WIDE_RECORDS
+    bool wide = widevectors && r.length == doc::recordlength;
+    if (wide) {
+        putrecord(r.blocks.data() + s.offset(), data);
+    } else
+#endif
+    {
+        zeroafter(r, s.offset() + static_cast<std::size_t>(r.length));
+        std::memcpy(r.blocks.data() + s.offset(), data, static_cast<std::size_t>(r.length));
+    }
     int code = disks.writeblocks(r.handle, s.first, s.count(), r.blocks.data());
     if (code != err::none) {
         if (code == err::diskfull) {
@@ -394,7 +445,12 @@ inline void recordfiles::appendnext(file& r, const span& s, const std::uint8_t* 
     }
     r.filelength = (s.last + 1ull) * blocksize;
     r.writtenend = r.filelength;
-    std::memcpy(r.blocks.data(), blockof(r, s, s.last), blocksize);
+#if PARNO_WIDE_RECORDS
+    if (wide)
+        copyblock(r.blocks.data(), blockof(r, s, s.last));
+    else
+#endif
+        std::memcpy(r.blocks.data(), blockof(r, s, s.last), blocksize);
     r.blockat = s.last;
     r.blockahead = -1;
     r.current = static_cast<std::uint16_t>(s.number);
