@@ -344,9 +344,10 @@ void refreshscreen(console& c, bool now) {
         c.screen.present(c.image, true);
         return;
     }
-    c.screen.offer(c.image);
-    // A long document never polls the keyboard: a request to stop is seen here instead.
-    if (c.keys.stoprequested()) throw stoprequest{};
+    // A long document never polls the keyboard: a request to stop is seen here instead,
+    // with every picture that the display looks at. Those it lets pass uncounted come
+    // faster than its clock ticks, and at most so many in a row.
+    if (c.screen.offer(c.image) && c.keys.stoprequested()) throw stoprequest{};
 }
 
 text readkey(console& c) {

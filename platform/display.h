@@ -16,15 +16,17 @@ public:
     // progress line costs little. Never fails.
     virtual void present(const screenimage& image, bool now) = 0;
 
-    // As present(image, false). A display that has just decided to skip pictures of this
-    // image for a while has the next ones only counted here, without a call of its own.
-    void offer(const screenimage& image) {
+    // As present(image, false), and true. A display that has just decided to skip pictures
+    // of this image for a while has the next ones only counted here, without a call of its
+    // own: false for those.
+    bool offer(const screenimage& image) {
         if (passby > 0 && &image == passing) {
             --passby;
             ++passed;
-            return;
+            return false;
         }
         present(image, false);
+        return true;
     }
 
     // Gives the display back as it was before the program (leaves full-screen mode). With
