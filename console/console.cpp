@@ -344,10 +344,7 @@ void refreshscreen(console& c, bool now) {
         c.screen.present(c.image, true);
         return;
     }
-    // A long document never polls the keyboard: a request to stop is seen here instead,
-    // with every picture that the display looks at. Those it lets pass uncounted come
-    // faster than its clock ticks, and at most so many in a row.
-    if (c.screen.offer(c.image) && c.keys.stoprequested()) throw stoprequest{};
+    offerscreen(c);
 }
 
 text readkey(console& c) {
@@ -407,14 +404,3 @@ void writeunlessshown(console& c, std::string_view t) {
     placecursor(c, c.image.row, c.image.column + static_cast<int>(t.size()));
 }
 
-bool countup(console& c, int row, int column, int count) {
-    cell* first = &cellat(c, row, column);
-    cell* d = first + count - 1;
-    while (d >= first && d->ch == '9') --d;
-    if (d < first) return false;
-    ++d->ch;
-    for (cell* z = d + 1; z < first + count; ++z) z->ch = '0';
-    ++c.changes;
-    c.emptypolls = 0;  // as any output
-    return true;
-}

@@ -94,6 +94,14 @@ void showcursor(console& c, bool shown, cursorshape shape = cursorshape::underli
 // Hands the screen model to the display; now forces a drawing (before every wait).
 void refreshscreen(console& c, bool now);
 
+// refreshscreen(c, false), for the many pictures of a long copy. A long document never polls
+// the keyboard: a request to stop is seen here instead, with every picture that the display
+// looks at. Those it lets pass uncounted come faster than its clock ticks, and at most so
+// many in a row.
+inline void offerscreen(console& c) {
+    if (c.screen.offer(c.image) && c.keys.stoprequested()) throw stoprequest{};
+}
+
 // The next key without waiting: empty, one character, or character 0 and the scan code;
 // Ctrl-Break gives code 3 and then 0 and 0. A wait loop that polls in vain lets the
 // keyboard block until a key or the next deadline. Throws stoprequest when asked to stop.
@@ -114,7 +122,21 @@ text waitkey(console& c);
 // the attributes the cells have. False, with nothing changed, when every digit is a nine (the
 // number grows a digit). The cursor stays. Fails with nothing; output as the writes are, as
 // far as the polling of keys goes, but it hands nothing to the display.
-bool countup(console& c, int row, int column, int count);
+inline bool countup(console& c, int row, int column, int count) {
+    cell* first = &c.image.cells[row - 1][column - 1];
+    cell* d = first + count - 1;
+    if (d->ch != '9') {
+        ++d->ch;
+    } else {
+        while (d >= first && d->ch == '9') --d;
+        if (d < first) return false;
+        ++d->ch;
+        for (cell* z = d + 1; z < first + count; ++z) z->ch = '0';
+    }
+    ++c.changes;
+    c.emptypolls = 0;  // as any output
+    return true;
+}
 
 // Writes t, which holds no character that acts and ends before the last column; where the
 // screen shows it already from the cursor on, only moves the cursor past it, as the writing

@@ -1,20 +1,20 @@
 #include "screens/progress.h"
 
 void consoleprogress::show(std::string_view label, int number) {
-    if (con.changes == leftat && last > 0 && number == last + 1 && label.data() == labelfrom &&
+    if (con.changes == leftat && number == last + 1 && label.data() == labelfrom &&
         label.size() == labellength && countup(con, digitsrow, digitscolumn, digits)) {
         // The cursor goes where the line end after the number takes it.
         movecursor(con, digitsrow + 1, 1);
         last = number;
         leftat = con.changes;
-        refreshscreen(con, false);
+        offerscreen(con);
         return;
     }
     writewhole(label, number);
 }
 
 void consoleprogress::writewhole(std::string_view label, int number) {
-    last = 0;
+    last = noline;
     placecursor(con, 10, 29);
     // From the second paragraph on the label stands there already: the cursor passes it.
     writeunlessshown(con, label);

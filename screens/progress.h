@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "console/console.h"
 #include "base/text.h"
@@ -23,11 +24,12 @@ private:
     // The line as it was left, while nothing else has changed the screen since (the
     // console's changes stood at leftat): the label written from labelfrom, labellength
     // long, and the number last, whose digits stand in the cells from digitsrow,
-    // digitscolumn on, digits of them (last 0: no line left). The next number as long as
-    // that one is counted up in those cells.
+    // digitscolumn on, digits of them (last noline: no line left, as no number follows
+    // it). The next number as long as that one is counted up in those cells.
+    static constexpr int noline = std::numeric_limits<int>::min();
     const char* labelfrom = nullptr;
     std::size_t labellength = 0;
-    int last = 0;
+    int last = noline;
     int digitsrow = 0;
     int digitscolumn = 0;
     int digits = 0;
