@@ -117,13 +117,12 @@ void discardkeys(console& c);
 // Reads keys until one comes, and returns it.
 text waitkey(console& c);
 
-// Counts up by one the number whose digits, and nothing else, the count cells from row,
-// column on show: the nines at its end turn to zeros and the digit before them goes up, in
-// the attributes the cells have. False, with nothing changed, when every digit is a nine (the
-// number grows a digit). The cursor stays. Fails with nothing; output as the writes are, as
-// far as the polling of keys goes, but it hands nothing to the display.
-inline bool countup(console& c, int row, int column, int count) {
-    cell* first = &c.image.cells[row - 1][column - 1];
+// Counts up by one the number whose digits, and nothing else, the count cells of the screen
+// model from first on show: the nines at its end turn to zeros and the digit before them
+// goes up, in the attributes the cells have. False, with nothing changed, when every digit
+// is a nine (the number grows a digit). The cursor stays. Fails with nothing; output as the
+// writes are, as far as the polling of keys goes, but it hands nothing to the display.
+inline bool countup(console& c, cell* first, int count) {
     cell* d = first + count - 1;
     if (d->ch != '9') {
         ++d->ch;

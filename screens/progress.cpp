@@ -2,9 +2,9 @@
 
 void consoleprogress::show(std::string_view label, int number) {
     if (con.changes == leftat && number == last + 1 && label.data() == labelfrom &&
-        label.size() == labellength && countup(con, digitsrow, digitscolumn, digits)) {
+        label.size() == labellength && countup(con, digitcells, digits)) {
         // The cursor goes where the line end after the number takes it.
-        movecursor(con, digitsrow + 1, 1);
+        movecursor(con, nextrow, 1);
         last = number;
         leftat = con.changes;
         offerscreen(con);
@@ -30,9 +30,9 @@ void consoleprogress::writewhole(std::string_view label, int number) {
         labelfrom = label.data();
         labellength = label.size();
         last = number;
-        digitsrow = row;
-        digitscolumn = column + 1;
+        digitcells = &con.image.cells[row - 1][column];  // after the blank
         digits = static_cast<int>(chars.size()) - 2;
+        nextrow = row + 1;
     }
     leftat = con.changes;
 }

@@ -23,15 +23,15 @@ private:
     numbercounter shown{" "};
     // The line as it was left, while nothing else has changed the screen since (the
     // console's changes stood at leftat): the label written from labelfrom, labellength
-    // long, and the number last, whose digits stand in the cells from digitsrow,
-    // digitscolumn on, digits of them (last noline: no line left, as no number follows
-    // it). The next number as long as that one is counted up in those cells.
+    // long, and the number last, whose digits stand in the cells from digitcells on,
+    // digits of them, in the row before nextrow (last noline: no line left, as no number
+    // follows it). The next number as long as that one is counted up in those cells.
     static constexpr int noline = std::numeric_limits<int>::min();
     const char* labelfrom = nullptr;
     std::size_t labellength = 0;
     int last = noline;
-    int digitsrow = 0;
-    int digitscolumn = 0;
+    cell* digitcells = nullptr;
     int digits = 0;
+    int nextrow = 0;
     std::uint32_t leftat = 0;
 };

@@ -154,7 +154,7 @@ TEST(Console, CountsUpANumberInItsCells) {
         writetext(m.c, "]", nolineend);
         placecursor(m.c, 3, 4);
         std::uint32_t before = m.c.changes;
-        EXPECT_EQ(countup(m.c, 10, 31, static_cast<int>(digits.size())), k.counted) << k.shown;
+        EXPECT_EQ(countup(m.c, &m.c.image.cells[9][30], static_cast<int>(digits.size())), k.counted) << k.shown;
         EXPECT_EQ(m.row(10), pad(std::string(29, ' ') + "[" + k.after + "]")) << k.shown;
         for (std::size_t i = 0; i < digits.size(); ++i)
             EXPECT_EQ(m.c.image.cells[9][30 + i].attr, 0x1F) << k.shown;
