@@ -151,9 +151,8 @@ bool terminaldisplay::start() {
     set_escdelay(25);
     if (has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS > 64) {
         use_default_colors();
-        for (int f = 0; f < 8; ++f)
-            for (int b = 0; b < 8; ++b) init_pair(pairof(f, b), cursescolour[f], cursescolour[b]);
         colours = true;
+        pairsmade = 0;
     }
     setshape = shapecapability("Ss");
     curs_set(0);
@@ -192,6 +191,17 @@ void terminaldisplay::resized() {
     latest = nullptr;
     full = true;
     draw();
+}
+
+// A colour pair is made when a cell first needs it: most screens use the terminal's own
+// colours alone, and making all 64 at the start cost about as much as drawing a screen.
+void terminaldisplay::pairinuse(short pair) {
+    auto bit = static_cast<std::uint64_t>(1) << (pair - 1);
+    if ((pairsmade & bit) != 0) return;
+    int f = (pair - 1) % 8;
+    int b = (pair - 1) / 8;
+    init_pair(pair, cursescolour[f], cursescolour[b]);
+    pairsmade |= bit;
 }
 
 bool terminaldisplay::toosmall() const { return started && !largeenough(); }
@@ -273,6 +283,7 @@ void terminaldisplay::draw() {
                 const cell& x = now[c];
                 if (g.attrof[x.ch] != x.attr) {
                     look l = lookof(x.attr, colours);
+                    if (l.pair != 0) pairinuse(l.pair);
                     std::uint8_t code = l.invisible ? 32 : x.ch;
                     wchar_t glyph[2] = {static_cast<wchar_t>(cp437unicode(code)), 0};
                     setcchar(&g.wide[x.ch], glyph, l.attrs, l.pair, nullptr);

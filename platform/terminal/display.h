@@ -42,6 +42,7 @@ private:
     void draw();
     void drawnotice();
     bool drawingdue(const screenimage& image);  // for a picture handed over without now
+    void pairinuse(short pair);                   // makes the colour pair where it is new
 
     struct glyphs;
     std::unique_ptr<glyphs> cache;  // the curses cells of the codes, made as they are drawn
@@ -53,6 +54,7 @@ private:
     bool started = false;
     bool unicode = false;     // the locale can show the code page 437 glyphs
     bool colours = false;
+    std::uint64_t pairsmade = 0;  // the colour pairs 1 to 64 made so far, a bit for each
     bool full = true;         // draw every cell next time
     bool pending = false;     // a picture waits to be drawn
     int cursorstate = -1;     // the visibility last set

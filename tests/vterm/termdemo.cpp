@@ -1,4 +1,4 @@
-// A small program on the real terminal for the end-to-end tests: PC glyphs, reverse text,
+// A small program on the real terminal for the end-to-end tests: PC glyphs, reverse and coloured text,
 // the hidden cursor, a line typed key by key and echoed, and the terminal given back.
 #include "console/console.h"
 #include "platform/terminal/machine.h"
@@ -14,6 +14,9 @@ int demo(terminalmachine& m) {
         placecursor(c, 3, 1);
         setcolors(c, 0, 7);
         writetext(c, "REVERSE TEXT", false);
+        setcolors(c, 14, 1);
+        placecursor(c, 4, 1);
+        writetext(c, "COLOUR", false);
         setcolors(c, 7, 0);
         placecursor(c, 5, 1);
         writetext(c, "Type a line: ", false);

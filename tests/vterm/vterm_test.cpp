@@ -22,6 +22,11 @@ TEST_F(TermDemo, ShowsGlyphsReverseAndNoCursor) {
     for (int c = 1; c <= 12; ++c) EXPECT_TRUE(s.reverse(3, c)) << c;
     EXPECT_FALSE(s.reverse(3, 13));
     EXPECT_FALSE(s.reverse(1, 1));
+    // Bright yellow on blue: the terminal's yellow (3) and blue (4), made when first used.
+    EXPECT_EQ(s.row(4), "COLOUR");
+    EXPECT_EQ(s.colours(4, 1), std::make_pair(3, 4));
+    EXPECT_EQ(s.colours(4, 7), std::make_pair(-1, -1));
+    EXPECT_EQ(s.colours(3, 1), std::make_pair(-1, -1));
 }
 
 TEST_F(TermDemo, EchoesTheLineAndGivesTheTerminalBack) {

@@ -259,6 +259,13 @@ bool vtermsession::reverse(int r, int c) const {
     return cell.attrs.reverse != 0;
 }
 
+std::pair<int, int> vtermsession::colours(int r, int c) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(vs, VTermPos{r - 1, c - 1}, &cell);
+    auto number = [](const VTermColor& k, bool def) { return def || !VTERM_COLOR_IS_INDEXED(&k) ? -1 : k.indexed.idx; };
+    return {number(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)), number(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg))};
+}
+
 std::string vtermsession::row(int r) const {
     std::string s;
     for (int c = 1; c <= columns; ++c) appendutf8(s, glyph(r, c));

@@ -57,6 +57,8 @@ public:
     std::string screentext() const;     // every row, joined by '\n'
     char32_t glyph(int r, int c) const;  // 1-based
     bool reverse(int r, int c) const;
+    // The cell's foreground and background as the terminal's colour numbers, -1 for its own.
+    std::pair<int, int> colours(int r, int c) const;
     bool cursorvisible() const { return visible; }
     // The shape a program last asked for: VTERM_PROP_CURSORSHAPE_BLOCK, _UNDERLINE or
     // _BAR_LEFT.
