@@ -98,7 +98,7 @@ void refreshscreen(console& c, bool now);
 // the keyboard: a request to stop is seen here instead, with every picture that the display
 // looks at. Those it lets pass uncounted come faster than its clock ticks, and at most so
 // many in a row.
-inline void offerscreen(console& c) {
+[[gnu::always_inline]] inline void offerscreen(console& c) {
     if (c.screen.offer(c.image) && c.keys.stoprequested()) throw stoprequest{};
 }
 
