@@ -414,6 +414,13 @@ void recordfiles::writefrom(file& r, const std::uint8_t* data) {
         appendnext(r, s, data);
         return;
     }
+    writeelsewhere(r, data);
+}
+
+// writefrom for any record but the one after the one just written at the end of the file:
+// apart, so that the one after costs no more than it needs.
+[[gnu::noinline]] void recordfiles::writeelsewhere(file& r, const std::uint8_t* data) {
+    span s = nextrecord(r);
     writeanywhere(r, s, data);
 }
 

@@ -154,6 +154,7 @@ private:
     bool readahead(file& r, std::uint32_t first, int count, std::uint64_t held);
     void readfromdisk(file& r, const span& s, std::uint64_t held);
     void writefrom(file& r, const std::uint8_t* data);
+    void writeelsewhere(file& r, const std::uint8_t* data);
     void appendnext(file& r, const span& s, const std::uint8_t* data);
     void writeanywhere(file& r, const span& s, const std::uint8_t* data);
     void zerotail(file& r);
