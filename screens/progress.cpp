@@ -18,7 +18,8 @@ void consoleprogress::writewhole(std::string_view label, int number) {
     placecursor(con, 10, 29);
     // From the second paragraph on the label stands there already: the cursor passes it.
     writeunlessshown(con, label);
-    std::string_view chars = shown.of(number);
+    numberchars made(number, " ");
+    std::string_view chars = made.view();
     int row = cursorrow(con);
     int column = cursorcolumn(con);
     writetext(con, chars, thenlineend);

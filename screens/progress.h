@@ -20,7 +20,6 @@ private:
     [[gnu::noinline]] void writewhole(std::string_view label, int number);
 
     console& con;
-    numbercounter shown{" "};
     // The line as it was left, while nothing else has changed the screen since (the
     // console's changes stood at leftat): the label written from labelfrom, labellength
     // long, and the number last, whose digits stand in the cells from digitcells on,
