@@ -24,7 +24,8 @@ std::string ownname(const std::string& path) {
 
 namespace {
 
-documentfault keepstandardinput(hostdocument& d, std::uint64_t most) {
+// Not inlined: its buffer would take a frame of the stack at every document's opening.
+[[gnu::noinline]] documentfault keepstandardinput(hostdocument& d, std::uint64_t most) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/parnoXXXXXX";
     int fd = ::mkstemp(pattern.data());
