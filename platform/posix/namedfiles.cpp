@@ -184,14 +184,17 @@ namedfiles::owner namedfiles::find(std::size_t index, const std::string& copy, c
             }
         }
     }
-    if (known(there) && !copyprints.empty()) {
+    if (known(there)) {
         std::uint32_t print = fingerprint(there);
-        std::size_t mask = copyprints.size() - 1;
-        for (std::size_t s = print & mask; copyprints[s] != 0; s = (s + 1) & mask) {
-            if ((copyprints[s] >> 32) != print) continue;
-            std::size_t k = static_cast<std::uint32_t>(copyprints[s]) - 1;
-            if (k < copyowner && samecopy(k, there)) copyowner = k;
-        }
+        auto consider = [&](std::uint64_t v) {
+            std::size_t k = static_cast<std::uint32_t>(v);
+            if ((v >> 32) == print && k < copyowner && samecopy(k, there)) copyowner = k;
+        };
+        auto sorted = copyprints.begin() + static_cast<std::ptrdiff_t>(sortedprints);
+        for (auto at = std::lower_bound(copyprints.begin(), sorted, pair64(print, 0));
+             at != sorted && (*at >> 32) == print; ++at)
+            consider(*at);
+        for (auto at = sorted; at != copyprints.end(); ++at) consider(*at);
     }
     if (copyowner != none) return {owner::copy, copyowner};
     return {};
@@ -201,27 +204,22 @@ void namedfiles::claim(std::size_t index) { claimed[index] = true; }
 
 void namedfiles::identify(std::size_t index, const fileidentity& file) {
     if (!known(file)) return;
-    if (copyprints.empty()) {
-        // Room for every document's copy at most three quarters full, made once.
-        std::size_t slots = 16;
-        while (slots * 3 < names.size() * 4) slots *= 2;
-        copyprints.assign(slots, 0);
-    }
-    if ((identified + 1) * 4 > copyprints.size() * 3) {
-        std::vector<std::uint64_t> old(copyprints.size() * 2, 0);
-        old.swap(copyprints);
-        std::size_t mask = copyprints.size() - 1;
-        for (std::uint64_t v : old) {
-            if (v == 0) continue;
-            std::size_t s = (v >> 32) & mask;
-            while (copyprints[s] != 0) s = (s + 1) & mask;
-            copyprints[s] = v;
+    // Room for every document's copy, made once.
+    if (copyprints.capacity() == 0) copyprints.reserve(names.size());
+    copyprints.push_back(pair64(fingerprint(file), static_cast<std::uint32_t>(index)));
+    std::size_t unsorted = copyprints.size() - sortedprints;
+    if (unsorted < newprints.size()) return;
+    // The new ones merged in from the end, the sorted ones moved up to make room.
+    auto sorted = copyprints.begin() + static_cast<std::ptrdiff_t>(sortedprints);
+    std::sort(sorted, copyprints.end());
+    std::copy(sorted, copyprints.end(), newprints.begin());
+    std::size_t from = sortedprints, fresh = unsorted, to = copyprints.size();
+    while (fresh > 0) {
+        if (from > 0 && copyprints[from - 1] > newprints[fresh - 1]) {
+            copyprints[--to] = copyprints[--from];
+        } else {
+            copyprints[--to] = newprints[--fresh];
         }
     }
-    std::uint32_t print = fingerprint(file);
-    std::size_t mask = copyprints.size() - 1;
-    std::size_t s = print & mask;
-    while (copyprints[s] != 0) s = (s + 1) & mask;
-    copyprints[s] = pair64(print, static_cast<std::uint32_t>(index + 1));
-    ++identified;
+    sortedprints = copyprints.size();
 }

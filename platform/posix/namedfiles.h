@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -66,10 +67,12 @@ private:
     // them, in the order of the index.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> sharing;
     std::vector<bool> claimed;
-    // The claimed copies' identities: open addressing, each slot a fingerprint and the
-    // index + 1, or 0 when free; at most three quarters full.
+    // The claimed copies' identities as fingerprint and index: the first sortedprints in
+    // that order, the few after them as they came, merged in when they are as many as
+    // the room for them.
     std::vector<std::uint64_t> copyprints;
-    std::size_t identified = 0;
+    std::size_t sortedprints = 0;
+    std::array<std::uint64_t, 64> newprints{};
 };
 
 // The fingerprint of a file's identity: the same file always has the same one.

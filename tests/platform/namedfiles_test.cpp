@@ -125,9 +125,13 @@ TEST_F(NamedFiles, ManyDocumentsInAFewFolders) {
         make(copyof(static_cast<std::size_t>(i)).substr(dir.size() + 1));
         set->identify(static_cast<std::size_t>(i), identity(copyof(static_cast<std::size_t>(i))));
     }
-    // A later document's copy made another name of a claimed one.
-    ASSERT_EQ(::link(copyof(8).c_str(), copyof(9).c_str()), 0);
-    expectowner(find(9), namedfiles::owner::copy, 8);
+    // Copies of documents not yet claimed made other names of claimed ones: the first, one
+    // in the middle and the last.
+    for (auto [later, claimed] : {std::pair{2, 1}, {3, 1499}, {4, 2997}}) {
+        SCOPED_TRACE(claimed);
+        ASSERT_EQ(::link(copyof(claimed).c_str(), copyof(later).c_str()), 0);
+        expectowner(find(later), namedfiles::owner::copy, claimed);
+    }
 }
 
 }  // namespace
