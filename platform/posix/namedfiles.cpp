@@ -78,18 +78,13 @@ namedfiles::namedfiles(std::span<char* const> documents, std::function<std::stri
         return at != copyplaces.end() && (*at >> 32) == h;
     };
 
-    documentprints.reserve(n);
     for (std::size_t j = 0; j < n; ++j) {
         // Standard input is no file of a name that a copy could have.
         if (std::string_view(names[j]) == "-") continue;
         auto [folder, own] = folderandname(names[j]);
         std::uint32_t place = folderplace(folder);
         if (copyplacehash(placehash(place, own))) placed.emplace_back(place, static_cast<std::uint32_t>(j));
-        struct stat st {};
-        if (::stat(names[j], &st) == 0)
-            documentprints.push_back(pair64(fingerprint(identityof(st)), static_cast<std::uint32_t>(j)));
     }
-    std::sort(documentprints.begin(), documentprints.end());
     std::sort(placed.begin(), placed.end(), [&](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first < b.first;
         int c = ownname(a.second).compare(ownname(b.second));
@@ -98,36 +93,50 @@ namedfiles::namedfiles(std::span<char* const> documents, std::function<std::stri
 
     // Copies that share a place: within each run of one fingerprint, the ones of the same
     // place, each told with the first of them.
+    struct member {
+        std::uint32_t place;
+        std::string own;
+        std::uint32_t index;
+        bool operator<(const member& m) const {
+            return place != m.place ? place < m.place : own != m.own ? own < m.own : index < m.index;
+        }
+    };
+    std::vector<member> members;
     for (std::size_t run = 0; run < copyplaces.size();) {
         std::size_t end = run + 1;
         while (end < copyplaces.size() && (copyplaces[end] >> 32) == (copyplaces[run] >> 32)) ++end;
         if (end - run > 1) {
-            struct member {
-                std::uint32_t place;
-                std::string own;
-                std::uint32_t index;
-            };
-            std::vector<member> members;
+            members.clear();
             for (std::size_t m = run; m < end; ++m) {
                 auto i = static_cast<std::uint32_t>(copyplaces[m]);
                 std::string c = copyof(i);
                 auto [folder, own] = folderandname(c);
                 members.push_back({folderplace(folder), std::string(own), i});
             }
-            for (std::size_t a = 0; a < members.size(); ++a) {
-                std::uint32_t first = members[a].index;
-                bool shared = false;
-                for (std::size_t b = 0; b < members.size(); ++b) {
-                    if (b == a || members[b].place != members[a].place || members[b].own != members[a].own) continue;
-                    shared = true;
-                    first = std::min(first, members[b].index);
-                }
-                if (shared) sharing.emplace_back(members[a].index, first);
+            std::sort(members.begin(), members.end());
+            for (std::size_t same = 0; same < members.size();) {
+                std::size_t last = same + 1;
+                while (last < members.size() && members[last].place == members[same].place &&
+                       members[last].own == members[same].own)
+                    ++last;
+                if (last - same > 1)
+                    for (std::size_t m = same; m < last; ++m) sharing.emplace_back(members[m].index, members[same].index);
+                same = last;
             }
         }
         run = end;
     }
     std::sort(sharing.begin(), sharing.end());
+    std::vector<std::uint64_t>().swap(copyplaces);
+
+    // Which file each document is, looked at once all else is done with.
+    documentprints.reserve(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        struct stat st {};
+        if (std::string_view(names[j]) != "-" && ::stat(names[j], &st) == 0)
+            documentprints.append(fingerprint(identityof(st)), j);
+    }
+    documentprints.sort();
 }
 
 bool namedfiles::samedocument(std::size_t index, const fileidentity& file) const {
@@ -159,15 +168,14 @@ namedfiles::owner namedfiles::find(std::size_t index, const std::string& copy, c
     }
     if (known(there)) {
         std::uint32_t print = fingerprint(there);
-        for (auto at = std::lower_bound(documentprints.begin(), documentprints.end(), pair64(print, 0));
-             at != documentprints.end() && (*at >> 32) == print; ++at) {
-            auto j = static_cast<std::uint32_t>(*at);
-            if (j >= document) break;
+        documentprints.candidates(print, [&](std::size_t j) {
+            if (j >= document) return false;
             if (j != index && samedocument(j, there)) {
                 document = j;
-                break;
+                return false;
             }
-        }
+            return true;
+        });
     }
     if (document != none) return {owner::document, document};
 
@@ -186,15 +194,10 @@ namedfiles::owner namedfiles::find(std::size_t index, const std::string& copy, c
     }
     if (known(there)) {
         std::uint32_t print = fingerprint(there);
-        auto consider = [&](std::uint64_t v) {
-            std::size_t k = static_cast<std::uint32_t>(v);
-            if ((v >> 32) == print && k < copyowner && samecopy(k, there)) copyowner = k;
-        };
-        auto sorted = copyprints.begin() + static_cast<std::ptrdiff_t>(sortedprints);
-        for (auto at = std::lower_bound(copyprints.begin(), sorted, pair64(print, 0));
-             at != sorted && (*at >> 32) == print; ++at)
-            consider(*at);
-        for (auto at = sorted; at != copyprints.end(); ++at) consider(*at);
+        copyprints.candidates(print, [&](std::size_t k) {
+            if (k < copyowner && samecopy(k, there)) copyowner = k;
+            return true;
+        });
     }
     if (copyowner != none) return {owner::copy, copyowner};
     return {};
@@ -204,22 +207,68 @@ void namedfiles::claim(std::size_t index) { claimed[index] = true; }
 
 void namedfiles::identify(std::size_t index, const fileidentity& file) {
     if (!known(file)) return;
-    // Room for every document's copy, made once.
-    if (copyprints.capacity() == 0) copyprints.reserve(names.size());
-    copyprints.push_back(pair64(fingerprint(file), static_cast<std::uint32_t>(index)));
-    std::size_t unsorted = copyprints.size() - sortedprints;
-    if (unsorted < newprints.size()) return;
-    // The new ones merged in from the end, the sorted ones moved up to make room.
-    auto sorted = copyprints.begin() + static_cast<std::ptrdiff_t>(sortedprints);
-    std::sort(sorted, copyprints.end());
-    std::copy(sorted, copyprints.end(), newprints.begin());
-    std::size_t from = sortedprints, fresh = unsorted, to = copyprints.size();
-    while (fresh > 0) {
-        if (from > 0 && copyprints[from - 1] > newprints[fresh - 1]) {
-            copyprints[--to] = copyprints[--from];
-        } else {
-            copyprints[--to] = newprints[--fresh];
-        }
+    copyprints.reserve(names.size());
+    copyprints.add(fingerprint(file), index);
+}
+
+void printlist::reserve(std::size_t count) {
+    if (small.capacity() != 0 || large.capacity() != 0) return;
+    indexbits = 1;
+    while (indexbits < 64 && (std::uint64_t{1} << indexbits) < count) ++indexbits;
+    narrow = indexbits <= 16;
+    if (narrow) {
+        keybits = 32 - indexbits;
+        small.reserve(count);
+    } else {
+        indexbits = 32;
+        keybits = 32;
+        large.reserve(count);
     }
-    sortedprints = copyprints.size();
+}
+
+template <typename T>
+void printlist::addto(std::vector<T>& list, std::uint32_t print, std::size_t index, bool merge) {
+    list.push_back(static_cast<T>(static_cast<T>(print) >> (32 - keybits)) << indexbits | static_cast<T>(index));
+    // The newest wait unsorted until they are as many as this; then they are merged in from
+    // the end, the sorted ones moved up to make room.
+    constexpr std::size_t waiting = 64;
+    std::size_t unsorted = list.size() - sortedcount;
+    if (!merge || unsorted < waiting) return;
+    auto sorted = list.begin() + static_cast<std::ptrdiff_t>(sortedcount);
+    std::sort(sorted, list.end());
+    T fresh[waiting];
+    std::copy(sorted, list.end(), fresh);
+    std::size_t from = sortedcount, left = unsorted, to = list.size();
+    while (left > 0) {
+        if (from > 0 && list[from - 1] > fresh[left - 1]) {
+            list[to - 1] = list[from - 1];
+            --from;
+        } else {
+            list[to - 1] = fresh[left - 1];
+            --left;
+        }
+        --to;
+    }
+    sortedcount = list.size();
+}
+
+template <typename T>
+void printlist::sortlist(std::vector<T>& list) {
+    std::sort(list.begin(), list.end());
+    sortedcount = list.size();
+}
+
+void printlist::add(std::uint32_t print, std::size_t index) {
+    if (narrow) addto(small, print, index, true);
+    else addto(large, print, index, true);
+}
+
+void printlist::append(std::uint32_t print, std::size_t index) {
+    if (narrow) addto(small, print, index, false);
+    else addto(large, print, index, false);
+}
+
+void printlist::sort() {
+    if (narrow) sortlist(small);
+    else sortlist(large);
 }

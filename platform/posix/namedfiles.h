@@ -9,7 +9,7 @@
 
 #include <sys/stat.h>
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -19,6 +19,51 @@
 #include <vector>
 
 #include "platform/drives.h"
+
+// Fingerprints of files' identities, each with the index it leads to, sorted so that the
+// entries of one fingerprint are found at once, in the order of their index. Entries added
+// one by one wait among the newest few until those are merged in. An entry is the
+// fingerprint's top bits and the index in 32 bits while the index leaves 16 or more of
+// them to the fingerprint (up to 65,536 indexes), else the whole fingerprint and the index
+// in 64: a fingerprint that only looks alike leads to a file that is then looked at.
+class printlist {
+public:
+    // Room for entries of indexes below count, made once.
+    void reserve(std::size_t count);
+    void add(std::uint32_t print, std::size_t index);
+    // Adds without merging: the entries wait until sort().
+    void append(std::uint32_t print, std::size_t index);
+    void sort();
+    // Each index whose entry has print's fingerprint, the sorted ones in the order of their
+    // index, then those still waiting; f returns false to stop.
+    template <typename F>
+    void candidates(std::uint32_t print, F f) const {
+        if (narrow) each(small, print, f);
+        else each(large, print, f);
+    }
+
+private:
+    template <typename T, typename F>
+    void each(const std::vector<T>& list, std::uint32_t print, F f) const {
+        T key = static_cast<T>(static_cast<T>(print) >> (32 - keybits)) << indexbits;
+        auto sorted = list.begin() + static_cast<std::ptrdiff_t>(sortedcount);
+        auto index = [&](T e) { return static_cast<std::size_t>(e & ((T{1} << indexbits) - 1)); };
+        for (auto at = std::lower_bound(list.begin(), sorted, key); at != sorted && (*at >> indexbits) == (key >> indexbits); ++at)
+            if (!f(index(*at))) return;
+        for (auto at = sorted; at != list.end(); ++at)
+            if ((*at >> indexbits) == (key >> indexbits) && !f(index(*at))) return;
+    }
+    template <typename T>
+    void addto(std::vector<T>& list, std::uint32_t print, std::size_t index, bool merge);
+    template <typename T>
+    void sortlist(std::vector<T>& list);
+
+    bool narrow = true;
+    unsigned indexbits = 16, keybits = 16;
+    std::vector<std::uint32_t> small;
+    std::vector<std::uint64_t> large;
+    std::size_t sortedcount = 0;
+};
 
 class namedfiles {
 public:
@@ -60,19 +105,14 @@ private:
     // (or, with one document, that one), as folder place and index, in the order of place,
     // own name and index.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> placed;
-    // The documents that are there, as the fingerprint of their identity and the index,
-    // in that order.
-    std::vector<std::uint64_t> documentprints;
+    // The documents that are there, by the fingerprint of their identity.
+    printlist documentprints;
     // The documents whose copy has the place of another one's, each with the first of
     // them, in the order of the index.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> sharing;
     std::vector<bool> claimed;
-    // The claimed copies' identities as fingerprint and index: the first sortedprints in
-    // that order, the few after them as they came, merged in when they are as many as
-    // the room for them.
-    std::vector<std::uint64_t> copyprints;
-    std::size_t sortedprints = 0;
-    std::array<std::uint64_t, 64> newprints{};
+    // The claimed copies, by the fingerprint of the file each one is.
+    printlist copyprints;
 };
 
 // The fingerprint of a file's identity: the same file always has the same one.
