@@ -20,13 +20,18 @@ std::pair<std::string_view, std::string_view> folderandname(std::string_view nam
 }
 
 std::uint32_t placehash(std::uint32_t folder, std::string_view own) {
-    std::uint64_t h = std::hash<std::string_view>()(own) ^ (std::uint64_t{folder} * 0x9E3779B97F4A7C15u);
+    std::uint64_t h = std::hash<std::string_view>()(own);
+    h ^= std::uint64_t{folder} * 0x9E3779B97F4A7C15u;
     h ^= h >> 31;
     h *= 0xBF58476D1CE4E5B9u;
     return static_cast<std::uint32_t>(h >> 32);
 }
 
-std::uint64_t pair64(std::uint32_t high, std::uint32_t low) { return std::uint64_t{high} << 32 | low; }
+std::uint64_t pair64(std::uint32_t high, std::uint32_t low) {
+    return std::uint64_t{high} << 32 | low;
+}
+
+using indexpair = std::pair<std::uint32_t, std::uint32_t>;
 
 }  // namespace
 
@@ -58,9 +63,12 @@ std::uint32_t namedfiles::folderplace(std::string_view folder) {
     return at->second;
 }
 
-std::string_view namedfiles::ownname(std::size_t index) const { return folderandname(names[index]).second; }
+std::string_view namedfiles::ownname(std::size_t index) const {
+    return folderandname(names[index]).second;
+}
 
-namedfiles::namedfiles(std::span<char* const> documents, std::function<std::string(std::size_t)> copy)
+namedfiles::namedfiles(std::span<char* const> documents,
+                       std::function<std::string(std::size_t)> copy)
     : names(documents), copyof(std::move(copy)), claimed(documents.size()) {
     const std::size_t n = names.size();
     // The copies' places: the fingerprint of each one's and its index, in that order.
@@ -70,7 +78,8 @@ namedfiles::namedfiles(std::span<char* const> documents, std::function<std::stri
         std::string c = copyof(i);
         if (c.empty() || streamdescriptor(c) >= 0) continue;
         auto [folder, own] = folderandname(c);
-        copyplaces.push_back(pair64(placehash(folderplace(folder), own), static_cast<std::uint32_t>(i)));
+        std::uint32_t place = folderplace(folder);
+        copyplaces.push_back(pair64(placehash(place, own), static_cast<std::uint32_t>(i)));
     }
     std::sort(copyplaces.begin(), copyplaces.end());
     auto copyplacehash = [&](std::uint32_t h) {
@@ -83,7 +92,8 @@ namedfiles::namedfiles(std::span<char* const> documents, std::function<std::stri
         if (std::string_view(names[j]) == "-") continue;
         auto [folder, own] = folderandname(names[j]);
         std::uint32_t place = folderplace(folder);
-        if (copyplacehash(placehash(place, own))) placed.emplace_back(place, static_cast<std::uint32_t>(j));
+        if (copyplacehash(placehash(place, own)))
+            placed.emplace_back(place, static_cast<std::uint32_t>(j));
     }
     std::sort(placed.begin(), placed.end(), [&](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first < b.first;
@@ -98,7 +108,8 @@ namedfiles::namedfiles(std::span<char* const> documents, std::function<std::stri
         std::string own;
         std::uint32_t index;
         bool operator<(const member& m) const {
-            return place != m.place ? place < m.place : own != m.own ? own < m.own : index < m.index;
+            if (place != m.place) return place < m.place;
+            return own != m.own ? own < m.own : index < m.index;
         }
     };
     std::vector<member> members;
@@ -119,8 +130,8 @@ namedfiles::namedfiles(std::span<char* const> documents, std::function<std::stri
                 while (last < members.size() && members[last].place == members[same].place &&
                        members[last].own == members[same].own)
                     ++last;
-                if (last - same > 1)
-                    for (std::size_t m = same; m < last; ++m) sharing.emplace_back(members[m].index, members[same].index);
+                for (std::size_t m = same; m < last && last - same > 1; ++m)
+                    sharing.emplace_back(members[m].index, members[same].index);
                 same = last;
             }
         }
@@ -149,7 +160,8 @@ bool namedfiles::samecopy(std::size_t index, const fileidentity& file) const {
     return ::lstat(copyof(index).c_str(), &st) == 0 && identityof(st) == file;
 }
 
-namedfiles::owner namedfiles::find(std::size_t index, const std::string& copy, const fileidentity& there) {
+namedfiles::owner namedfiles::find(std::size_t index, const std::string& copy,
+                                   const fileidentity& there) {
     const std::size_t none = SIZE_MAX;
     auto [folder, own] = folderandname(copy);
     std::uint32_t place = folderplace(folder);
@@ -160,7 +172,8 @@ namedfiles::owner namedfiles::find(std::size_t index, const std::string& copy, c
     auto samefrom = std::partition_point(placed.begin(), placed.end(), [&](const auto& e) {
         return e.first < place || (e.first == place && ownname(e.second) < own);
     });
-    for (auto at = samefrom; at != placed.end() && at->first == place && ownname(at->second) == own; ++at) {
+    for (auto at = samefrom;
+         at != placed.end() && at->first == place && ownname(at->second) == own; ++at) {
         if (at->second != index) {
             document = at->second;
             break;
@@ -181,10 +194,11 @@ namedfiles::owner namedfiles::find(std::size_t index, const std::string& copy, c
 
     // A copy claimed before, of the same place or the same file: the first of them.
     std::size_t copyowner = none;
-    auto mine = std::lower_bound(sharing.begin(), sharing.end(), std::pair<std::uint32_t, std::uint32_t>(index, 0));
+    auto mine = std::lower_bound(sharing.begin(), sharing.end(),
+                                 indexpair(static_cast<std::uint32_t>(index), 0));
     if (mine != sharing.end() && mine->first == index) {
         std::uint32_t first = mine->second;
-        for (auto at = std::lower_bound(sharing.begin(), sharing.end(), std::pair<std::uint32_t, std::uint32_t>(first, 0));
+        for (auto at = std::lower_bound(sharing.begin(), sharing.end(), indexpair(first, 0));
              at != sharing.end() && at->first < index; ++at) {
             if (at->second == first && claimed[at->first]) {
                 copyowner = at->first;
@@ -228,7 +242,8 @@ void printlist::reserve(std::size_t count) {
 
 template <typename T>
 void printlist::addto(std::vector<T>& list, std::uint32_t print, std::size_t index, bool merge) {
-    list.push_back(static_cast<T>(static_cast<T>(print) >> (32 - keybits)) << indexbits | static_cast<T>(index));
+    T key = static_cast<T>(static_cast<T>(print) >> (32 - keybits)) << indexbits;
+    list.push_back(key | static_cast<T>(index));
     // The newest wait unsorted until they are as many as this; then they are merged in from
     // the end, the sorted ones moved up to make room.
     constexpr std::size_t waiting = 64;

@@ -48,10 +48,11 @@ private:
         T key = static_cast<T>(static_cast<T>(print) >> (32 - keybits)) << indexbits;
         auto sorted = list.begin() + static_cast<std::ptrdiff_t>(sortedcount);
         auto index = [&](T e) { return static_cast<std::size_t>(e & ((T{1} << indexbits) - 1)); };
-        for (auto at = std::lower_bound(list.begin(), sorted, key); at != sorted && (*at >> indexbits) == (key >> indexbits); ++at)
+        auto same = [&](T e) { return (e >> indexbits) == (key >> indexbits); };
+        for (auto at = std::lower_bound(list.begin(), sorted, key); at != sorted && same(*at); ++at)
             if (!f(index(*at))) return;
         for (auto at = sorted; at != list.end(); ++at)
-            if ((*at >> indexbits) == (key >> indexbits) && !f(index(*at))) return;
+            if (same(*at) && !f(index(*at))) return;
     }
     template <typename T>
     void addto(std::vector<T>& list, std::uint32_t print, std::size_t index, bool merge);
