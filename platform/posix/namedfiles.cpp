@@ -139,10 +139,12 @@ namedfiles::namedfiles(std::span<char* const> documents,
     }
     std::sort(sharing.begin(), sharing.end());
     std::vector<std::uint64_t>().swap(copyplaces);
+}
 
-    // Which file each document is, looked at once all else is done with.
-    documentprints.reserve(n);
-    for (std::size_t j = 0; j < n; ++j) {
+void namedfiles::lookatdocuments() {
+    looked = true;
+    documentprints.reserve(names.size());
+    for (std::size_t j = 0; j < names.size(); ++j) {
         struct stat st {};
         if (std::string_view(names[j]) != "-" && ::stat(names[j], &st) == 0)
             documentprints.append(fingerprint(identityof(st)), j);
@@ -180,6 +182,7 @@ namedfiles::owner namedfiles::find(std::size_t index, const std::string& copy,
         }
     }
     if (known(there)) {
+        if (!looked) lookatdocuments();
         std::uint32_t print = fingerprint(there);
         documentprints.candidates(print, [&](std::size_t j) {
             if (j >= document) return false;

@@ -70,8 +70,8 @@ class namedfiles {
 public:
     // The documents' names ("-" is standard input, which no copy can be); copyof names the
     // copy of the document at an index (empty when it has none), and has one name for all
-    // of them only when there is one document. Each document is looked at here, once:
-    // where it is and, when it is there, which file it is.
+    // of them only when there is one document. Where each document is is found here,
+    // which file it is once a copy's name is found taken.
     namedfiles(std::span<char* const> documents, std::function<std::string(std::size_t)> copyof);
 
     struct owner {
@@ -106,7 +106,12 @@ private:
     // (or, with one document, that one), as folder place and index, in the order of place,
     // own name and index.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> placed;
-    // The documents that are there, by the fingerprint of their identity.
+    // The documents that are there, by the fingerprint of their identity, looked at when
+    // the first copy's name is found taken: until then no copy has been written over a
+    // name of the call's (each one's place was free), so that every document is still the
+    // file it was at the start.
+    void lookatdocuments();
+    bool looked = false;
     printlist documentprints;
     // The documents whose copy has the place of another one's, each with the first of
     // them, in the order of the index.
