@@ -30,7 +30,6 @@ constexpr int fixedsignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,    SIGTRAP,
 
 // What each guarded signal did before, to do again once the temporary is gone.
 struct sigaction before[_NSIG];
-bool guarded[_NSIG];
 
 template <typename F>
 void eachsignal(F f) {
@@ -121,7 +120,7 @@ void removetemporaryonsignals() {
         if (sigaction(sig, nullptr, &before[sig]) != 0) return;
         // Ignored by whoever started the program: it stays so.
         if (before[sig].sa_handler == SIG_IGN && (before[sig].sa_flags & SA_SIGINFO) == 0) return;
-        guarded[sig] = sigaction(sig, &a, nullptr) == 0;
+        sigaction(sig, &a, nullptr);
     });
     // A file grown past the size limit fails its write with EFBIG; the run goes on.
     std::signal(SIGXFSZ, SIG_IGN);
