@@ -34,6 +34,17 @@ bool temporaryname(const char* path) { return std::strstr(path, "/.copy-") != nu
 
 // The C library's calls, made by the system calls themselves, with the signal sent where the
 // case asks. The copy's code links to these in this program.
+namespace {
+
+int opened(const char* path, int flags, mode_t mode) {
+    int fd = static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+    if (fd >= 0 && sendat == when::creating && temporaryname(path)) std::raise(SIGTERM);
+    return fd;
+}
+
+}  // namespace
+
+// Both names of the call: a build for 64-bit file offsets calls open64.
 extern "C" int open(const char* path, int flags, ...) {
     mode_t mode = 0;
     if ((flags & O_CREAT) != 0) {
@@ -42,9 +53,17 @@ extern "C" int open(const char* path, int flags, ...) {
         mode = static_cast<mode_t>(va_arg(a, int));
         va_end(a);
     }
-    int fd = static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
-    if (fd >= 0 && sendat == when::creating && temporaryname(path)) std::raise(SIGTERM);
-    return fd;
+    return opened(path, flags, mode);
+}
+extern "C" int open64(const char* path, int flags, ...) {
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0) {
+        va_list a;
+        va_start(a, flags);
+        mode = static_cast<mode_t>(va_arg(a, int));
+        va_end(a);
+    }
+    return opened(path, flags, mode);
 }
 
 namespace {
