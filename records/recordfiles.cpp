@@ -556,10 +556,13 @@ std::string_view recordfiles::heldahead(int number, int most) const {
     if (r.state != file::mode::records || r.aheadcount == 0) return {};
     span first{};
     if (!spanof(r, r.current + 1u, first) || !wholeahead(r, first)) return {};
-    int n = 1;
-    span s{};
-    while (n < most && spanof(r, r.current + 1u + static_cast<std::uint32_t>(n), s) && wholeahead(r, s))
-        ++n;
+    // The records after the first are whole ahead as far as the blocks held go, up to the
+    // last record number and the last record start: counted rather than tried one by one.
+    std::uint64_t length = static_cast<std::uint64_t>(r.length);
+    std::uint64_t heldend =
+        std::min<std::uint64_t>(r.aheadfrom + static_cast<std::uint64_t>(r.aheadcount), blocksheld(r)) * blocksize;
+    std::uint64_t last = std::min<std::uint64_t>({heldend / length, 0xFFFF, (bytelimit + length - 1) / length});
+    int n = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max(most, 1)), last - r.current));
     const std::uint8_t* at = r.ahead.data() + (first.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize);
     return {reinterpret_cast<const char*>(at), static_cast<std::size_t>(n) * static_cast<std::size_t>(r.length)};
 }

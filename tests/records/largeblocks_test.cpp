@@ -103,38 +103,45 @@ TEST(GatherWrites, AFullDiskFailsTheRecordThatHandsBlocksOver) {
 
 TEST(HeldAhead, RecordsTakenTogetherAreThoseReadOneByOne) {
     // A document of 2000 records and a bit: what readnext gives record by record, against
-    // runs of records of every length taken from the blocks read ahead.
+    // runs of records of every length taken from the blocks read ahead; with the record
+    // limit far off, and with it just past a record's start and on one (record 1001 is the
+    // last when the limit lies one byte past its start, record 1000 when on it).
     std::string document = records(2000) + "tail";
-    simdrives disks;
-    disks.put("DOC.DOC", document);
-    recordfiles single(disks), together(disks);
-    single.openrecords(1, "A:DOC.DOC", 255);
-    together.openrecords(1, "A:DOC.DOC", 255);
-    std::string one, taken;
-    for (int i = 0; i < 2010; ++i) {
-        single.readnext(1);
-        one += single.recordview(1);
-    }
-    int run = 1;
-    while (taken.size() < one.size()) {
-        std::string_view held = together.heldahead(1, run);
-        if (held.empty()) {
-            together.readnext(1);
-            taken += together.recordview(1);
-        } else {
-            EXPECT_LE(held.size(), static_cast<std::size_t>(run) * 255);
-            EXPECT_EQ(held.size() % 255, 0u);
-            int n = static_cast<int>(held.size() / 255);
-            together.takeahead(1, n);
-            taken += held;
-            // The last record taken is the current one, as readnext leaves it.
-            EXPECT_EQ(together.recordview(1), held.substr(held.size() - 255));
+    for (std::uint64_t limit : {recordlimit, std::uint64_t{255 * 1000 + 1}, std::uint64_t{255 * 1000}}) {
+        SCOPED_TRACE(limit);
+        simdrives disks;
+        disks.put("DOC.DOC", document);
+        recordfiles single(disks, limit), together(disks, limit);
+        single.openrecords(1, "A:DOC.DOC", 255);
+        together.openrecords(1, "A:DOC.DOC", 255);
+        std::string one, taken;
+        int readable = limit == recordlimit ? 2010 : static_cast<int>((limit + 254) / 255);
+        for (int i = 0; i < readable; ++i) {
+            single.readnext(1);
+            one += single.recordview(1);
         }
-        run = run % 7 + 1;
+        if (limit != recordlimit) { EXPECT_THROW(single.readnext(1), failure); }
+        int run = 1;
+        while (taken.size() < one.size()) {
+            std::string_view held = together.heldahead(1, run);
+            if (held.empty()) {
+                together.readnext(1);
+                taken += together.recordview(1);
+            } else {
+                EXPECT_LE(held.size(), static_cast<std::size_t>(run) * 255);
+                EXPECT_EQ(held.size() % 255, 0u);
+                int n = static_cast<int>(held.size() / 255);
+                together.takeahead(1, n);
+                taken += held;
+                // The last record taken is the current one, as readnext leaves it.
+                EXPECT_EQ(together.recordview(1), held.substr(held.size() - 255));
+            }
+            run = run % 7 + 1;
+        }
+        EXPECT_EQ(taken, one);
+        // Past the end of the file or the limit, nothing is held ahead.
+        EXPECT_TRUE(together.heldahead(1, 6).empty());
     }
-    EXPECT_EQ(taken, one);
-    // Past the end of the file the records are zero bytes, never held ahead.
-    EXPECT_TRUE(together.heldahead(1, 6).empty());
 }
 
 // One object opening file after file under the same numbers, as a call over many documents
