@@ -1,5 +1,6 @@
 #include "copy/charsearch.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +18,13 @@ bool islineend(unsigned char c) { return c == doc::linefeed || c == doc::softlin
 inline bool turns(const char* at, const char* end, const char* stop, std::ptrdiff_t lookahead) {
     const char* next = at + 1;
     return end - next < lookahead || at >= stop || std::memcmp(next, "     ", 5) == 0;
+}
+
+// Whether the five characters after the line end at at are blanks; the first four as one word.
+inline bool blanksafter(const char* at) {
+    std::uint32_t four;
+    std::memcpy(&four, at + 1, sizeof four);
+    return four == 0x20202020u && at[5] == ' ';
 }
 
 lineturn findlineturnplain(const char* p, const char* end, const char* stop, std::ptrdiff_t lookahead) {
@@ -59,7 +67,9 @@ PARNO_VECTOR_OPS(PARNO_AVX2, 32, __m256i, _mm256_loadu_si256, _mm256_set1_epi8, 
                  _mm256_or_si256, _mm256_movemask_epi8, _mm256_xor_si256, _mm256_min_epu8)
 
 // Both searches written once for a width. The line ends come out of one mask for each
-// vector, lowest first, and the last characters that fill no vector are looked at plainly.
+// two vectors, lowest first, and the last characters that fill no vector are looked at
+// plainly. Before limit a line end has the lookahead after it and lies before the stop, so
+// that only five blanks after it stop the search there.
 // A record shorter than a vector is looked at plainly too; else the vectors from its start
 // and one that ends at its end, overlapping the one before when n is no multiple of them.
 #define PARNO_SEARCH_KERNEL(attr, width)                                                     \
@@ -69,13 +79,25 @@ PARNO_VECTOR_OPS(PARNO_AVX2, 32, __m256i, _mm256_loadu_si256, _mm256_set1_epi8, 
         const auto hard = v::all(doc::linefeed);                                             \
         const auto soft = v::all(doc::softlinefeed);                                         \
         const char* linestart = p;                                                           \
+        const char* limit = end - p > lookahead ? end - lookahead : p;                       \
+        if (stop < limit) limit = stop;                                                      \
         const char* w = p;                                                                   \
-        for (; end - w >= v::size; w += v::size) {                                           \
-            for (unsigned m = v::mask(v::either(v::at(w), hard, soft)); m != 0; m &= m - 1) { \
-                const char* at = w + __builtin_ctz(m);                                       \
-                if (turns(at, end, stop, lookahead)) return {at, linestart};                 \
+        for (; end - w >= 2 * v::size; w += 2 * v::size) {                                   \
+            std::uint64_t m = v::mask(v::either(v::at(w), hard, soft)) |                     \
+                              std::uint64_t{v::mask(v::either(v::at(w + v::size), hard, soft))} << v::size; \
+            for (; m != 0; m &= m - 1) {                                                     \
+                const char* at = w + __builtin_ctzll(m);                                     \
+                if (at >= limit || blanksafter(at)) return {at, linestart};                  \
                 linestart = at + 1;                                                          \
             }                                                                                \
+        }                                                                                    \
+        if (end - w >= v::size) {                                                            \
+            for (unsigned m = v::mask(v::either(v::at(w), hard, soft)); m != 0; m &= m - 1) { \
+                const char* at = w + __builtin_ctz(m);                                       \
+                if (at >= limit || blanksafter(at)) return {at, linestart};                  \
+                linestart = at + 1;                                                          \
+            }                                                                                \
+            w += v::size;                                                                    \
         }                                                                                    \
         if (w == end) return {nullptr, linestart};                                           \
         if (end - p < v::size) {                                                             \
@@ -87,7 +109,7 @@ PARNO_VECTOR_OPS(PARNO_AVX2, 32, __m256i, _mm256_loadu_si256, _mm256_set1_epi8, 
         unsigned m = v::mask(v::either(v::at(last), hard, soft)) >> (w - last) << (w - last); \
         for (; m != 0; m &= m - 1) {                                                         \
             const char* at = last + __builtin_ctz(m);                                        \
-            if (turns(at, end, stop, lookahead)) return {at, linestart};                     \
+            if (at >= limit || blanksafter(at)) return {at, linestart};                      \
             linestart = at + 1;                                                              \
         }                                                                                    \
         return {nullptr, linestart};                                                         \
