@@ -3,11 +3,32 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "base/text.h"
+
+// Copies n characters, as std::memcpy does; a paragraph number's few characters as two
+// words that may overlap, without a call.
+inline void copyshort(char* to, const char* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::uint64_t a, b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + n - 8, 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4 && n < 8) {
+        std::uint32_t a, b;
+        std::memcpy(&a, from, 4);
+        std::memcpy(&b, from + n - 4, 4);
+        std::memcpy(to, &a, 4);
+        std::memcpy(to + n - 4, &b, 4);
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
 
 // [front, split) is writestring, [split, end) is liner. Records are written off the front
 // and documents read on at the end; the store compacts rarely, so a document passes through
@@ -91,7 +112,7 @@ public:
             bytes.replace(front + before, count, t);
             return;
         }
-        std::memcpy(bytes.data() + front + before, t.data(), t.size());
+        copyshort(bytes.data() + front + before, t.data(), t.size());
     }
 
     // Puts t in place of the character at position pos of liner.
@@ -108,7 +129,7 @@ public:
             split -= grow;
             char* base = bytes.data() + front;
             std::memmove(base, base + grow, before);
-            std::memcpy(base + before, t.data(), t.size());
+            copyshort(base + before, t.data(), t.size());
         } else {
             bytes.replace(front + before, 1, t);
         }
