@@ -41,14 +41,20 @@ bool holdsendplain(const char* p, std::size_t n) {
     return std::memchr(p, doc::endoffile, n) != nullptr || std::memchr(p, doc::pastend, n) != nullptr;
 }
 
+bool copyendplain(char* to, const char* p, std::size_t n) {
+    std::memcpy(to, p, n);
+    return holdsendplain(p, n);
+}
+
 #if PARNO_X86
 // The vector operations each kernel is made of, for one width.
-#define PARNO_VECTOR_OPS(attr, width, vec, load, set1, eq, orv, movemask, xorv, minv) \
+#define PARNO_VECTOR_OPS(attr, width, vec, load, store, set1, eq, orv, movemask, xorv, minv) \
     struct ops##width {                                                 \
         static constexpr std::ptrdiff_t size = width;                   \
         attr static vec at(const char* p) {                             \
             return load(reinterpret_cast<const vec*>(p));               \
         }                                                               \
+        attr static void put(char* p, vec v) { store(reinterpret_cast<vec*>(p), v); } \
         attr static vec all(unsigned char c) { return set1(static_cast<char>(c)); } \
         /* A mask of the places that hold a or b, lowest place lowest. */ \
         attr static vec either(vec v, vec a, vec b) { return orv(eq(v, a), eq(v, b)); } \
@@ -61,9 +67,9 @@ bool holdsendplain(const char* p, std::size_t n) {
     };
 
 #define PARNO_AVX2 __attribute__((target("avx2"), always_inline))
-PARNO_VECTOR_OPS(inline, 16, __m128i, _mm_loadu_si128, _mm_set1_epi8, _mm_cmpeq_epi8, _mm_or_si128,
+PARNO_VECTOR_OPS(inline, 16, __m128i, _mm_loadu_si128, _mm_storeu_si128, _mm_set1_epi8, _mm_cmpeq_epi8, _mm_or_si128,
                  _mm_movemask_epi8, _mm_xor_si128, _mm_min_epu8)
-PARNO_VECTOR_OPS(PARNO_AVX2, 32, __m256i, _mm256_loadu_si256, _mm256_set1_epi8, _mm256_cmpeq_epi8,
+PARNO_VECTOR_OPS(PARNO_AVX2, 32, __m256i, _mm256_loadu_si256, _mm256_storeu_si256, _mm256_set1_epi8, _mm256_cmpeq_epi8,
                  _mm256_or_si256, _mm256_movemask_epi8, _mm256_xor_si256, _mm256_min_epu8)
 
 // Both searches written once for a width. The line ends come out of one mask for each
@@ -130,6 +136,32 @@ PARNO_VECTOR_OPS(PARNO_AVX2, 32, __m256i, _mm256_loadu_si256, _mm256_set1_epi8, 
                                                   v::zeroorc(v::at(p + at + 3 * v::size), eof)))); \
         for (; at + v::size <= n; at += v::size) low = v::lower(low, v::zeroorc(v::at(p + at), eof)); \
         return v::anyzero(low);                                                              \
+    }                                                                                        \
+    /* holdsend while the characters are copied: the same vectors, each stored as read. */  \
+    attr bool copyend##width(char* to, const char* p, std::size_t n) {                       \
+        using v = ops##width;                                                                \
+        if (n < static_cast<std::size_t>(v::size)) return copyendplain(to, p, n);            \
+        const auto eof = v::all(doc::endoffile);                                             \
+        const auto last = v::at(p + n - v::size);                                            \
+        auto low = v::zeroorc(last, eof);                                                    \
+        std::size_t at = 0;                                                                  \
+        for (; at + 4 * v::size <= n; at += 4 * v::size) {                                   \
+            const auto a = v::at(p + at), b = v::at(p + at + v::size);                       \
+            const auto c = v::at(p + at + 2 * v::size), d = v::at(p + at + 3 * v::size);     \
+            v::put(to + at, a);                                                              \
+            v::put(to + at + v::size, b);                                                    \
+            v::put(to + at + 2 * v::size, c);                                                \
+            v::put(to + at + 3 * v::size, d);                                                \
+            low = v::lower(low, v::lower(v::lower(v::zeroorc(a, eof), v::zeroorc(b, eof)),   \
+                                         v::lower(v::zeroorc(c, eof), v::zeroorc(d, eof)))); \
+        }                                                                                    \
+        for (; at + v::size <= n; at += v::size) {                                           \
+            const auto a = v::at(p + at);                                                    \
+            v::put(to + at, a);                                                              \
+            low = v::lower(low, v::zeroorc(a, eof));                                         \
+        }                                                                                    \
+        v::put(to + n - v::size, last);                                                      \
+        return v::anyzero(low);                                                              \
     }
 
 PARNO_SEARCH_KERNEL(, 16)
@@ -137,13 +169,13 @@ PARNO_SEARCH_KERNEL(__attribute__((target("avx2"))), 32)
 
 std::vector<searchkernel> usable() {
     __builtin_cpu_init();
-    std::vector<searchkernel> k{{"plain", findlineturnplain, holdsendplain},
-                                {"sse2", findlineturn16, holdsend16}};
-    if (__builtin_cpu_supports("avx2")) k.push_back({"avx2", findlineturn32, holdsend32});
+    std::vector<searchkernel> k{{"plain", findlineturnplain, holdsendplain, copyendplain},
+                                {"sse2", findlineturn16, holdsend16, copyend16}};
+    if (__builtin_cpu_supports("avx2")) k.push_back({"avx2", findlineturn32, holdsend32, copyend32});
     return k;
 }
 #else
-std::vector<searchkernel> usable() { return {{"plain", findlineturnplain, holdsendplain}}; }
+std::vector<searchkernel> usable() { return {{"plain", findlineturnplain, holdsendplain, copyendplain}}; }
 #endif
 
 // The processor is asked once, when the program starts.
@@ -159,3 +191,5 @@ lineturn findlineturn(const char* p, const char* end, const char* stop, std::ptr
 }
 
 bool holdsendcharacter(const char* p, std::size_t n) { return chosen.endcharacter(p, n); }
+
+bool copyholdingend(char* to, const char* from, std::size_t n) { return chosen.copyend(to, from, n); }
