@@ -77,7 +77,7 @@ void scandocument(copycontext& c, paragraphrule rule) {
             int check = at == nullptr ? 0 : static_cast<int>(at - from) + 1;
             if (from != p) {
                 sc.liner().movefront(static_cast<int>(from - p));
-                if (sc.writestring().length() >= doc::recordlength) flushrecords(c);
+                if (sc.writestring().length() >= sc.flushlength) flushrecords(c);
             }
             if (at == nullptr) {
                 attempt(c.route, c.sites.linesearch, [&] {

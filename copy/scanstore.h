@@ -89,29 +89,36 @@ public:
     }
 
     // Cuts positions from to to (inclusive) of liner out. The rules cut near the front of
-    // liner, and writestring is less than a record long then, so what stands before the cut
-    // moves up rather than the rest of liner moving down.
+    // liner: what stands before the cut moves up, or the rest of liner down where it is
+    // the shorter (writestring may hold many records where they are gathered).
     void linercut(int from, int to) {
         auto count = static_cast<std::size_t>(to - from + 1);
-        char* base = bytes.data() + front;
-        std::memmove(base + count, base, split - front + static_cast<std::size_t>(from - 1));
-        front += count;
-        split += count;
+        auto before = split - front + static_cast<std::size_t>(from - 1);
+        if (before <= used - front - before - count) {
+            char* base = bytes.data() + front;
+            std::memmove(base + count, base, before);
+            front += count;
+            split += count;
+        } else {
+            replacetail(front + before, count, {});
+        }
     }
 
     // Puts t in place of positions from to to (inclusive) of liner, moving what stands
-    // before them, as a cut and a replace of one character would in one move. The caller
-    // keeps to inside liner and liner within a text's length.
+    // before them, or the rest of liner where that is the shorter, as a cut and a replace
+    // of one character would in one move. The caller keeps to inside liner and liner
+    // within a text's length.
     void linersplice(int from, int to, std::string_view t) {
         auto count = static_cast<std::size_t>(to - from + 1);
         auto before = split - front + static_cast<std::size_t>(from - 1);
-        if (t.size() <= count) {
+        bool ahead = before <= used - front - before - count;
+        if (t.size() <= count && ahead) {
             std::size_t shrink = count - t.size();
             char* base = bytes.data() + front;
             std::memmove(base + shrink, base, before);
             front += shrink;
             split += shrink;
-        } else if (std::size_t more = t.size() - count; front >= more) {
+        } else if (std::size_t more = t.size() - count; t.size() > count && ahead && front >= more) {
             front -= more;
             split -= more;
             char* base = bytes.data() + front;
@@ -132,7 +139,7 @@ public:
         std::size_t more = t.size() - 1;
         if (linerlength() + static_cast<int>(more) > maxtextlength) throw failure{err::illegalcall};
         auto before = split - front + static_cast<std::size_t>(pos - 1);
-        if (front >= more) {
+        if (front >= more && before <= used - front - before - 1) {
             front -= more;
             split -= more;
             char* base = bytes.data() + front;
@@ -166,7 +173,7 @@ private:
             std::memmove(bytes.data() + at + t.size(), bytes.data() + at + count, used - at - count);
             used -= count - t.size();
         }
-        std::memcpy(bytes.data() + at, t.data(), t.size());
+        if (!t.empty()) copyshort(bytes.data() + at, t.data(), t.size());
     }
 
     // Room kept before the front for what the rules insert ahead of the text that follows.

@@ -500,6 +500,51 @@ void recordfiles::gather(file& r, const std::uint8_t* data) {
     }
 }
 
+// gather for n records: as many as go before the next handover or a limit in one copy.
+void recordfiles::gatherrun(file& r, const std::uint8_t* data, int n) {
+    const auto length = static_cast<std::size_t>(r.length);
+    const std::size_t full = gatherblocks * blocksize;
+    // The records before the next one may go up to the last record number and to the last
+    // record that starts below the limit.
+    const std::uint64_t most = std::min<std::uint64_t>(0xFFFF, (bytelimit + length - 1) / length);
+    while (n > 0) {
+        std::uint64_t before = r.current;
+        if (before >= most) throw failure{err::illegalcall};
+        std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(n), static_cast<std::size_t>(most - before));
+        // Up to and including the record that fills the buffer.
+        take = std::min(take, (full - r.gatheredbytes + length - 1) / length);
+        std::memcpy(r.gathered.data() + r.gatheredbytes, data, take * length);
+        r.gatheredbytes += take * length;
+        r.current = static_cast<std::uint16_t>(before + take);
+        data += take * length;
+        n -= static_cast<int>(take);
+        if (r.gatheredbytes >= full) {
+            int code = handover(r, false);
+            if (code == err::diskfull) {
+                disks.close(r.handle);
+                vacate(r);
+            }
+            check(code);
+        }
+    }
+}
+
+void recordfiles::writerecords(int number, const char* data, int n) {
+    file& r = recordaccess(number);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+    if (r.gathering) {
+        gatherrun(r, bytes, n);
+        return;
+    }
+    for (int i = 0; i < n; ++i) writefrom(r, bytes + static_cast<std::size_t>(i) * static_cast<std::size_t>(r.length));
+}
+
+bool recordfiles::gathers(int number) const {
+    if (!innumbers(number)) return false;
+    const file& r = files[static_cast<std::size_t>(number)];
+    return r.state == file::mode::records && r.gathering;
+}
+
 void recordfiles::writenext(int number) {
     file& r = recordaccess(number);
     ownahead(r);

@@ -3,6 +3,7 @@
 // are those readnext gives one by one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/sim/faultydrives.h"
@@ -43,6 +44,45 @@ TEST(GatherWrites, LeavesTheBytesOfRecordsWrittenOneByOne) {
         SCOPED_TRACE(n);
         EXPECT_EQ(written(n, true), written(n, false));
     }
+}
+
+TEST(GatherWrites, RecordsInRunsLeaveTheBytesOfRecordsOneByOne) {
+    // Runs of every length from 1 to 40 records, over several handovers: the file and the
+    // current record as the records one by one leave them.
+    std::string data = records(1100);
+    simdrives disks;
+    recordfiles f(disks);
+    f.openrecords(2, "A:COPY.PNX", 255);
+    f.gatherwrites(2);
+    int done = 0;
+    for (int run = 1; done < 1100; run = run % 40 + 1) {
+        int n = std::min(run, 1100 - done);
+        f.writerecords(2, data.data() + done * 255, n);
+        done += n;
+        ASSERT_EQ(f.current(2), done);
+    }
+    f.closeall();
+    EXPECT_EQ(disks.get("COPY.PNX"), written(1100, false));
+}
+
+TEST(GatherWrites, RecordsInARunStopAtTheLastRecord) {
+    // With the limit just past record 300's start, a run of 10 from record 295 on writes
+    // six and fails with 5 at the seventh; the file holds the 300 records.
+    simdrives disks;
+    recordfiles f(disks, 255 * 299 + 1);
+    f.openrecords(2, "A:COPY.PNX", 255);
+    f.gatherwrites(2);
+    std::string data = records(304);
+    f.writerecords(2, data.data(), 294);
+    try {
+        f.writerecords(2, data.data() + 294 * 255, 10);
+        ADD_FAILURE() << "no failure";
+    } catch (const failure& e) {
+        EXPECT_EQ(e.code, err::illegalcall);
+    }
+    EXPECT_EQ(f.current(2), 300);
+    f.closeall();
+    EXPECT_EQ(disks.get("COPY.PNX"), written(300, false));
 }
 
 TEST(GatherWrites, HandsTheDrivesLargeBlocksInOrder) {
