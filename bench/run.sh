@@ -7,10 +7,10 @@
 # stripno-sh: the programs given the document as an argument), against awk doing the
 # numbering edit too (awknum). Then 1,000 documents of 4 to 40 KB: one parno call over all
 # of them against a shell loop of sed calls, one sed over their concatenation and cp of
-# the same files. Then the floors, as interleaved pairs on the largest document: batch
-# parno and stripno against a plain one-pass copy written for speed alone (floorcopy),
-# and the interactive parno against dd ibs=64k obs=255 writing the same bytes. Prints the
-# tables.
+# the same files, and the peak memory of calls over 1, 1,000 and 10,000 documents. Then
+# the floors, as interleaved pairs on the largest document: batch parno and stripno
+# against a plain one-pass copy written for speed alone (floorcopy), and the interactive
+# parno against dd ibs=64k obs=255 writing the same bytes. Prints the tables.
 #
 #   bench/run.sh [build directory]   (default: build; RUNS=7 timed runs of each tool,
 #                                     SIZES="1000000 4000000 7000000" the documents,
@@ -322,10 +322,29 @@ for ((i = 0; i < many; i += 97)); do
     "$benchdoc" parno "$work/many/D$i.DOC" "$work/ref/D$i.parno"
     checkcopy "$work/many/D$i.PNX" "$work/ref/D$i.parno" "parno D$i.DOC"
 done
-/usr/bin/time -f %M -o "$work/log/many.rss" "$parno" "$work/many/D1.DOC" >/dev/null
-onerss=$(cat "$work/log/many.rss")
-(cd "$work/many" && /usr/bin/time -f %M -o "$work/log/many.rss" "$parno" D*.DOC >/dev/null)
-manyrss=$(cat "$work/log/many.rss")
+# Peak memory of parno over one document, over the MANY and over 10,000 (the MANY again
+# under further names, as links: a call's memory is its names' and its buffers', not its
+# documents'), with the copies made anew and over those of the call before; the median of
+# three calls, as where the loader puts the libraries moves the figure by some 100 KB.
+mkdir -p "$work/more"
+(cd "$work/many" && perl -e 'for (0 .. 9999) { link("D" . ($_ % $ARGV[0]) . ".DOC", "../more/E$_.DOC") or die "$!\n" }' "$many")
+peakrss() {  # peakrss folder how names...: the median peak KB of three calls
+    local folder=$1 how=$2 i
+    shift 2
+    : >"$work/log/peak.rss"
+    for ((i = 0; i < 3; i++)); do
+        [ "$how" = new ] && rm -f "$folder"/*.PNX
+        (cd "$folder" && /usr/bin/time -f %M -a -o "$work/log/peak.rss" "$parno" "$@" >/dev/null)
+    done
+    median <"$work/log/peak.rss"
+}
+declare -A peak
+for how in new over; do
+    peak[1.$how]=$(peakrss "$work/many" $how D1.DOC)
+    peak[$many.$how]=$(cd "$work/many" && peakrss "$work/many" $how D*.DOC)
+    peak[10000.$how]=$(cd "$work/more" && peakrss "$work/more" $how E*.DOC)
+done
+rm -rf "$work/more"
 # Instructions and system calls a document of the one call, over earlier copies.
 (cd "$work/many" && valgrind --tool=callgrind --log-file="$work/log/many.cglog" \
     --callgrind-out-file=/dev/null "$parno" D*.DOC >/dev/null)
@@ -348,7 +367,11 @@ for how in nocopies keepcopies; do
 done
 awk -v i="$manyinstr" -v c="$manycalls" -v n="$many" 'BEGIN {
     printf "a document of the one call: %.0f instructions, %.1f system calls\n", i / n, c / n }'
-echo "peak memory of parno: ${onerss} KB over one document, ${manyrss} KB over all $many"
+printf 'peak memory of parno, KB (at most 2,500): %-11s %8s %8s %8s\n' "documents" 1 "$many" 10000
+for how in new over; do
+    printf '%-42s %-11s %8s %8s %8s\n' "" "$([ $how = new ] && echo new || echo over old)" \
+        "${peak[1.$how]}" "${peak[$many.$how]}" "${peak[10000.$how]}"
+done
 
 # --- the floors, as interleaved pairs ---------------------------------------------------------
 # CPU (user + system) of a program and its floor run one after the other RUNS times on the

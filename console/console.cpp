@@ -1,7 +1,6 @@
 #include "console/console.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -303,7 +302,11 @@ void putcell(console& c, int row, int column, unsigned char ch) {
 
 void playtone(console& c, int hz, double ticks) {
     if (hz < 37 || hz > 32767 || !(ticks < 65536.0) || ticks < 0) throw failure{err::illegalcall};
-    auto thirtyseconds = static_cast<std::int64_t>(std::llround(ticks * 32.0));
+    // Rounded half up by hand (y is below 2^21, so its fraction is exact): llround would
+    // bring in the maths library, whose loading alone costs a few hundred KB of memory.
+    double y = ticks * 32.0;
+    auto thirtyseconds = static_cast<std::int64_t>(y);
+    if (y - static_cast<double>(thirtyseconds) >= 0.5) ++thirtyseconds;
     waitfortone(c);
     std::int64_t start = c.time.now();
     std::int64_t length = nanosecondspertick32(thirtyseconds);

@@ -14,8 +14,10 @@
 #include "base/copyname.h"
 #include "copy/copycontext.h"
 #include "copy/scanner.h"
+#include "platform/posix/blockio.h"
 #include "platform/posix/hostcopy.h"
 #include "platform/posix/hostfiles.h"
+#include "platform/posix/namedfiles.h"
 #include "platform/posix/shownname.h"
 #include "platform/posix/temporarycopy.h"
 #include "run/session.h"
@@ -59,9 +61,10 @@ struct copyresult {
 
 class batchrun {
 public:
-    batchrun(const description& p, const commandline& c) : info(p), line(c) {
-        for (const auto& d : c.documents)
-            if (d == "-" && c.output.empty()) tostdout = true;
+    batchrun(const description& p, const commandline& c)
+        : info(p), line(c), names(c.documents, [this](std::size_t i) { return copyof(i); }) {
+        for (const char* d : c.documents)
+            if (std::strcmp(d, "-") == 0 && c.output.empty()) tostdout = true;
         if (!c.output.empty()) {
             int fd = streamdescriptor(c.output);
             // Only a stream the shell opened: the program's own descriptors are no copy.
@@ -69,12 +72,6 @@ public:
             if (isstandardoutput(c.output)) tostdout = true;
         }
         report = tostdout ? stderr : stdout;
-        documents.reserve(c.documents.size());
-        copies.reserve(c.documents.size());
-        for (const auto& d : c.documents) {
-            // Standard input is no file of a name that a copy could have.
-            documents.add(d == "-" ? namedfile{d, {}, {}} : namefile(d, d, true, folders), d);
-        }
     }
 
     int run() {
@@ -104,9 +101,12 @@ private:
     std::string failuremessage(const copyresult& r, const std::string& copy, int hosterror) const;
     void reportline(const std::string& document, const std::string& copy, const std::string& rest);
     void reportcopy(const std::string& document, const std::string& copy, const copyresult& r);
+    // Where the copy of the document at index goes: the name asked for, standard output, or
+    // beside the document; empty when it has no name.
+    std::string copyof(std::size_t index) const;
     // Why the copy of the document at index may not be written in this call, or an empty
-    // text.
-    std::string owned(std::size_t index, const namedfile& copy) const;
+    // text: copy is the file there now (all zero when nothing is).
+    std::string owned(std::size_t index, const std::string& copy, const fileidentity& there);
 
     const description& info;
     const commandline& line;
@@ -115,9 +115,7 @@ private:
     int reporterror = 0;  // the errno of the first report line that could not be written
     FILE* report;
     hostfiles disks;
-    folderplace folders;   // the folder last resolved
-    namedfiles documents;  // of the call, in its order
-    namedfiles copies;     // claimed so far, given as their documents' names
+    namedfiles names;  // the documents of the call and their copies
     // Kept from one document to the next with the buffers they have grown.
     recordfiles files{disks};
     scanstate state;
@@ -201,13 +199,20 @@ void batchrun::reportcopy(const std::string& document, const std::string& copy,
     reportline(document, copy, l);
 }
 
-std::string batchrun::owned(std::size_t index, const namedfile& copy) const {
-    if (const std::string* d = documents.find(copy, index))
-        return "its copy " + shownname(copy.given) + " would replace the document " +
-               shownname(*d) + " of this call";
-    if (const std::string* c = copies.find(copy))
-        return "its copy " + shownname(copy.given) + " is the copy of " + shownname(*c) +
-               " in this call";
+std::string batchrun::copyof(std::size_t index) const {
+    if (!line.output.empty()) return line.output;
+    std::string document = line.documents[index];
+    return document == "-" ? "-" : copybeside(document, line.extension);
+}
+
+std::string batchrun::owned(std::size_t index, const std::string& copy, const fileidentity& there) {
+    namedfiles::owner o = names.find(index, copy, there);
+    if (o.what == namedfiles::owner::document)
+        return "its copy " + shownname(copy) + " would replace the document " +
+               shownname(line.documents[o.index]) + " of this call";
+    if (o.what == namedfiles::owner::copy)
+        return "its copy " + shownname(copy) + " is the copy of " +
+               shownname(line.documents[o.index]) + " in this call";
     return {};
 }
 
@@ -252,16 +257,14 @@ std::string placecause(const placefault& f, const std::string& copy, const std::
 }
 
 bool batchrun::copyone(std::size_t index) {
-    const std::string& document = line.documents[index];
+    const std::string document = line.documents[index];
     hostdocument in;
     if (documentfault f = opendocument(document, in, recordlimit + doc::recordlength); f.what != documentfault::none) {
         closedocument(in);
         return fail(document, documentcause(f));
     }
 
-    // Where the copy goes: the name asked for, standard output, or beside the document.
-    std::string copy = line.output;
-    if (copy.empty()) copy = document == "-" ? "-" : copybeside(document, line.extension);
+    std::string copy = copyof(index);
     if (copy.empty()) {
         closedocument(in);
         return fail(document, "its name has nothing before its first period to name the copy "
@@ -273,18 +276,25 @@ bool batchrun::copyone(std::size_t index) {
         closedocument(in);
         return fail(document, "cannot write its copy " + named + ": " + std::strerror(EBADF));
     }
-    if (!stream) {
-        // The copy's own name, a link not followed: a link there is refused below.
-        namedfile place = namefile(copy, copy, false, folders);
-        if (std::string why = owned(index, place); !why.empty()) {
+    copyplace out;
+    placefault placed;
+    if (stream) {
+        placed = placecopy(copy, in.identity, in.mode, line.noclobber, out);
+    } else {
+        // The copy's own name, a link not followed (a link there is refused as it is
+        // placed): one look for whose it is and for where the copy goes.
+        struct stat st {};
+        bool there = ::lstat(copy.c_str(), &st) == 0;
+        fileidentity now = there ? identityof(st) : fileidentity{};
+        if (std::string why = owned(index, copy, now); !why.empty()) {
             closedocument(in);
             return fail(document, why);
         }
-        copies.add(place, document);
+        names.claim(index);
+        placed = placecopy(copy, there ? &st : nullptr, in.identity, in.mode, line.noclobber, out);
+        // The file the claimed copy is from now on: the one written, or the one there.
+        names.identify(index, placed.what == placefault::none ? out.identity : now);
     }
-
-    copyplace out;
-    placefault placed = placecopy(copy, in.identity, in.mode, line.noclobber, out);
     if (placed.what != placefault::none) {
         closedocument(in);
         if (placed.what == placefault::kept) {
@@ -297,7 +307,6 @@ bool batchrun::copyone(std::size_t index) {
     copyresult r;
     bool whole = scan(in, out.fd, r);
     closedocument(in);
-    if (!stream) copies.identify(copies.size() - 1, out.identity);
     int closeerror = 0;
     if (int e = closecopy(out); e != 0 && whole) {
         closeerror = e;

@@ -191,7 +191,7 @@ commandline parsecommandline(const description& info, int argc, char** argv) {
             return usage("unrecognized option '" + optionname(argc, argv, '?') + "'");
         }
     }
-    for (int i = optind; i < argc; ++i) c.documents.emplace_back(argv[i]);
+    if (optind < argc) c.documents = {argv + optind, static_cast<std::size_t>(argc - optind)};
     if (!c.drives.empty()) {
         if (c.documents.empty() && !startgiven && !extensiongiven && !output && !copyoption) return c;
         return usage("--drive is for the interactive run, without DOCUMENT arguments or the "
@@ -203,7 +203,7 @@ commandline parsecommandline(const description& info, int argc, char** argv) {
         return usage("--output names the copy of one DOCUMENT, not of " +
                      std::to_string(c.documents.size()));
     int fromstdin = 0;
-    for (const auto& d : c.documents) fromstdin += d == "-" ? 1 : 0;
+    for (const char* d : c.documents) fromstdin += std::strcmp(d, "-") == 0 ? 1 : 0;
     if (fromstdin > 1) return usage("standard input ('-') can be read only once");
     c.what = commandline::action::batch;
     return c;

@@ -2,6 +2,7 @@
 // terminal, exactly as it always has; with DOCUMENT arguments it copies them from the shell.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,9 @@ struct commandline {
     std::string output;              // the copy of the one document; empty: named from it
     bool noclobber = false;          // an existing copy is kept, the document skipped
     bool quiet = false;              // no report lines
-    std::vector<std::string> documents;  // "-" is standard input
+    // "-" is standard input. The names as the command line holds them, there for the whole
+    // run: a call over ten thousand documents keeps no second copy of them.
+    std::span<char* const> documents;
 };
 
 // Reads argv (GNU style); never exits and prints nothing.

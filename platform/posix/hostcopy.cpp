@@ -24,7 +24,8 @@ std::string ownname(const std::string& path) {
 
 namespace {
 
-documentfault keepstandardinput(hostdocument& d, std::uint64_t most) {
+// Not inlined: its buffer would take a frame of the stack at every document's opening.
+[[gnu::noinline]] documentfault keepstandardinput(hostdocument& d, std::uint64_t most) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/parnoXXXXXX";
     int fd = ::mkstemp(pattern.data());
@@ -95,20 +96,6 @@ int streamdescriptor(const std::string& name) {
     return -1;
 }
 
-std::string placeofname(const std::string& name, folderplace& last) {
-    std::string folder = folderof(name);
-    if (last.place.empty() || folder != last.folder) {
-        char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
-        if (real == nullptr) return name;
-        last.folder = folder;
-        last.place = real;
-        std::free(real);
-        if (last.place == "/") last.place.clear();
-        last.place += "/";
-    }
-    return last.place + ownname(name);
-}
-
 bool isstandardoutput(const std::string& name) {
     int fd = streamdescriptor(name);
     if (fd == 1) return true;
@@ -129,138 +116,6 @@ void keepstandardstreams() {
             ::close(null);
         }
     }
-}
-
-namedfile namefile(const std::string& given, const std::string& path, bool follow,
-                   folderplace& last) {
-    namedfile f{given, placeofname(path, last), {}};
-    struct stat st {};
-    if ((follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) == 0) f.identity = identityof(st);
-    return f;
-}
-
-namespace {
-
-bool known(const fileidentity& i) { return i.device != 0 || i.inode != 0; }
-
-}  // namespace
-
-namespace {
-
-// A place's folder, up to and with its last '/' (empty when it has none), and its own name.
-std::pair<std::string_view, std::string_view> folderandname(const std::string& place) {
-    std::size_t slash = place.rfind('/');
-    std::string_view whole(place);
-    if (slash == std::string::npos) return {{}, whole};
-    return {whole.substr(0, slash + 1), whole.substr(slash + 1)};
-}
-
-}  // namespace
-
-bool namedfiles::splitplace(const std::string& place, std::uint32_t& folder,
-                            std::string_view& name) const {
-    auto [path, own] = folderandname(place);
-    name = own;
-    folder = UINT32_MAX;
-    if (path.empty()) return true;
-    auto f = folderindex.find(std::string(path));
-    if (f == folderindex.end()) return false;
-    folder = f->second;
-    return true;
-}
-
-std::size_t namedfiles::placehash(std::uint32_t folder, std::string_view name) {
-    return std::hash<std::string_view>()(name) * 31 + folder;
-}
-
-std::size_t namedfiles::identityhash(const fileidentity& i) {
-    return std::hash<std::uint64_t>()(i.inode * 1000003u ^ i.device);
-}
-
-void namedfiles::insert(std::vector<std::uint32_t>& slots, std::size_t hash, std::uint32_t at) {
-    std::size_t mask = slots.size() - 1;
-    std::size_t i = hash & mask;
-    while (slots[i] != 0) i = (i + 1) & mask;
-    slots[i] = at + 1;
-}
-
-bool namedfiles::hasplace(const entry& e) { return e.namelength != 0 || e.folder != UINT32_MAX; }
-
-void namedfiles::grow(std::vector<std::uint32_t>& slots, bool place) {
-    // Made anew from the entries, so that a slot left by an identity given anew goes.
-    std::vector<std::uint32_t>(std::max<std::size_t>(16, slots.size() * 2), 0).swap(slots);
-    std::size_t& filled = place ? placed : identified;
-    filled = 0;
-    for (std::size_t at = 0; at < entries.size(); ++at) {
-        const entry& e = entries[at];
-        if (place ? !hasplace(e) : !known(e.identity)) continue;
-        insert(slots, place ? placehash(e.folder, nameof(e)) : identityhash(e.identity),
-               static_cast<std::uint32_t>(at));
-        ++filled;
-    }
-}
-
-void namedfiles::reserve(std::size_t files) { entries.reserve(files); }
-
-void namedfiles::index(std::vector<std::uint32_t>& slots, std::size_t& filled, std::size_t hash,
-                       std::uint32_t at) {
-    if (2 * (filled + 1) <= slots.size()) {
-        insert(slots, hash, at);
-        ++filled;
-    } else {
-        grow(slots, &slots == &byplace);  // the entry at is one of those it takes
-    }
-}
-
-void namedfiles::add(const namedfile& f, const std::string& owner) {
-    entry e{UINT32_MAX, static_cast<std::uint32_t>(names.size()), 0, &owner, f.identity};
-    if (!f.place.empty()) {
-        auto [path, name] = folderandname(f.place);
-        if (!path.empty()) {
-            auto next = static_cast<std::uint32_t>(folderindex.size());
-            e.folder = folderindex.try_emplace(std::string(path), next).first->second;
-        }
-        e.namelength = static_cast<std::uint32_t>(name.size());
-        names.append(name);
-    }
-    auto at = static_cast<std::uint32_t>(entries.size());
-    entries.push_back(e);
-    if (!f.place.empty()) index(byplace, placed, placehash(e.folder, nameof(e)), at);
-    if (known(f.identity)) index(byidentity, identified, identityhash(e.identity), at);
-}
-
-const std::string* namedfiles::find(const namedfile& f, std::size_t skip) const {
-    const entry* first = nullptr;
-    auto consider = [&](const entry& e) {
-        auto number = static_cast<std::size_t>(&e - entries.data());
-        if (number != skip && (first == nullptr || &e < first)) first = &e;
-    };
-    std::uint32_t folder = 0;
-    std::string_view name;
-    if (!f.place.empty() && !byplace.empty() && splitplace(f.place, folder, name)) {
-        std::size_t mask = byplace.size() - 1;
-        for (std::size_t i = placehash(folder, name) & mask; byplace[i] != 0; i = (i + 1) & mask) {
-            const entry& e = entries[byplace[i] - 1];
-            if (e.folder == folder && nameof(e) == name) consider(e);
-        }
-    }
-    if (known(f.identity) && !byidentity.empty()) {
-        std::size_t mask = byidentity.size() - 1;
-        for (std::size_t i = identityhash(f.identity) & mask; byidentity[i] != 0; i = (i + 1) & mask) {
-            const entry& e = entries[byidentity[i] - 1];
-            if (e.identity == f.identity) consider(e);
-        }
-    }
-    return first == nullptr ? nullptr : first->owner;
-}
-
-void namedfiles::identify(std::size_t number, const fileidentity& identity) {
-    if (number >= entries.size() || !known(identity)) return;
-    entry& e = entries[number];
-    if (e.identity == identity) return;
-    // A slot of the identity it had before still leads here, and is passed over there.
-    e.identity = identity;
-    index(byidentity, identified, identityhash(identity), static_cast<std::uint32_t>(number));
 }
 
 namespace {
@@ -338,6 +193,16 @@ placefault placecopy(const std::string& copy, const fileidentity& document, mode
         return {};
     }
     bool exists = ::lstat(copy.c_str(), &st) == 0;
+    return placecopy(copy, exists ? &st : nullptr, document, documentmode, keep, p);
+}
+
+placefault placecopy(const std::string& copy, const struct stat* looked, const fileidentity& document,
+                     mode_t documentmode, bool keep, copyplace& p) {
+    p = copyplace{};
+    p.target = copy;
+    struct stat st {};
+    bool exists = looked != nullptr;
+    if (exists) st = *looked;
     if (exists && S_ISLNK(st.st_mode)) {
         struct stat to {};
         if (::stat(copy.c_str(), &to) == 0 && S_ISREG(to.st_mode) && identityof(to) == document)

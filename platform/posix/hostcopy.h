@@ -8,9 +8,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
 
 #include "platform/drives.h"
 
@@ -53,17 +50,6 @@ void closedocument(hostdocument& d);
 // other name.
 int streamdescriptor(const std::string& name);
 
-// The folder last resolved, and what it resolved to: documents of one folder share it.
-struct folderplace {
-    std::string folder;
-    std::string place;
-};
-
-// The path of name as the file system finds it: its folder's links resolved, its own part as
-// it is. The name itself when its folder cannot be found. The folder is looked up again
-// only when it is not the one last resolved in last.
-std::string placeofname(const std::string& name, folderplace& last);
-
 // Whether name stands for standard output: a name of that stream, or of any descriptor or
 // file that is the file standard output is.
 bool isstandardoutput(const std::string& name);
@@ -72,64 +58,6 @@ bool isstandardoutput(const std::string& name);
 // /dev/null, opened so that a read or a write on them fails, as it would have: no file the
 // program opens takes their numbers.
 void keepstandardstreams();
-
-// A file of one call, known by its path as the file system finds it and by its identity
-// once it is there: given is the name a line tells it by.
-struct namedfile {
-    std::string given;
-    std::string place;
-    fileidentity identity;  // all zero while it is not there
-};
-
-// The file path as it is now, told as given: a link followed to what it stands for when
-// follow is true, else the link itself.
-namedfile namefile(const std::string& given, const std::string& path, bool follow,
-                   folderplace& last);
-
-// Files of one call, each found again by its place or its identity in constant time. A call
-// may name ten thousand documents: each file costs a few dozen bytes, its folder's path is
-// kept once for all the files in it, and the name a line tells it by is the caller's.
-class namedfiles {
-public:
-    // Room for as many files, so that the set is made at once.
-    void reserve(std::size_t files);
-    // Adds f as the next number (0 for the first), told as owner, which must outlive the set.
-    void add(const namedfile& f, const std::string& owner);
-    // The file added first that f is, the same path or the same file under another name,
-    // leaving out the one added as number skip: its owner, or nullptr when none is.
-    const std::string* find(const namedfile& f, std::size_t skip = SIZE_MAX) const;
-    // The identity the file added as number has now that it is there, in place of the one it
-    // had before.
-    void identify(std::size_t number, const fileidentity& identity);
-    std::size_t size() const { return entries.size(); }
-
-private:
-    struct entry {
-        std::uint32_t folder;      // in folderindex, or none
-        std::uint32_t nameat;      // its own name in names
-        std::uint32_t namelength;
-        const std::string* owner;
-        fileidentity identity;
-    };
-    // The place f stands for, split into its folder's number (or none) and its own name.
-    bool splitplace(const std::string& place, std::uint32_t& folder, std::string_view& name) const;
-    std::string_view nameof(const entry& e) const { return {names.data() + e.nameat, e.namelength}; }
-    static bool hasplace(const entry& e);
-    static std::size_t placehash(std::uint32_t folder, std::string_view name);
-    static std::size_t identityhash(const fileidentity& i);
-    void insert(std::vector<std::uint32_t>& slots, std::size_t hash, std::uint32_t at);
-    void grow(std::vector<std::uint32_t>& slots, bool byplace);
-    // Enters the entry at under hash, growing slots when they would be more than half full.
-    void index(std::vector<std::uint32_t>& slots, std::size_t& filled, std::size_t hash, std::uint32_t at);
-
-    std::vector<entry> entries;
-    std::string names;                // the own names, one after another
-    // Each folder's place, ending in '/', and its number.
-    std::unordered_map<std::string, std::uint32_t> folderindex;
-    // Open addressing: each slot an entry's index + 1, or 0 when free; at most half full.
-    std::vector<std::uint32_t> byplace, byidentity;
-    std::size_t placed = 0, identified = 0;
-};
 
 // Where a copy goes.
 struct copyplace {
@@ -164,6 +92,10 @@ struct placefault {
 // keep is true.
 placefault placecopy(const std::string& copy, const fileidentity& document, mode_t documentmode,
                      bool keep, copyplace& p);
+// The same for a copy named otherwise than as a standard stream, whose name was looked at
+// (lstat) just before: looked is what that found, nullptr when it found nothing.
+placefault placecopy(const std::string& copy, const struct stat* looked, const fileidentity& document,
+                     mode_t documentmode, bool keep, copyplace& p);
 
 // The whole copy (its descriptor closed) takes its name: none, kept (keep, and a file of
 // that name has come since), inuse, or notopened with the errno of the rename. The

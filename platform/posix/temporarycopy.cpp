@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -11,7 +12,13 @@
 
 namespace {
 
-volatile std::sig_atomic_t temporaryheld = 0;
+// What a signal that ends the program finds: no temporary in hand, one in hand (removed
+// first), or the name changing hands (the signal waits until it has: the name may then
+// not be there yet, or be the whole copy's already). temporarypath is written only while
+// it changes hands, so the handler never reads it half written.
+enum : int { nothingheld = 0, held = 1, changinghands = 2 };
+volatile std::sig_atomic_t temporarystate = nothingheld;
+volatile std::sig_atomic_t waitingsignal = 0;
 char temporarypath[PATH_MAX + 32];
 
 // Every signal whose default ends the program and that a handler may catch. SIGXFSZ is not
@@ -23,7 +30,6 @@ constexpr int fixedsignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,    SIGTRAP,
 
 // What each guarded signal did before, to do again once the temporary is gone.
 struct sigaction before[_NSIG];
-bool guarded[_NSIG];
 
 template <typename F>
 void eachsignal(F f) {
@@ -31,35 +37,61 @@ void eachsignal(F f) {
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
 }
 
-extern "C" void ontermination(int signal, siginfo_t* info, void*) {
-    if (temporaryheld != 0) ::unlink(temporarypath);
-    temporaryheld = 0;
-    // What the signal did before (the end of the program, or a sanitizer's report) now
-    // takes it. A fault of the program's own comes again when the handler returns; a sent
-    // signal is sent again.
-    sigaction(signal, &before[signal], nullptr);
+// A fault of the program's own, which comes again when its handler returns.
+bool ownfault(int signal, const siginfo_t* info) {
     bool fault = signal == SIGILL || signal == SIGTRAP || signal == SIGBUS || signal == SIGFPE ||
                  signal == SIGSEGV || signal == SIGSYS;
-    if (!fault || info == nullptr || info->si_code <= 0) std::raise(signal);
+    return fault && info != nullptr && info->si_code > 0;
 }
 
-// Signals wait while the temporary name changes hands.
-class signalsheld {
-public:
-    signalsheld() {
-        sigset_t all;
-        sigemptyset(&all);
-        eachsignal([&](int sig) {
-            if (guarded[sig]) sigaddset(&all, sig);
-        });
-        sigprocmask(SIG_BLOCK, &all, &saved);
+// The temporary in hand goes, and what the signal did before (the end of the program, or a
+// sanitizer's report) takes it: a sent signal is sent again, a fault comes again when the
+// handler returns.
+void endby(int signal, const siginfo_t* info) {
+    if (temporarystate == held) ::unlink(temporarypath);
+    temporarystate = nothingheld;
+    sigaction(signal, &before[signal], nullptr);
+    if (!ownfault(signal, info)) std::raise(signal);
+}
+
+extern "C" void ontermination(int signal, siginfo_t* info, void*) {
+    // A fault cannot wait: it would only come again. It ends the program as it would have
+    // while the signals were held, the name left as it is.
+    if (temporarystate == changinghands && !ownfault(signal, info)) {
+        if (waitingsignal == 0) waitingsignal = signal;
+        return;
     }
-    ~signalsheld() { sigprocmask(SIG_SETMASK, &saved, nullptr); }
-    signalsheld(const signalsheld&) = delete;
-    signalsheld& operator=(const signalsheld&) = delete;
+    endby(signal, info);
+}
+
+// The temporary's name changes hands from the construction to done(): a signal meanwhile
+// waits, and ends the program at done(), with the temporary removed if it is still in hand.
+// No system call: the mask of signals stays as it is.
+class changinghandsnow {
+public:
+    changinghandsnow() {
+        temporarystate = changinghands;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+    }
+    // Left without done() (an allocation failed): nothing new is in hand.
+    ~changinghandsnow() {
+        if (!finished) done(false);
+    }
+    void done(bool holding) {
+        finished = true;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        temporarystate = holding ? held : nothingheld;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        if (int sig = waitingsignal; sig != 0) {
+            waitingsignal = 0;
+            endby(sig, nullptr);
+        }
+    }
+    changinghandsnow(const changinghandsnow&) = delete;
+    changinghandsnow& operator=(const changinghandsnow&) = delete;
 
 private:
-    sigset_t saved{};
+    bool finished = false;
 };
 
 // Renames without replacing: renameat2 where the file system has it, else a hard link
@@ -88,7 +120,7 @@ void removetemporaryonsignals() {
         if (sigaction(sig, nullptr, &before[sig]) != 0) return;
         // Ignored by whoever started the program: it stays so.
         if (before[sig].sa_handler == SIG_IGN && (before[sig].sa_flags & SA_SIGINFO) == 0) return;
-        guarded[sig] = sigaction(sig, &a, nullptr) == 0;
+        sigaction(sig, &a, nullptr);
     });
     // A file grown past the size limit fails its write with EFBIG; the run goes on.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -97,41 +129,43 @@ void removetemporaryonsignals() {
 int createtemporary(const std::string& folder, mode_t mode, std::string& path) {
     static unsigned serial = 0;
     static const auto pid = static_cast<unsigned>(::getpid());  // the program never forks
-    signalsheld held;
+    changinghandsnow change;
     for (int tries = 0; tries < 100; ++tries) {
         char name[40];
         std::snprintf(name, sizeof name, ".copy-%x-%x", pid, serial++);
         path = folder + name;
         if (path.size() >= sizeof temporarypath) {
+            change.done(false);
             errno = ENAMETOOLONG;
             return -1;
         }
+        std::memcpy(temporarypath, path.c_str(), path.size() + 1);
         int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
-        if (fd < 0 && (errno == EEXIST || errno == EINTR)) continue;
-        if (fd >= 0) {
-            std::memcpy(temporarypath, path.c_str(), path.size() + 1);
-            temporaryheld = 1;
-        }
+        if (fd < 0 && (errno == EEXIST || (errno == EINTR && waitingsignal == 0))) continue;
+        int e = errno;
+        change.done(fd >= 0);
+        errno = e;
         return fd;
     }
+    change.done(false);
     errno = EEXIST;
     return -1;
 }
 
 int renametemporary(const std::string& temporary, const std::string& target, bool replace) {
-    signalsheld held;
+    changinghandsnow change;
     int e = 0;
     if (replace) {
         if (::rename(temporary.c_str(), target.c_str()) != 0) e = errno;
     } else {
         e = renamenoreplace(temporary.c_str(), target.c_str());
     }
-    if (e == 0) temporaryheld = 0;
+    change.done(e != 0);
     return e;
 }
 
 void discardtemporary(const std::string& temporary) {
-    signalsheld held;
+    changinghandsnow change;
     ::unlink(temporary.c_str());
-    temporaryheld = 0;
+    change.done(false);
 }

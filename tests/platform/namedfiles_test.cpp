@@ -1,71 +1,137 @@
-// The files of one call, found again by place and by identity: many of them, in a few
-// folders, as the set grows through several sizes of its tables.
+// The files of one call from the shell, found again by place and by identity: documents
+// given under other spellings of their folder or as other names of one file, copies that
+// share a place, many documents in a few folders. Real files in a folder of the test's own.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/posix/hostcopy.h"
+#include "platform/posix/blockio.h"
+#include "platform/posix/namedfiles.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-namedfile file(const std::string& place, std::uint64_t inode) {
-    return namedfile{place, place, inode == 0 ? fileidentity{} : fileidentity{7, inode}};
+class NamedFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("namedfiles." + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir + "/sub");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+    void make(const std::string& name) const { std::ofstream(path(name)) << name; }
+    static fileidentity identity(const std::string& p) {
+        struct stat st {};
+        return ::lstat(p.c_str(), &st) == 0 ? identityof(st) : fileidentity{};
+    }
+
+    // The call's names, and each copy beside its document: the own name up to the first
+    // period, in upper case, then .PNX, as the programs name them.
+    void call(std::vector<std::string> documents) {
+        given = std::move(documents);
+        argv.clear();
+        for (auto& d : given) argv.push_back(d.data());
+        set.reset(new namedfiles(argv, [this](std::size_t i) { return copyof(i); }));
+    }
+    std::string copyof(std::size_t i) const { return copybeside(given[i]); }
+    static std::string copybeside(const std::string& d) {
+        std::size_t slash = d.rfind('/') + 1;
+        std::string stem = d.substr(slash, d.find('.', slash) - slash);
+        for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return d.substr(0, slash) + stem + ".PNX";
+    }
+    namedfiles::owner find(std::size_t i) { return set->find(i, copyof(i), identity(copyof(i))); }
+
+    std::string dir;
+    std::vector<std::string> given;
+    std::vector<char*> argv;
+    std::unique_ptr<namedfiles> set;
+};
+
+void expectowner(const namedfiles::owner& got, namedfiles::owner::kind what, std::size_t index) {
+    EXPECT_EQ(got.what, what);
+    if (what != namedfiles::owner::none) {
+        EXPECT_EQ(got.index, index);
+    }
 }
 
-std::string placeof(int i) { return "/docs/" + std::to_string(i % 3) + "/D" + std::to_string(i) + ".DOC"; }
+TEST_F(NamedFiles, ADocumentOfTheCallByPlaceOrByFile) {
+    for (const char* n : {"a.doc", "A.PNX", "b.doc", "c.doc", "d.doc"}) make(n);
+    // b's copy is another name of c; d's copy is there, a file of no document.
+    ASSERT_EQ(::link(path("c.doc").c_str(), path("B.PNX").c_str()), 0);
+    make("D.PNX");
+    call({path("a.doc"), dir + "/sub/../A.PNX", path("b.doc"), path("c.doc"), path("d.doc")});
+    expectowner(find(0), namedfiles::owner::document, 1);  // the same place, spelt otherwise
+    expectowner(find(2), namedfiles::owner::document, 3);  // the same file under another name
+    expectowner(find(4), namedfiles::owner::none, 0);
+    // A document is not its own copy's owner here: placing the copy tells that.
+    call({path("A.PNX")});
+    EXPECT_EQ(set->find(0, path("A.PNX"), identity(path("A.PNX"))).what, namedfiles::owner::none);
+}
 
-TEST(NamedFiles, FindsEachByPlaceAndIdentityAsTheSetGrows) {
+TEST_F(NamedFiles, ACopyClaimedBefore) {
+    for (const char* n : {"x.doc", "X.txt", "x.1", "y.doc", "z.doc"}) make(n);
+    call({path("x.doc"), path("X.txt"), path("x.1"), path("y.doc"), path("z.doc")});
+    // The three share one copy, X.PNX: only a claimed one owns it, the first of them.
+    expectowner(find(1), namedfiles::owner::none, 0);
+    set->claim(1);
+    set->identify(1, identity(path("X.PNX")));
+    expectowner(find(2), namedfiles::owner::copy, 1);
+    set->claim(0);
+    expectowner(find(2), namedfiles::owner::copy, 0);
+    // y's copy is written; z's copy is then made another name of it: z's is y's.
+    set->claim(3);
+    make("Y.PNX");
+    set->identify(3, identity(path("Y.PNX")));
+    ASSERT_EQ(::link(path("Y.PNX").c_str(), path("Z.PNX").c_str()), 0);
+    expectowner(find(4), namedfiles::owner::copy, 3);
+    // Once Y.PNX is another file, the file it was is no copy of the call.
+    fs::remove(path("Y.PNX"));
+    make("Y.PNX");
+    expectowner(find(4), namedfiles::owner::none, 0);
+}
+
+TEST_F(NamedFiles, ManyDocumentsInAFewFolders) {
     const int n = 3000;
-    std::vector<std::string> owners;
-    owners.reserve(n);
-    for (int i = 0; i < n; ++i) owners.push_back("doc" + std::to_string(i));
-    namedfiles set;
+    std::vector<std::string> names;
+    for (int i = 0; i < 3; ++i) fs::create_directory(path("f" + std::to_string(i)));
     for (int i = 0; i < n; ++i) {
-        // Every other file is not there yet: known by its place alone.
-        set.add(file(placeof(i), i % 2 == 0 ? 1000 + i : 0), owners[i]);
-        ASSERT_EQ(set.size(), static_cast<std::size_t>(i + 1));
+        std::string name = "f" + std::to_string(i % 3) + "/D" + std::to_string(i) + ".DOC";
+        make(name);
+        names.push_back(path(name));
     }
-    for (int i = 0; i < n; i += 7) {
+    // The last document is the first one's copy, made there as a link of the second.
+    std::string first = copybeside(names[0]);
+    ASSERT_EQ(first, path("f0/D0.PNX"));
+    ASSERT_EQ(::link(names[1].c_str(), first.c_str()), 0);
+    names.push_back(first);
+    call(names);
+    expectowner(find(0), namedfiles::owner::document, 1);  // by file: the first of the two
+    for (int i = 1; i < n; i += 7) {
         SCOPED_TRACE(i);
-        const std::string* byplace = set.find(file(placeof(i), 0));
-        ASSERT_NE(byplace, nullptr);
-        EXPECT_EQ(*byplace, owners[i]);
-        EXPECT_EQ(set.find(file(placeof(i), 0), i), nullptr) << "itself left out";
-        if (i % 2 == 0) {
-            const std::string* byidentity = set.find(file("/elsewhere/" + std::to_string(i), 1000 + i));
-            ASSERT_NE(byidentity, nullptr);
-            EXPECT_EQ(*byidentity, owners[i]);
-        }
+        expectowner(find(static_cast<std::size_t>(i)), namedfiles::owner::none, 0);
+        set->claim(static_cast<std::size_t>(i));
+        make(copyof(static_cast<std::size_t>(i)).substr(dir.size() + 1));
+        set->identify(static_cast<std::size_t>(i), identity(copyof(static_cast<std::size_t>(i))));
     }
-    // The same own name in another folder, a folder never seen, and the place's folder alone
-    // are other places.
-    EXPECT_EQ(set.find(file("/docs/1/D0.DOC", 0)), nullptr);
-    EXPECT_EQ(set.find(file("/other/D0.DOC", 0)), nullptr);
-    EXPECT_EQ(set.find(file("/docs/0/", 0)), nullptr);
-    EXPECT_EQ(set.find(file("D0.DOC", 0)), nullptr);
-}
-
-TEST(NamedFiles, TheFirstOfTwoAndANewIdentity) {
-    std::string a = "a", b = "b", c = "c";
-    namedfiles set;
-    set.add(file("/x/A.PNX", 0), a);
-    set.add(file("/x/A.PNX", 0), b);   // the same place twice: the first is told
-    set.add(file("/x/B.PNX", 55), c);  // there already, as file 55
-    EXPECT_EQ(*set.find(file("/x/A.PNX", 0)), a);
-    EXPECT_EQ(*set.find(file("/x/A.PNX", 0), 0), b);
-    EXPECT_EQ(*set.find(file("/x/A.PNX", 0), 1), a);
-    // The first, once written, is file 9; the second is made afresh as file 66.
-    set.identify(0, fileidentity{7, 9});
-    set.identify(2, fileidentity{7, 66});
-    EXPECT_EQ(*set.find(file("/y/a.pnx", 9)), a) << "the same file under another name";
-    EXPECT_EQ(*set.find(file("/y/other", 66)), c);
-    EXPECT_EQ(set.find(file("/y/other", 55)), nullptr) << "the identity it had before is gone";
-    // Names without a folder are places of their own.
-    std::string d = "d";
-    set.add(file("LOOSE.PNX", 0), d);
-    EXPECT_EQ(*set.find(file("LOOSE.PNX", 0)), d);
-    EXPECT_EQ(set.find(file("/x/LOOSE.PNX", 0)), nullptr);
+    // Copies of documents not yet claimed made other names of claimed ones: the first, one
+    // in the middle and the last.
+    for (auto [later, claimed] : {std::pair{2, 1}, {3, 1499}, {4, 2997}}) {
+        SCOPED_TRACE(claimed);
+        ASSERT_EQ(::link(copyof(claimed).c_str(), copyof(later).c_str()), 0);
+        expectowner(find(later), namedfiles::owner::copy, claimed);
+    }
 }
 
 }  // namespace
