@@ -112,7 +112,9 @@ public:
         auto count = static_cast<std::size_t>(to - from + 1);
         auto before = split - front + static_cast<std::size_t>(from - 1);
         bool ahead = before <= used - front - before - count;
-        if (t.size() <= count && ahead) {
+        if (t.size() == count) {
+            // A number as long as the old one: nothing moves.
+        } else if (t.size() < count && ahead) {
             std::size_t shrink = count - t.size();
             char* base = bytes.data() + front;
             std::memmove(base + shrink, base, before);
