@@ -20,12 +20,17 @@ lineturn findlineturn(const char* p, const char* end, const char* stop, std::ptr
 // Whether the n characters from p hold character 26 or 0.
 bool holdsendcharacter(const char* p, std::size_t n);
 
-// One way of making both searches: plain, or with the vectors of one width. The scanner
+// Copies the n characters from p to to, which lies apart from them, and tells whether they
+// hold character 26 or 0: the copy and the test in one pass over them.
+bool copyholdingend(char* to, const char* p, std::size_t n);
+
+// One way of making the searches: plain, or with the vectors of one width. The scanner
 // uses the widest that the processor has; the tests hold each against the plain one.
 struct searchkernel {
     const char* name;
     lineturn (*turn)(const char*, const char*, const char*, std::ptrdiff_t);
     bool (*endcharacter)(const char*, std::size_t);
+    bool (*copyend)(char*, const char*, std::size_t);
 };
 // Every kernel that this processor can run, the plain one first.
 std::span<const searchkernel> searchkernels();

@@ -78,5 +78,5 @@ inline void moveline(copycontext& c) {
         attempt(c.route, c.sites.rulemove, [&] { sc.liner().movefront(sc.check); });
     else
         sc.liner().movefront(sc.check);
-    if (sc.writestring().length() >= doc::recordlength) flushrecords(c);
+    if (sc.writestring().length() >= sc.flushlength) flushrecords(c);
 }

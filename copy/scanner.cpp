@@ -16,9 +16,13 @@ int fillfromahead(copycontext& c, int most, bool& ended) {
     std::string_view held = c.files.heldahead(recordfile::document, most);
     if (held.empty()) return 0;
     int count = static_cast<int>(held.size() / doc::recordlength);
-    if (holdsendcharacter(held.data(), held.size())) {
+    // All of them copied on to liner while looked through; those after the first that
+    // holds an end character taken off again.
+    char* to = sc.liner().extend(count * doc::recordlength);
+    if (copyholdingend(to, held.data(), held.size())) {
         for (int i = 0; i < count; ++i) {
             if (holdsendcharacter(held.data() + i * doc::recordlength, doc::recordlength)) {
+                sc.liner().trim((count - i - 1) * doc::recordlength);
                 count = i + 1;
                 ended = true;
                 break;
@@ -26,7 +30,6 @@ int fillfromahead(copycontext& c, int most, bool& ended) {
         }
     }
     c.files.takeahead(recordfile::document, count);
-    sc.liner().append(held.data(), count * doc::recordlength);
     return count;
 }
 
@@ -48,8 +51,7 @@ void fillliner(copycontext& c) {
             c.files.readnext(recordfile::document);
             r = c.files.recordview(recordfile::document);
         });
-        sc.liner().append(r.data(), static_cast<int>(r.size()));
-        if (holdsendcharacter(r.data(), r.size())) {
+        if (copyholdingend(sc.liner().extend(static_cast<int>(r.size())), r.data(), r.size())) {
             sc.atend = true;
             return;
         }
@@ -75,7 +77,7 @@ void scandocument(copycontext& c, paragraphrule rule) {
             int check = at == nullptr ? 0 : static_cast<int>(at - from) + 1;
             if (from != p) {
                 sc.liner().movefront(static_cast<int>(from - p));
-                if (sc.writestring().length() >= doc::recordlength) flushrecords(c);
+                if (sc.writestring().length() >= sc.flushlength) flushrecords(c);
             }
             if (at == nullptr) {
                 attempt(c.route, c.sites.linesearch, [&] {

@@ -18,6 +18,9 @@ struct scanstate {
     int check = 0;          // position in liner of the line end handed to the rule
     bool atend = false;     // a record holding character 26 or 0 has been read
     bool needmore = false;  // the rule wants more text after check
+    // writestring is written out once it holds this many characters: a record, or many
+    // where the copy's records are gathered and nobody waits to see each on the disk.
+    int flushlength = doc::recordlength;
 
     // As new, for the next document, keeping the room the store has grown to.
     void restart() {
@@ -25,6 +28,7 @@ struct scanstate {
         check = 0;
         atend = false;
         needmore = false;
+        flushlength = doc::recordlength;
     }
 };
 

@@ -3,11 +3,33 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/text.h"
+
+// Copies n characters, as std::memcpy does; a paragraph number's few characters as two
+// words that may overlap, without a call.
+inline void copyshort(char* to, const char* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::uint64_t a, b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + n - 8, 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4 && n < 8) {
+        std::uint32_t a, b;
+        std::memcpy(&a, from, 4);
+        std::memcpy(&b, from + n - 4, 4);
+        std::memcpy(to, &a, 4);
+        std::memcpy(to + n - 4, &b, 4);
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
 
 // [front, split) is writestring, [split, end) is liner. Records are written off the front
 // and documents read on at the end; the store compacts rarely, so a document passes through
@@ -17,23 +39,30 @@ public:
     scanstore() { clear(); }
 
     int writelength() const { return static_cast<int>(split - front); }
-    int linerlength() const { return static_cast<int>(bytes.size() - split); }
+    int linerlength() const { return static_cast<int>(used - split); }
     const char* writedata() const { return bytes.data() + front; }
     const char* linerdata() const { return bytes.data() + split; }
 
     void clear() {
-        bytes.assign(headroom, ' ');
-        front = split = headroom;
+        if (bytes.size() < headroom) bytes.resize(headroom);
+        std::memset(bytes.data(), ' ', headroom);
+        used = front = split = headroom;
     }
 
     // Every join longer than a text can be fails with 5, as text joins do.
-    void linerappend(const char* p, int n) {
+    void linerappend(const char* p, int n) { std::memcpy(linerextend(n), p, static_cast<std::size_t>(n)); }
+    // Lengthens liner by n characters that the caller fills in at once, before any other
+    // operation on the store: where they begin.
+    char* linerextend(int n) {
         if (linerlength() + n > maxtextlength) throw failure{err::illegalcall};
-        bytes.append(p, static_cast<std::size_t>(n));
+        return grow(static_cast<std::size_t>(n));
     }
+    // Takes the last n characters off liner.
+    void linertrim(int n) { used -= static_cast<std::size_t>(n); }
     void writeappend(const char* p, int n) {
         if (writelength() + n > maxtextlength) throw failure{err::illegalcall};
-        bytes.insert(split, p, static_cast<std::size_t>(n));
+        opengap(split, static_cast<std::size_t>(n));
+        std::memcpy(bytes.data() + split, p, static_cast<std::size_t>(n));
         split += static_cast<std::size_t>(n);
     }
 
@@ -45,53 +74,62 @@ public:
 
     void dropwrite(int n) {
         front += static_cast<std::size_t>(n);
-        if (front == bytes.size()) {
-            bytes.resize(headroom);
-            front = split = headroom;
-        } else if (front > headroom &&
-                   front - headroom >= std::max<std::size_t>(bytes.size() - front, compactstep)) {
+        if (front == used) {
+            used = front = split = headroom;
+        } else if (front > headroom && front - headroom >= std::max<std::size_t>(used - front, compactstep)) {
             // (An insertion may have taken the front into the headroom.)
             // What is left moves to the start no more often than once for every compactstep
             // characters written, and never moves more than were written since the last time.
-            bytes.erase(0, front - headroom);
-            split -= front - headroom;
+            std::size_t gone = front - headroom;
+            std::memmove(bytes.data() + headroom, bytes.data() + front, used - front);
+            used -= gone;
+            split -= gone;
             front = headroom;
         }
     }
 
     // Cuts positions from to to (inclusive) of liner out. The rules cut near the front of
-    // liner, and writestring is less than a record long then, so what stands before the cut
-    // moves up rather than the rest of liner moving down.
+    // liner: what stands before the cut moves up, or the rest of liner down where it is
+    // the shorter (writestring may hold many records where they are gathered).
     void linercut(int from, int to) {
         auto count = static_cast<std::size_t>(to - from + 1);
-        char* base = bytes.data() + front;
-        std::memmove(base + count, base, split - front + static_cast<std::size_t>(from - 1));
-        front += count;
-        split += count;
+        auto before = split - front + static_cast<std::size_t>(from - 1);
+        if (before <= used - front - before - count) {
+            char* base = bytes.data() + front;
+            std::memmove(base + count, base, before);
+            front += count;
+            split += count;
+        } else {
+            replacetail(front + before, count, {});
+        }
     }
 
     // Puts t in place of positions from to to (inclusive) of liner, moving what stands
-    // before them, as a cut and a replace of one character would in one move. The caller
-    // keeps to inside liner and liner within a text's length.
+    // before them, or the rest of liner where that is the shorter, as a cut and a replace
+    // of one character would in one move. The caller keeps to inside liner and liner
+    // within a text's length.
     void linersplice(int from, int to, std::string_view t) {
         auto count = static_cast<std::size_t>(to - from + 1);
         auto before = split - front + static_cast<std::size_t>(from - 1);
-        if (t.size() <= count) {
+        bool ahead = before <= used - front - before - count;
+        if (t.size() == count) {
+            // A number as long as the old one: nothing moves.
+        } else if (t.size() < count && ahead) {
             std::size_t shrink = count - t.size();
             char* base = bytes.data() + front;
             std::memmove(base + shrink, base, before);
             front += shrink;
             split += shrink;
-        } else if (std::size_t grow = t.size() - count; front >= grow) {
-            front -= grow;
-            split -= grow;
+        } else if (std::size_t more = t.size() - count; t.size() > count && ahead && front >= more) {
+            front -= more;
+            split -= more;
             char* base = bytes.data() + front;
-            std::memmove(base, base + grow, before);
+            std::memmove(base, base + more, before);
         } else {
-            bytes.replace(front + before, count, t);
+            replacetail(front + before, count, t);
             return;
         }
-        std::memcpy(bytes.data() + front + before, t.data(), t.size());
+        copyshort(bytes.data() + front + before, t.data(), t.size());
     }
 
     // Puts t in place of the character at position pos of liner.
@@ -100,25 +138,53 @@ public:
             linercut(pos, pos);
             return;
         }
-        std::size_t grow = t.size() - 1;
-        if (linerlength() + static_cast<int>(grow) > maxtextlength) throw failure{err::illegalcall};
+        std::size_t more = t.size() - 1;
+        if (linerlength() + static_cast<int>(more) > maxtextlength) throw failure{err::illegalcall};
         auto before = split - front + static_cast<std::size_t>(pos - 1);
-        if (front >= grow) {
-            front -= grow;
-            split -= grow;
+        if (front >= more && before <= used - front - before - 1) {
+            front -= more;
+            split -= more;
             char* base = bytes.data() + front;
-            std::memmove(base, base + grow, before);
-            std::memcpy(base + before, t.data(), t.size());
+            std::memmove(base, base + more, before);
+            copyshort(base + before, t.data(), t.size());
         } else {
-            bytes.replace(front + before, 1, t);
+            replacetail(front + before, 1, t);
         }
     }
 
 private:
+    // n characters more at the end: where they begin. The space grows, zero-filled, only
+    // past the most the store has ever held.
+    char* grow(std::size_t n) {
+        if (bytes.size() - used < n) bytes.resize(std::max(used + n, 2 * bytes.size()));
+        char* at = bytes.data() + used;
+        used += n;
+        return at;
+    }
+    // n characters more at at, those from at on moving up.
+    void opengap(std::size_t at, std::size_t n) {
+        std::size_t end = used;
+        grow(n);
+        std::memmove(bytes.data() + at + n, bytes.data() + at, end - at);
+    }
+    // t in place of the count characters at at, the rest of liner moving up or down.
+    void replacetail(std::size_t at, std::size_t count, std::string_view t) {
+        if (t.size() > count) {
+            opengap(at + count, t.size() - count);
+        } else {
+            std::memmove(bytes.data() + at + t.size(), bytes.data() + at + count, used - at - count);
+            used -= count - t.size();
+        }
+        if (!t.empty()) copyshort(bytes.data() + at, t.data(), t.size());
+    }
+
     // Room kept before the front for what the rules insert ahead of the text that follows.
     static constexpr std::size_t headroom = 32;
     static constexpr std::size_t compactstep = 16384;
-    std::string bytes;
+    // The store's space: [0, used) holds the headroom and the two texts, and what lies
+    // after is kept for the documents to come.
+    std::vector<char> bytes;
+    std::size_t used = 0;
     std::size_t front = 0;
     std::size_t split = 0;
 };
@@ -158,6 +224,9 @@ public:
 
     void append(const char* p, int n) { bytes.linerappend(p, n); }
     void append(std::string_view t) { append(t.data(), static_cast<int>(t.size())); }
+    // n characters more at the end, for the caller to fill in at once: where they begin.
+    char* extend(int n) { return bytes.linerextend(n); }
+    void trim(int n) { bytes.linertrim(n); }
     // Moves the first n characters on to the end of writestring, which stands right before.
     void movefront(int n) { bytes.movesplit(n); }
     void cut(int from, int to) { bytes.linercut(from, to); }

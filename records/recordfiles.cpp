@@ -582,6 +582,51 @@ void recordfiles::gather(file& r, const std::uint8_t* data) {
     }
 }
 
+// gather for n records: as many as go before the next handover or a limit in one copy.
+void recordfiles::gatherrun(file& r, const std::uint8_t* data, int n) {
+    const auto length = static_cast<std::size_t>(r.length);
+    const std::size_t full = gatherblocks * blocksize;
+    // The records before the next one may go up to the last record number and to the last
+    // record that starts below the limit.
+    const std::uint64_t most = std::min<std::uint64_t>(0xFFFF, (bytelimit + length - 1) / length);
+    while (n > 0) {
+        std::uint64_t before = r.current;
+        if (before >= most) throw failure{err::illegalcall};
+        std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(n), static_cast<std::size_t>(most - before));
+        // Up to and including the record that fills the buffer.
+        take = std::min(take, (full - r.gatheredbytes + length - 1) / length);
+        std::memcpy(r.gathered.data() + r.gatheredbytes, data, take * length);
+        r.gatheredbytes += take * length;
+        r.current = static_cast<std::uint16_t>(before + take);
+        data += take * length;
+        n -= static_cast<int>(take);
+        if (r.gatheredbytes >= full) {
+            int code = handover(r, false);
+            if (code == err::diskfull) {
+                disks.close(r.handle);
+                vacate(r);
+            }
+            check(code);
+        }
+    }
+}
+
+void recordfiles::writerecords(int number, const char* data, int n) {
+    file& r = recordaccess(number);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+    if (r.gathering) {
+        gatherrun(r, bytes, n);
+        return;
+    }
+    for (int i = 0; i < n; ++i) writefrom(r, bytes + static_cast<std::size_t>(i) * static_cast<std::size_t>(r.length));
+}
+
+bool recordfiles::gathers(int number) const {
+    if (!innumbers(number)) return false;
+    const file& r = files[static_cast<std::size_t>(number)];
+    return r.state == file::mode::records && r.gathering;
+}
+
 void recordfiles::writenext(int number) {
     file& r = recordaccess(number);
     ownahead(r);
@@ -638,10 +683,13 @@ std::string_view recordfiles::heldahead(int number, int most) const {
     if (r.state != file::mode::records || r.aheadcount == 0) return {};
     span first{};
     if (!spanof(r, r.current + 1u, first) || !wholeahead(r, first)) return {};
-    int n = 1;
-    span s{};
-    while (n < most && spanof(r, r.current + 1u + static_cast<std::uint32_t>(n), s) && wholeahead(r, s))
-        ++n;
+    // The records after the first are whole ahead as far as the blocks held go, up to the
+    // last record number and the last record start: counted rather than tried one by one.
+    std::uint64_t length = static_cast<std::uint64_t>(r.length);
+    std::uint64_t heldend =
+        std::min<std::uint64_t>(r.aheadfrom + static_cast<std::uint64_t>(r.aheadcount), blocksheld(r)) * blocksize;
+    std::uint64_t last = std::min<std::uint64_t>({heldend / length, 0xFFFF, (bytelimit + length - 1) / length});
+    int n = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max(most, 1)), last - r.current));
     const std::uint8_t* at = r.ahead.data() + (first.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize);
     return {reinterpret_cast<const char*>(at), static_cast<std::size_t>(n) * static_cast<std::size_t>(r.length)};
 }

@@ -76,6 +76,11 @@ public:
     // would but without the copy into the record buffer, which keeps what it held; fails as
     // writenext does.
     void writerecord(int number, const char* data);
+    // Writes n records of record length bytes from data, as n calls of writerecord would, in
+    // one call for a file whose records are gathered (see gatherwrites): a failure leaves the
+    // records before the one that failed written, and current tells how far it came. Fails
+    // as writenext does.
+    void writerecords(int number, const char* data, int n);
     // Ends the file as a new one would end after the records written since it was opened:
     // zero bytes after the last record in its last block, and nothing after that block, so
     // that nothing of an older file stays after what this run wrote: badfilemode, deviceio,
@@ -99,6 +104,9 @@ public:
     // close that hands them over, and nothing of the file can be read back before it is
     // closed. Fails with badfilemode.
     void gatherwrites(int number);
+    // Whether the records written to number are gathered; false for a number not open.
+    // Never fails.
+    bool gathers(int number) const;
     // The identity of an open file, to tell whether two numbers hold one file: badfilenumber,
     // badfilemode.
     fileidentity identity(int number);
@@ -159,6 +167,7 @@ private:
     void writeanywhere(file& r, const span& s, const std::uint8_t* data);
     void zerotail(file& r);
     void gather(file& r, const std::uint8_t* data);
+    void gatherrun(file& r, const std::uint8_t* data, int n);
     int handover(file& r, bool last);
     bool spanof(const file& r, std::uint32_t number, span& s) const;
     static bool wholeahead(const file& r, const span& s);

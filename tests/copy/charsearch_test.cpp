@@ -18,7 +18,7 @@ namespace {
 // Every kernel this processor runs, and the searches the scanner calls.
 std::vector<searchkernel> kernelsandchosen() {
     std::vector<searchkernel> k(searchkernels().begin(), searchkernels().end());
-    k.push_back({"chosen", findlineturn, holdsendcharacter});
+    k.push_back({"chosen", findlineturn, holdsendcharacter, copyholdingend});
     return k;
 }
 
@@ -40,6 +40,10 @@ TEST_P(Kernel, FindsEndCharactersAsThePlainSearch) {
         std::size_t length = random() % 330;
         const char* p = buffer.data() + from;
         ASSERT_EQ(k.endcharacter(p, length), plainend(p, length)) << round;
+        // Copied while looked through: every character, and nothing around them.
+        std::string copy(length + 2, '#');
+        ASSERT_EQ(k.copyend(copy.data() + 1, p, length), plainend(p, length)) << round;
+        ASSERT_EQ(copy, "#" + std::string(p, length) + "#") << round;
         // With a stop at the start, the turn is the first line end.
         ASSERT_EQ(k.turn(p, p + length, p, 0).at, plainlineend(p, p + length)) << round;
     }
@@ -71,7 +75,8 @@ TEST_P(Kernel, FindsTheLineEndToStopAt) {
 
 TEST_P(Kernel, FindsTheFirstAtAnyPlace) {
     const searchkernel& k = GetParam();
-    for (std::size_t length : {1u, 15u, 16u, 17u, 31u, 32u, 33u, 63u, 64u, 65u, 255u}) {
+    // Up to a fill of six records, past the rounds of four vectors that a copy makes.
+    for (std::size_t length : {1u, 15u, 16u, 17u, 31u, 32u, 33u, 63u, 64u, 65u, 127u, 128u, 129u, 255u, 1530u}) {
         for (std::size_t at = 0; at < length; ++at) {
             for (unsigned char c : {10, 138}) {
                 std::string t(length, ' ');
@@ -84,11 +89,17 @@ TEST_P(Kernel, FindsTheFirstAtAnyPlace) {
                 std::string t(length, 'z');
                 t[at] = c;
                 EXPECT_TRUE(k.endcharacter(t.data(), length)) << length << " " << at;
+                std::string copy(length, ' ');
+                EXPECT_TRUE(k.copyend(copy.data(), t.data(), length)) << length << " " << at;
+                EXPECT_EQ(copy, t);
             }
         }
         std::string none(length, '\x8b');
         EXPECT_EQ(k.turn(none.data(), none.data() + length, none.data(), 0).at, nullptr);
         EXPECT_FALSE(k.endcharacter(none.data(), length));
+        std::string copy(length, ' ');
+        EXPECT_FALSE(k.copyend(copy.data(), none.data(), length));
+        EXPECT_EQ(copy, none);
     }
 }
 

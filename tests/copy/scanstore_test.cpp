@@ -22,7 +22,7 @@ TEST(ScanTexts, AgreeWithTwoPlainTexts) {
     std::string liner;
     std::string writestring;
     for (int step = 0; step < 200000; ++step) {
-        switch (random() % 7) {
+        switch (random() % 8) {
         case 0: {  // a record read on
             std::string t = letters(random, random() % 300);
             sc.liner().append(t);
@@ -66,6 +66,15 @@ TEST(ScanTexts, AgreeWithTwoPlainTexts) {
             std::string t = letters(random, random() % 12);
             sc.liner().splice(from, to, t);
             liner.replace(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1), t);
+            break;
+        }
+        case 7: {  // records filled in on liner, those after an end character taken off
+            std::string t = letters(random, random() % 1600);
+            std::size_t kept = random() % (t.size() + 1);
+            char* to = sc.liner().extend(static_cast<int>(t.size()));
+            std::copy(t.begin(), t.end(), to);
+            sc.liner().trim(static_cast<int>(t.size() - kept));
+            liner += t.substr(0, kept);
             break;
         }
         case 5: {  // text put at the end of writestring, as a test sets it up

@@ -31,6 +31,10 @@ std::string checksearch(std::string_view input) {
             if (have.linestart != want.linestart) return where + ": the line start differs";
             if (k.endcharacter(p, static_cast<std::size_t>(end - p)) != ended)
                 return where + ": the end character test differs";
+            std::string copy(static_cast<std::size_t>(end - p), '\0');
+            if (k.copyend(copy.data(), p, copy.size()) != ended)
+                return where + ": the end character test while copying differs";
+            if (copy != std::string_view(p, copy.size())) return where + ": the copy differs";
         }
     }
     return "";

@@ -3,6 +3,7 @@
 // are those readnext gives one by one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/sim/faultydrives.h"
@@ -43,6 +44,45 @@ TEST(GatherWrites, LeavesTheBytesOfRecordsWrittenOneByOne) {
         SCOPED_TRACE(n);
         EXPECT_EQ(written(n, true), written(n, false));
     }
+}
+
+TEST(GatherWrites, RecordsInRunsLeaveTheBytesOfRecordsOneByOne) {
+    // Runs of every length from 1 to 40 records, over several handovers: the file and the
+    // current record as the records one by one leave them.
+    std::string data = records(1100);
+    simdrives disks;
+    recordfiles f(disks);
+    f.openrecords(2, "A:COPY.PNX", 255);
+    f.gatherwrites(2);
+    int done = 0;
+    for (int run = 1; done < 1100; run = run % 40 + 1) {
+        int n = std::min(run, 1100 - done);
+        f.writerecords(2, data.data() + done * 255, n);
+        done += n;
+        ASSERT_EQ(f.current(2), done);
+    }
+    f.closeall();
+    EXPECT_EQ(disks.get("COPY.PNX"), written(1100, false));
+}
+
+TEST(GatherWrites, RecordsInARunStopAtTheLastRecord) {
+    // With the limit just past record 300's start, a run of 10 from record 295 on writes
+    // six and fails with 5 at the seventh; the file holds the 300 records.
+    simdrives disks;
+    recordfiles f(disks, 255 * 299 + 1);
+    f.openrecords(2, "A:COPY.PNX", 255);
+    f.gatherwrites(2);
+    std::string data = records(304);
+    f.writerecords(2, data.data(), 294);
+    try {
+        f.writerecords(2, data.data() + 294 * 255, 10);
+        ADD_FAILURE() << "no failure";
+    } catch (const failure& e) {
+        EXPECT_EQ(e.code, err::illegalcall);
+    }
+    EXPECT_EQ(f.current(2), 300);
+    f.closeall();
+    EXPECT_EQ(disks.get("COPY.PNX"), written(300, false));
 }
 
 TEST(GatherWrites, HandsTheDrivesLargeBlocksInOrder) {
@@ -103,38 +143,45 @@ TEST(GatherWrites, AFullDiskFailsTheRecordThatHandsBlocksOver) {
 
 TEST(HeldAhead, RecordsTakenTogetherAreThoseReadOneByOne) {
     // A document of 2000 records and a bit: what readnext gives record by record, against
-    // runs of records of every length taken from the blocks read ahead.
+    // runs of records of every length taken from the blocks read ahead; with the record
+    // limit far off, and with it just past a record's start and on one (record 1001 is the
+    // last when the limit lies one byte past its start, record 1000 when on it).
     std::string document = records(2000) + "tail";
-    simdrives disks;
-    disks.put("DOC.DOC", document);
-    recordfiles single(disks), together(disks);
-    single.openrecords(1, "A:DOC.DOC", 255);
-    together.openrecords(1, "A:DOC.DOC", 255);
-    std::string one, taken;
-    for (int i = 0; i < 2010; ++i) {
-        single.readnext(1);
-        one += single.recordview(1);
-    }
-    int run = 1;
-    while (taken.size() < one.size()) {
-        std::string_view held = together.heldahead(1, run);
-        if (held.empty()) {
-            together.readnext(1);
-            taken += together.recordview(1);
-        } else {
-            EXPECT_LE(held.size(), static_cast<std::size_t>(run) * 255);
-            EXPECT_EQ(held.size() % 255, 0u);
-            int n = static_cast<int>(held.size() / 255);
-            together.takeahead(1, n);
-            taken += held;
-            // The last record taken is the current one, as readnext leaves it.
-            EXPECT_EQ(together.recordview(1), held.substr(held.size() - 255));
+    for (std::uint64_t limit : {recordlimit, std::uint64_t{255 * 1000 + 1}, std::uint64_t{255 * 1000}}) {
+        SCOPED_TRACE(limit);
+        simdrives disks;
+        disks.put("DOC.DOC", document);
+        recordfiles single(disks, limit), together(disks, limit);
+        single.openrecords(1, "A:DOC.DOC", 255);
+        together.openrecords(1, "A:DOC.DOC", 255);
+        std::string one, taken;
+        int readable = limit == recordlimit ? 2010 : static_cast<int>((limit + 254) / 255);
+        for (int i = 0; i < readable; ++i) {
+            single.readnext(1);
+            one += single.recordview(1);
         }
-        run = run % 7 + 1;
+        if (limit != recordlimit) { EXPECT_THROW(single.readnext(1), failure); }
+        int run = 1;
+        while (taken.size() < one.size()) {
+            std::string_view held = together.heldahead(1, run);
+            if (held.empty()) {
+                together.readnext(1);
+                taken += together.recordview(1);
+            } else {
+                EXPECT_LE(held.size(), static_cast<std::size_t>(run) * 255);
+                EXPECT_EQ(held.size() % 255, 0u);
+                int n = static_cast<int>(held.size() / 255);
+                together.takeahead(1, n);
+                taken += held;
+                // The last record taken is the current one, as readnext leaves it.
+                EXPECT_EQ(together.recordview(1), held.substr(held.size() - 255));
+            }
+            run = run % 7 + 1;
+        }
+        EXPECT_EQ(taken, one);
+        // Past the end of the file or the limit, nothing is held ahead.
+        EXPECT_TRUE(together.heldahead(1, 6).empty());
     }
-    EXPECT_EQ(taken, one);
-    // Past the end of the file the records are zero bytes, never held ahead.
-    EXPECT_TRUE(together.heldahead(1, 6).empty());
 }
 
 // One object opening file after file under the same numbers, as a call over many documents
