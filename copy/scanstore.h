@@ -156,19 +156,21 @@ private:
     // n characters more at the end: where they begin. The space grows, zero-filled, only
     // past the most the store has ever held.
     char* grow(std::size_t n) {
-        if (bytes.size() - used < n) bytes.resize(std::max(used + n, 2 * bytes.size()));
+        if (bytes.size() - used < n) widen(n);
         char* at = bytes.data() + used;
         used += n;
         return at;
     }
+    [[gnu::noinline, gnu::cold]] void widen(std::size_t n) { bytes.resize(std::max(used + n, 2 * bytes.size())); }
     // n characters more at at, those from at on moving up.
     void opengap(std::size_t at, std::size_t n) {
         std::size_t end = used;
         grow(n);
         std::memmove(bytes.data() + at + n, bytes.data() + at, end - at);
     }
-    // t in place of the count characters at at, the rest of liner moving up or down.
-    void replacetail(std::size_t at, std::size_t count, std::string_view t) {
+    // t in place of the count characters at at, the rest of liner moving up or down. Inline:
+    // an edit that moves the rest of liner runs it for most paragraphs.
+    [[gnu::always_inline]] void replacetail(std::size_t at, std::size_t count, std::string_view t) {
         if (t.size() > count) {
             opengap(at + count, t.size() - count);
         } else {
