@@ -17,6 +17,7 @@
 #include "platform/posix/blockio.h"
 #include "platform/posix/hostcopy.h"
 #include "platform/posix/hostfiles.h"
+#include "platform/posix/lettinggo.h"
 #include "platform/posix/namedfiles.h"
 #include "platform/posix/shownname.h"
 #include "platform/posix/temporarycopy.h"
@@ -78,6 +79,7 @@ public:
         int status = 0;
         for (std::size_t i = 0; i < line.documents.size(); ++i)
             if (!copyone(i)) status = 1;
+        waitforlettinggo();
         bool flushed = std::fflush(stdout) == 0;
         if (!flushed && reporterror == 0) reporterror = errno;
         if (!flushed || std::ferror(stdout) != 0) {

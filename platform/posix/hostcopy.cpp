@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/posix/blockio.h"
+#include "platform/posix/lettinggo.h"
 #include "platform/posix/temporarycopy.h"
 
 std::string folderof(const std::string& path) {
@@ -258,7 +259,11 @@ placefault finishcopy(copyplace& p, bool keep) {
     if (f.what != placefault::none) discardtemporary(p.temporary);
     p.temporary.clear();
     // Let go only now that the new copy has the name: no other run took the earlier one.
-    if (p.earlier >= 0) ::close(p.earlier);
+    // Replaced, it is freed by the thread that lets go.
+    if (p.earlier >= 0) {
+        if (f.what == placefault::none) letgolater(p.earlier);
+        else ::close(p.earlier);
+    }
     p.earlier = -1;
     return f;
 }

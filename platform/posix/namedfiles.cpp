@@ -165,8 +165,10 @@ bool namedfiles::samecopy(std::size_t index, const fileidentity& file) const {
 namedfiles::owner namedfiles::find(std::size_t index, const std::string& copy,
                                    const fileidentity& there) {
     const std::size_t none = SIZE_MAX;
-    auto [folder, own] = folderandname(copy);
-    std::uint32_t place = folderplace(folder);
+    // Named, not bound: the look-ups below take them into lambdas.
+    const auto split = folderandname(copy);
+    const std::string_view own = split.second;
+    const std::uint32_t place = folderplace(split.first);
 
     // A document of the same place, or the same file: the first of them. A fingerprint
     // leads to the document, which is looked at again.

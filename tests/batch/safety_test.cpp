@@ -66,6 +66,7 @@ struct launch {
     std::vector<int> closed;        // descriptors the program starts without
     std::vector<int> ignored;       // signals ignored when it starts
     rlim_t filesize = RLIM_INFINITY;
+    rlim_t openfiles = RLIM_INFINITY;  // ulimit -n, when not infinity
     const char* umask = nullptr;    // octal, as the shell's umask takes it
     const char* locale = "C.UTF-8";
 };
@@ -119,6 +120,8 @@ protected:
             for (int sig : l.ignored) std::signal(sig, SIG_IGN);
             rlimit limit{l.filesize, l.filesize};
             if (l.filesize != RLIM_INFINITY) ::setrlimit(RLIMIT_FSIZE, &limit);
+            rlimit files{l.openfiles, l.openfiles};
+            if (l.openfiles != RLIM_INFINITY) ::setrlimit(RLIMIT_NOFILE, &files);
             if (l.umask != nullptr) ::umask(static_cast<mode_t>(std::strtol(l.umask, nullptr, 8)));
             ::setenv("LC_ALL", l.locale, 1);
             if (l.user != 0 && (::setgid(l.user) != 0 || ::setuid(l.user) != 0)) ::_exit(122);
@@ -474,7 +477,8 @@ std::vector<std::string> manydocuments(const std::string& dir, int count, std::s
 
 // Every signal that ends the program removes the copy in hand first and then ends it by
 // that signal; a signal ignored when the program started stays ignored, and the run goes
-// on to its end. The copies that are there are whole.
+// on to its end. The copies that are there are whole, new ones or ones that replaced
+// earlier copies (which are let go of by a second thread).
 TEST_F(Safety, SignalsRemoveTheTemporaryOrStayIgnored) {
     std::string document;
     std::vector<std::string> names = manydocuments(dir, 40, document);
@@ -483,14 +487,20 @@ TEST_F(Safety, SignalsRemoveTheTemporaryOrStayIgnored) {
     struct signalcase {
         int sig;
         bool ignoredatstart;
+        bool overearlier = false;
     } cases[] = {
         {SIGTERM, false}, {SIGINT, false}, {SIGHUP, false}, {SIGQUIT, false}, {SIGPIPE, false},
         {SIGUSR1, false}, {SIGUSR2, false}, {SIGALRM, false}, {SIGHUP, true}, {SIGINT, true},
+        {SIGTERM, false, true}, {SIGUSR1, false, true}, {SIGINT, true, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(strsignal(c.sig)) + (c.ignoredatstart ? ", ignored at the start" : ""));
+        SCOPED_TRACE(std::string(strsignal(c.sig)) + (c.ignoredatstart ? ", ignored at the start" : "") +
+                     (c.overearlier ? ", over earlier copies" : ""));
         launch l;
         l.args = names;
+        if (c.overearlier) {
+            ASSERT_EQ(run(l).status, 0);
+        }
         if (c.ignoredatstart) l.ignored = {c.sig};
         pid_t pid = start(l);
         // Until a temporary copy is in hand (the wait is bounded, not measured).
@@ -513,11 +523,37 @@ TEST_F(Safety, SignalsRemoveTheTemporaryOrStayIgnored) {
                 fs::remove(e.path());
             }
         }
-        if (c.ignoredatstart) {
+        if (c.ignoredatstart || c.overearlier) {
             EXPECT_EQ(copies, 40);
         } else {
             EXPECT_LT(copies, 40);
         }
+    }
+}
+
+// Earlier copies replaced in a call of many documents are let go of a little later; however
+// few files the program may open, waiting for that never leaves it short of descriptors.
+TEST_F(Safety, ReplacedCopiesNeverRunTheCallShortOfFiles) {
+    std::vector<std::string> names;
+    std::string report;
+    for (int i = 0; i < 600; ++i) {
+        std::string name = "L" + std::to_string(i) + ".DOC";
+        writefile(path(name), letter);
+        names.push_back(name);
+        report += name + "\tL" + std::to_string(i) + ".PNX\t3\t3\n";
+    }
+    for (rlim_t files : {rlim_t{16}, rlim_t{260}, RLIM_INFINITY}) {
+        SCOPED_TRACE("open files at most " + std::to_string(files));
+        launch l;
+        l.args = names;
+        l.openfiles = files;
+        ran first = run(l);
+        ran again = run(l);
+        EXPECT_EQ(first.status, 0) << first.err;
+        EXPECT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(again.out, report);
+        EXPECT_EQ(again.err, "");
+        EXPECT_EQ(readfile(path("L599.PNX")), copyof(letter));
     }
 }
 
