@@ -35,24 +35,14 @@ bool functionkey(std::string_view name, int mods, pckey& key) {
         if (c < '0' || c > '9') return false;
         n = n * 10 + (c - '0');
     }
-    int first = 0;
-    if (n >= 1 && n <= 10) {
-        first = mods & keymods::alt     ? altf1
-                : mods & keymods::ctrl  ? ctrlf1
-                : mods & keymods::shift ? shiftf1
-                                        : scan::f1;
-        key = special(static_cast<std::uint8_t>(first + n - 1));
-        return true;
-    }
-    if (n == 11 || n == 12) {
-        first = mods & keymods::alt     ? altf11
-                : mods & keymods::ctrl  ? ctrlf11
-                : mods & keymods::shift ? shiftf11
-                                        : scan::f11;
-        key = special(static_cast<std::uint8_t>(first + n - 11));
-        return true;
-    }
-    return false;
+    if (n < 1 || n > 12) return false;
+    // The first code of F1-F10 and of F11-F12, plain and with Shift, Ctrl and Alt.
+    static constexpr int firsts[2][4] = {{scan::f1, shiftf1, ctrlf1, altf1},
+                                         {scan::f11, shiftf11, ctrlf11, altf11}};
+    int held = mods & keymods::alt ? 3 : mods & keymods::ctrl ? 2 : mods & keymods::shift ? 1 : 0;
+    bool last = n > 10;
+    key = special(static_cast<std::uint8_t>(firsts[last][held] + n - (last ? 11 : 1)));
+    return true;
 }
 
 // Ctrl with a character key: the letters their control codes, and the few symbols the PC
