@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "base/rawbytes.h"
 #include "base/text.h"
 
 // Copies n characters, as std::memcpy does; a paragraph number's few characters as two
@@ -44,7 +44,7 @@ public:
     const char* linerdata() const { return bytes.data() + split; }
 
     void clear() {
-        if (bytes.size() < headroom) bytes.resize(headroom);
+        bytes.grow(headroom, 0);
         std::memset(bytes.data(), ' ', headroom);
         used = front = split = headroom;
     }
@@ -153,7 +153,7 @@ public:
     }
 
 private:
-    // n characters more at the end: where they begin. The space grows, zero-filled, only
+    // n characters more at the end: where they begin. The space grows, not filled in, only
     // past the most the store has ever held.
     char* grow(std::size_t n) {
         if (bytes.size() - used < n) widen(n);
@@ -161,7 +161,7 @@ private:
         used += n;
         return at;
     }
-    [[gnu::noinline, gnu::cold]] void widen(std::size_t n) { bytes.resize(std::max(used + n, 2 * bytes.size())); }
+    [[gnu::noinline, gnu::cold]] void widen(std::size_t n) { bytes.grow(std::max(used + n, 2 * bytes.size()), used); }
     // n characters more at at, those from at on moving up.
     void opengap(std::size_t at, std::size_t n) {
         std::size_t end = used;
@@ -185,7 +185,7 @@ private:
     static constexpr std::size_t compactstep = 16384;
     // The store's space: [0, used) holds the headroom and the two texts, and what lies
     // after is kept for the documents to come.
-    std::vector<char> bytes;
+    rawbytes<char> bytes;
     std::size_t used = 0;
     std::size_t front = 0;
     std::size_t split = 0;

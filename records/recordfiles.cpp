@@ -153,7 +153,7 @@ bool recordfiles::readahead(file& r, std::uint32_t first, int count, std::uint64
     int want = static_cast<int>(std::min<std::uint64_t>(rest, readaheadblocks));
     if (want <= count) return false;  // nothing to read ahead of the record's own blocks
     try {
-        if (r.ahead.empty()) r.ahead.resize(static_cast<std::size_t>(readaheadblocks) * blocksize);
+        if (r.ahead.empty()) r.ahead.grow(static_cast<std::size_t>(readaheadblocks) * blocksize, 0);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -651,7 +651,7 @@ void recordfiles::gatherwrites(int number) {
         // Nothing gathered is read before it is written, and the rest of the last block is
         // zeroed when it is handed over: a buffer kept from an earlier file needs no filling.
         std::size_t room = (gatherblocks + 2) * blocksize + static_cast<std::size_t>(r.length);
-        if (r.gathered.size() < room) r.gathered.resize(room);
+        r.gathered.grow(room, 0);
     } catch (const std::bad_alloc&) {
         throw failure{err::outofmemory};
     }

@@ -11,6 +11,7 @@
 
 #include "base/docformat.h"
 #include "base/failurecodes.h"
+#include "base/rawbytes.h"
 #include "base/text.h"
 #include "platform/drives.h"
 #include "records/splitname.h"
@@ -129,7 +130,7 @@ private:
         // Blocks read ahead of the records that readnext serves from them: aheadcount blocks
         // from block aheadfrom. Only a file that no other number holds reads ahead, and every
         // write to it drops them, so they are what a read at that moment would give.
-        std::vector<std::uint8_t> ahead;
+        rawbytes<std::uint8_t> ahead;
         std::uint32_t aheadfrom = 0;
         std::uint32_t aheadcount = 0;
         // A record or the kept block served from the blocks read ahead is left there rather
@@ -145,7 +146,7 @@ private:
         // Records gathered into large blocks (see gatherwrites): gatheredbytes bytes from
         // block gatheredfrom on, not yet handed to the drives.
         bool gathering = false;
-        std::vector<std::uint8_t> gathered;
+        rawbytes<std::uint8_t> gathered;
         std::size_t gatheredbytes = 0;
         std::uint32_t gatheredfrom = 0;
     };
