@@ -4,7 +4,6 @@
 namespace {
 
 constexpr int missing = -1;
-constexpr int maxolddigits = 10;
 
 // The k-th character after the line end at check, missing beyond the end of liner.
 int after(const scanstate& sc, int k) {

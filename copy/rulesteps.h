@@ -13,6 +13,9 @@
 
 enum class lineindent : unsigned char { none, sixblanks, paragraph };
 
+// The most digits an old number has: a longer run of digits is no number of ours.
+constexpr int maxolddigits = 10;
+
 // Sets needmore. False when the rule is to return at once: fewer than 18 characters follow
 // the line end and the input goes on. Inline, as the next two: they run for every line.
 inline bool enoughtext(scanstate& sc) {
@@ -49,6 +52,34 @@ inline lineindent indentafter(const scanstate& sc) {
 // the lookahead is there and the next line does not begin with five blanks.
 inline bool plainlineend(const scanstate& sc) {
     return sc.liner().length() - sc.check >= lookaheadlength && !fiveblanks(sc.liner().data() + sc.check);
+}
+
+// A line end at check with the whole lookahead after it, that writestring can take the
+// line up to: there neither rule's steps for a paragraph can fail, but for a store that
+// would have to grow. Inline, as the next two: they run for every paragraph.
+inline bool roomyturn(const scanstate& sc) {
+    return sc.liner().length() - sc.check >= lookaheadlength &&
+           sc.writestring().length() + sc.check <= maxtextlength;
+}
+
+// indentafter and olddigits at such a line end in one look: -1 when the line after it is no
+// paragraph (or only a six-blank line), else the characters of its old number after the five
+// blanks, its digits, period and the two after it (0 when it carries none).
+inline int paragraphnumberafter(const scanstate& sc) {
+    const char* p = sc.liner().data() + sc.check;  // the first character after the line end
+    const char next = p[doc::indent];
+    if (!fiveblanks(p) || next == doc::blank || next == doc::linefeed || next == doc::carriagereturn) return -1;
+    int d = 0;
+    while (d <= maxolddigits && p[doc::indent + d] >= '0' && p[doc::indent + d] <= '9') ++d;
+    const auto period = static_cast<unsigned char>(p[doc::indent + d]);
+    return d > 0 && d <= maxolddigits && (period == doc::period || period == doc::softperiod) ? d + 3 : 0;
+}
+
+// moveline at such a line end: nothing there can fail.
+inline void movelinequickly(copycontext& c) {
+    scanstate& sc = c.scan;
+    sc.store.movesplitunchecked(sc.check);
+    if (sc.writestring().length() >= sc.flushlength) flushrecords(c);
 }
 
 // The digits of an old number: 1 to 10 digits after the five blanks and a period (46, or

@@ -72,6 +72,9 @@ public:
         split += static_cast<std::size_t>(n);
     }
 
+    // movesplit where writestring is known to take the n characters.
+    void movesplitunchecked(int n) { split += static_cast<std::size_t>(n); }
+
     void dropwrite(int n) {
         front += static_cast<std::size_t>(n);
         if (front == used) {
@@ -130,6 +133,41 @@ public:
             return;
         }
         copyshort(bytes.data() + front + before, t.data(), t.size());
+    }
+
+    // linersplice where it can neither fail nor make the space grow: then done, else false
+    // with nothing done. The caller keeps to inside liner.
+    bool linersplicequickly(int from, int to, std::string_view t) {
+        const auto count = static_cast<std::size_t>(to - from + 1);
+        const auto before = split - front + static_cast<std::size_t>(from - 1);
+        const std::size_t after = used - front - before - count;
+        char* base = bytes.data();
+        if (t.size() < count) {
+            const std::size_t shrink = count - t.size();
+            if (before <= after) {
+                std::memmove(base + front + shrink, base + front, before);
+                front += shrink;
+                split += shrink;
+            } else {
+                std::memmove(base + front + before + t.size(), base + front + before + count, after);
+                used -= shrink;
+            }
+        } else if (t.size() > count) {
+            const std::size_t more = t.size() - count;
+            if (used - split + more > static_cast<std::size_t>(maxtextlength)) return false;
+            if (before <= after && front >= more) {
+                std::memmove(base + front - more, base + front, before);
+                front -= more;
+                split -= more;
+            } else if (bytes.size() - used >= more) {
+                std::memmove(base + front + before + t.size(), base + front + before + count, after);
+                used += more;
+            } else {
+                return false;
+            }
+        }
+        if (!t.empty()) copyshort(base + front + before, t.data(), t.size());
+        return true;
     }
 
     // Puts t in place of the character at position pos of liner.

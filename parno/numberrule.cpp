@@ -44,9 +44,25 @@ void number(copycontext& c) {
     });
 }
 
-}  // namespace
+// A paragraph's whole step where nothing in it can fail, with no progress line to show: the
+// number in place of the fifth blank and the old number in one move, the store not
+// growing. False, with nothing done, where the steps below are to take it.
+bool numberquickly(copycontext& c) {
+    scanstate& sc = c.scan;
+    copycounts& r = c.counts;
+    if (numberingover(r) || !roomyturn(sc)) return false;
+    const int old = paragraphnumberafter(sc);
+    if (old < 0) return false;
+    const int from = sc.check + doc::indent;
+    if (!sc.store.linersplicequickly(from, from + old, numbers.of(r.parnum))) return false;
+    r.parnum = wrapadd(r.parnum, 1);
+    sc.needmore = false;
+    movelinequickly(c);
+    return true;
+}
 
-void numberparagraph(copycontext& c) {
+// The steps one by one, each failing at its own site, and where a progress line shows them.
+void numberparagraphstepwise(copycontext& c) {
     copycounts& r = c.counts;
     if (!enoughtext(c.scan)) return;
     switch (indentafter(c.scan)) {
@@ -60,4 +76,12 @@ void numberparagraph(copycontext& c) {
         break;
     }
     moveline(c);
+}
+
+}  // namespace
+
+void numberparagraph(copycontext& c) {
+    // Only a copy without a progress line takes the steps in one.
+    if (c.progress == nullptr && numberquickly(c)) return;
+    numberparagraphstepwise(c);
 }

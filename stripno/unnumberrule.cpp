@@ -18,9 +18,27 @@ void unnumber(copycontext& c) {
     });
 }
 
-}  // namespace
+// A paragraph's whole step where nothing in it can fail, with no progress line to show: the old
+// number cut in one move. False, with nothing done, where the steps below are to take it.
+bool unnumberquickly(copycontext& c) {
+    scanstate& sc = c.scan;
+    copycounts& r = c.counts;
+    if (!roomyturn(sc)) return false;
+    const int old = paragraphnumberafter(sc);
+    if (old < 0) return false;
+    if (old > 0) {
+        const int from = sc.check + doc::indent + 1;
+        sc.store.linersplicequickly(from, from + old - 1, {});
+    }
+    if (r.parcount < 32767) r.parcount = wrapadd(r.parcount, 1);
+    sc.needmore = false;
+    movelinequickly(c);
+    return true;
+}
 
-void unnumberparagraph(copycontext& c) {
+// The steps one by one, each failing at its own site, and where a progress line shows them.
+// Apart from the quick step, whose registers it would weigh on if inlined.
+[[gnu::noinline]] void unnumberparagraphstepwise(copycontext& c) {
     copycounts& r = c.counts;
     if (!enoughtext(c.scan)) return;
     switch (indentafter(c.scan)) {
@@ -34,4 +52,12 @@ void unnumberparagraph(copycontext& c) {
         break;
     }
     moveline(c);
+}
+
+}  // namespace
+
+void unnumberparagraph(copycontext& c) {
+    // Only a copy without a progress line takes the steps in one.
+    if (c.progress == nullptr && unnumberquickly(c)) return;
+    unnumberparagraphstepwise(c);
 }

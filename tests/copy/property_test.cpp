@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/documents.h"
@@ -85,6 +86,32 @@ TEST(Properties, ParnoOverItsOwnCopyChangesNothing) {
             EXPECT_EQ(twice.copy.substr(0, records), once.copy.substr(0, records));
             EXPECT_EQ(twice.parnum, once.parnum);
             EXPECT_EQ(twice.sixlist, once.sixlist);
+        }
+    }
+}
+
+// A copy from the shell takes each paragraph in one step where nothing can fail, and
+// gathers its records: the same copy, counts and six-blank list as the interactive run,
+// whatever the document, the first number and where numbering stops.
+TEST(Properties, CopiesFromTheShellAreTheInteractiveOnes) {
+    std::vector<std::pair<std::string, int16>> docs;
+    for (std::uint32_t seed = 1; seed <= 120; ++seed)
+        docs.emplace_back(wordstardocument(seed, shapeof(seed)), static_cast<int16>(seed % 7 == 0 ? 32740 : seed));
+    // Lines longer than a text can be, before and among paragraphs.
+    std::string longline(40000, 'x');
+    docs.emplace_back(longline + "\r\n     7.  After.\r\n     Next" + longline + "\r\n     8.  End.\r\n\x1a", 1);
+    docs.emplace_back("     1.  A\r\n     22.\r\n     333.  \r\n      six\r\n     4.  ", 9);
+    for (const description* p : {&numberingprogram(), &unnumberingprogram()}) {
+        for (std::size_t i = 0; i < docs.size(); ++i) {
+            SCOPED_TRACE(std::string(p->name) + " document " + std::to_string(i));
+            transformresult watched = transform(*p, docs[i].first, docs[i].second);
+            transformresult shell = transformfromshell(*p, docs[i].first, docs[i].second);
+            ASSERT_EQ(shell.copy, watched.copy);
+            EXPECT_EQ(shell.tail, watched.tail);
+            EXPECT_EQ(shell.parnum, watched.parnum);
+            EXPECT_EQ(shell.parcount, watched.parcount);
+            EXPECT_EQ(shell.sixnext, watched.sixnext);
+            EXPECT_EQ(shell.sixlist, watched.sixlist);
         }
     }
 }

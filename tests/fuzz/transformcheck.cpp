@@ -1,7 +1,7 @@
 // Both programs' copy of any document, run in memory on the simulated machine: the buffers
-// keep their bounds at every call of the rule, the copy depends on the document alone, parno
-// renumbers its own copy to the same copy, and stripno gives back what parno numbered
-// wherever the document carries no old numbers.
+// keep their bounds at every call of the rule, the copy depends on the document alone (a
+// copy from the shell is the same), parno renumbers its own copy to the same copy, and
+// stripno gives back what parno numbered wherever the document carries no old numbers.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -123,6 +123,25 @@ copyrun runprogram(const description& p, const std::string& document, int16 star
     return r;
 }
 
+// The copy from the shell, without a progress line and with its records gathered, against
+// made, the copy of the watched run: what differs, or the empty text.
+std::string fromshell(const description& p, const std::string& document, int16 start, const std::string& made) {
+    std::string problem;
+    try {
+        transformresult shell = transformfromshell(p, document, start);
+        if (shell.copy + shell.tail != made) problem = "the copy from the shell differs";
+    } catch (const failure& f) {
+        problem = "the copy from the shell failed with code " + std::to_string(f.code);
+    } catch (const programend&) {
+        problem = "the copy from the shell ended the program";
+    } catch (const restartrun&) {
+        problem = "the copy from the shell restarted the run";
+    } catch (const scriptended&) {
+        problem = "the copy from the shell waited for a key on a failure screen";
+    }
+    return problem.empty() ? problem : std::string(p.name) + ": " + problem;
+}
+
 // Where the text of the document ends: its first character 26 or 0, or its end, past which
 // everything reads as zero bytes.
 std::size_t textend(const std::string& d) {
@@ -182,10 +201,12 @@ std::string checktransform(std::string_view input) {
     if (!numbered.problem.empty()) return numbered.problem;
     if (runprogram(numberingprogram(), document, start).copy != numbered.copy)
         return "parno: a second copy of the same document differs";
+    if (std::string d = fromshell(numberingprogram(), document, start, numbered.copy); !d.empty()) return d;
     copyrun unnumbered = runprogram(unnumberingprogram(), document, 1);
     if (!unnumbered.problem.empty()) return unnumbered.problem;
     if (runprogram(unnumberingprogram(), document, 1).copy != unnumbered.copy)
         return "stripno: a second copy of the same document differs";
+    if (std::string d = fromshell(unnumberingprogram(), document, 1, unnumbered.copy); !d.empty()) return d;
 
     if (linesafterend(document)) return {};
     // parno over its own copy changes nothing: every number it finds is the one it puts back.

@@ -8,13 +8,19 @@
 const description& numberingprogram() { return parnodescription; }
 const description& unnumberingprogram() { return stripnodescription; }
 
-transformresult transform(const description& p, const std::string& document, int16 start) {
+namespace {
+
+transformresult copyof(const description& p, const std::string& document, int16 start, bool fromshell) {
     simpc pc(p);
     pc.disks.put("DOC.DOC", document);
     session& s = pc.s;
     s.run.parnum = start;
     s.files.openrecords(1, "A:DOC.DOC", doc::recordlength);
     s.files.openrecords(2, "A:DOC.PNX", doc::recordlength);
+    if (fromshell) {
+        s.road.progress = nullptr;
+        s.files.gatherwrites(2);
+    }
     scandocument(s.road, p.rule);
     s.files.closeall();
     transformresult r;
@@ -29,6 +35,16 @@ transformresult transform(const description& p, const std::string& document, int
     r.parcount = s.run.parcount;
     r.row10 = rowtext(s.con.image, 10);
     return r;
+}
+
+}  // namespace
+
+transformresult transform(const description& p, const std::string& document, int16 start) {
+    return copyof(p, document, start, false);
+}
+
+transformresult transformfromshell(const description& p, const std::string& document, int16 start) {
+    return copyof(p, document, start, true);
 }
 
 std::string freshcopy(const description& p, const std::string& document) {

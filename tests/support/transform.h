@@ -27,3 +27,5 @@ std::string freshcopy(const description& p, const std::string& document);
 
 // Runs the program's rule over document; parno starts numbering at start.
 transformresult transform(const description& p, const std::string& document, int16 start = 1);
+// The same as a copy from the shell makes it: no progress line, the records gathered.
+transformresult transformfromshell(const description& p, const std::string& document, int16 start = 1);
