@@ -297,7 +297,9 @@ manyone() { LC_ALL=C "${sedit[@]}" "$work/ALL.CAT" >"$work/ALL.SED"; }
 mkdir -p "$work/cp"
 manycp() { (cd "$work/many" && cp D*.DOC "$work/cp/"); }
 nocopies() { rm -f "$work"/many/*.PNX "$work"/many/*.SED "$work/ALL.SED" "$work"/cp/*; sync; }
-keepcopies() { :; }
+# Over earlier copies that are on the disk, as those of an earlier day would be: their data is
+# written out first, untimed, so that a run does not depend on how much the one before left.
+keepcopies() { sync; }
 timed() {  # timed name function before: the median wall milliseconds of RUNS runs
     local name=$1 fn=$2 before=$3 i t0 t1
     : >"$work/log/$name.wall"
