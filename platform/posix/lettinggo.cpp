@@ -16,6 +16,9 @@ namespace {
 // many wait, and none where the process may open few files.
 constexpr std::size_t waitingmost = 32;
 constexpr rlim_t fewestfiles = 256;
+// A file system frees several files at once faster than one after the other: another thread
+// starts while descriptors wait, up to this many.
+constexpr std::size_t threadsmost = 4;
 
 class closer {
 public:
@@ -25,6 +28,7 @@ public:
         if (!started) start();
         if (!running || count == waitingmost) return false;
         waiting[count++] = fd;
+        if (count > 1 && threads < threadsmost) startthread();
         wake.notify_one();
         return true;
     }
@@ -33,10 +37,11 @@ public:
         std::unique_lock<std::mutex> hold(guard);
         if (!running) return;
         finishing = true;
-        wake.notify_one();
+        wake.notify_all();
         hold.unlock();
-        worker.join();
+        for (std::size_t i = 0; i < threads; ++i) workers[i].join();
         hold.lock();
+        threads = 0;
         running = false;
         started = false;
         finishing = false;
@@ -49,15 +54,21 @@ private:
         if (::getrlimit(RLIMIT_NOFILE, &files) != 0 ||
             (files.rlim_cur != RLIM_INFINITY && files.rlim_cur < fewestfiles))
             return;
+        startthread();
+        running = threads > 0;
+    }
+
+    // One more thread that closes; none when the system gives none.
+    void startthread() {
         // Every signal stays with the thread that copies, whose handlers remove its temporary
         // and end the program: the new thread starts with them all blocked.
         sigset_t all, before;
         sigfillset(&all);
         pthread_sigmask(SIG_SETMASK, &all, &before);
         try {
-            worker = std::thread([this] { run(); });
-            running = true;
-        } catch (...) {  // no thread: each is let go of at once
+            workers[threads] = std::thread([this] { run(); });
+            ++threads;
+        } catch (...) {  // no thread: those there are go on, or each is let go of at once
         }
         pthread_sigmask(SIG_SETMASK, &before, nullptr);
     }
@@ -76,7 +87,8 @@ private:
 
     std::mutex guard;
     std::condition_variable wake;
-    std::thread worker;
+    std::thread workers[threadsmost];
+    std::size_t threads = 0;
     int waiting[waitingmost] = {};
     std::size_t count = 0;
     bool started = false;

@@ -2,7 +2,8 @@
 
 // Letting go of an earlier copy that a new one has replaced frees the earlier file, and a
 // file system may take longer over that than over making the new copy (its blocks and its
-// inode go). A second thread lets go of them while the next documents are copied.
+// inode go). Threads of their own, as many as four while descriptors wait, let go of them
+// while the next documents are copied.
 
 // Closes fd, the last hold on a replaced copy, now or a little later. Safe to call with
 // signals that end the program caught: the thread that closes takes none of them.
