@@ -478,7 +478,7 @@ std::vector<std::string> manydocuments(const std::string& dir, int count, std::s
 // Every signal that ends the program removes the copy in hand first and then ends it by
 // that signal; a signal ignored when the program started stays ignored, and the run goes
 // on to its end. The copies that are there are whole, new ones or ones that replaced
-// earlier copies (which are let go of by a second thread).
+// earlier copies (which are let go of by threads of their own).
 TEST_F(Safety, SignalsRemoveTheTemporaryOrStayIgnored) {
     std::string document;
     std::vector<std::string> names = manydocuments(dir, 40, document);
