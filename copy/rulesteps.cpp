@@ -30,14 +30,10 @@ int olddigits(const scanstate& sc) {
     // A longer run of digits is no number of ours, and looking at one more digit than the
     // longest number keeps the scan inside the 18 characters the lookahead holds; at the
     // end of the input the scan stops where liner ends.
+    if (sc.liner().length() - sc.check >= doc::indent + 2 + maxolddigits)
+        return olddigitsat(sc.liner().data() + sc.check + doc::indent);  // all inside liner
     int d = 0;
-    if (sc.liner().length() - sc.check >= doc::indent + 2 + maxolddigits) {
-        // Every character looked at lies inside liner: straight from it.
-        const auto* p = reinterpret_cast<const unsigned char*>(sc.liner().data() + sc.check - 1);
-        while (d <= maxolddigits && isdecimal(p[doc::indent + 1 + d])) ++d;
-    } else {
-        while (d <= maxolddigits && isdecimal(after(sc, doc::indent + 1 + d))) ++d;
-    }
+    while (d <= maxolddigits && isdecimal(after(sc, doc::indent + 1 + d))) ++d;
     if (d == 0 || d > maxolddigits) return 0;
     int period = after(sc, doc::indent + 1 + d);
     return period == doc::period || period == doc::softperiod ? d : 0;

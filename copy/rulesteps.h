@@ -62,6 +62,16 @@ inline bool roomyturn(const scanstate& sc) {
            sc.writestring().length() + sc.check <= maxtextlength;
 }
 
+// The digits of an old number that begins at p, right after a paragraph's five blanks, where
+// all of its digits, and the character after them, lie inside liner: 1 to 10 digits and a
+// period (46, or 174 as WORDSTAR may store it) after them; 0 when there is none.
+inline int olddigitsat(const char* p) {
+    int d = 0;
+    while (d <= maxolddigits && p[d] >= '0' && p[d] <= '9') ++d;
+    const auto period = static_cast<unsigned char>(p[d]);
+    return d > 0 && d <= maxolddigits && (period == doc::period || period == doc::softperiod) ? d : 0;
+}
+
 // indentafter and olddigits at such a line end in one look: -1 when the line after it is no
 // paragraph (or only a six-blank line), else the characters of its old number after the five
 // blanks, its digits, period and the two after it (0 when it carries none).
@@ -69,10 +79,8 @@ inline int paragraphnumberafter(const scanstate& sc) {
     const char* p = sc.liner().data() + sc.check;  // the first character after the line end
     const char next = p[doc::indent];
     if (!fiveblanks(p) || next == doc::blank || next == doc::linefeed || next == doc::carriagereturn) return -1;
-    int d = 0;
-    while (d <= maxolddigits && p[doc::indent + d] >= '0' && p[doc::indent + d] <= '9') ++d;
-    const auto period = static_cast<unsigned char>(p[doc::indent + d]);
-    return d > 0 && d <= maxolddigits && (period == doc::period || period == doc::softperiod) ? d + 3 : 0;
+    const int d = olddigitsat(p + doc::indent);
+    return d > 0 ? d + 3 : 0;
 }
 
 // moveline at such a line end: nothing there can fail.

@@ -91,22 +91,6 @@ public:
         }
     }
 
-    // Cuts positions from to to (inclusive) of liner out. The rules cut near the front of
-    // liner: what stands before the cut moves up, or the rest of liner down where it is
-    // the shorter (writestring may hold many records where they are gathered).
-    void linercut(int from, int to) {
-        auto count = static_cast<std::size_t>(to - from + 1);
-        auto before = split - front + static_cast<std::size_t>(from - 1);
-        if (before <= used - front - before - count) {
-            char* base = bytes.data() + front;
-            std::memmove(base + count, base, before);
-            front += count;
-            split += count;
-        } else {
-            replacetail(front + before, count, {});
-        }
-    }
-
     // Puts t in place of positions from to to (inclusive) of liner, moving what stands
     // before them, or the rest of liner where that is the shorter, as a cut and a replace
     // of one character would in one move. The caller keeps to inside liner and liner
@@ -137,7 +121,7 @@ public:
 
     // linersplice where it can neither fail nor make the space grow: then done, else false
     // with nothing done. The caller keeps to inside liner.
-    bool linersplicequickly(int from, int to, std::string_view t) {
+    [[gnu::always_inline]] bool linersplicequickly(int from, int to, std::string_view t) {
         const auto count = static_cast<std::size_t>(to - from + 1);
         const auto before = split - front + static_cast<std::size_t>(from - 1);
         const std::size_t after = used - front - before - count;
@@ -169,6 +153,10 @@ public:
         if (!t.empty()) copyshort(base + front + before, t.data(), t.size());
         return true;
     }
+
+    // Cuts positions from to to (inclusive) of liner out, as linersplicequickly does: a cut
+    // never needs more space.
+    void linercut(int from, int to) { linersplicequickly(from, to, {}); }
 
     // Puts t in place of the character at position pos of liner.
     void linerreplace(int pos, std::string_view t) {
