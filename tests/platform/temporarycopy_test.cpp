@@ -44,27 +44,20 @@ int opened(const char* path, int flags, mode_t mode) {
 
 }  // namespace
 
-// Both names of the call: a build for 64-bit file offsets calls open64.
-extern "C" int open(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if ((flags & O_CREAT) != 0) {
-        va_list a;
-        va_start(a, flags);
-        mode = static_cast<mode_t>(va_arg(a, int));
-        va_end(a);
+// Both names of the call, one body: a build for 64-bit file offsets calls open64.
+#define PARNO_OPEN_CALL(name)                                  \
+    extern "C" int name(const char* path, int flags, ...) {    \
+        mode_t mode = 0;                                       \
+        if ((flags & O_CREAT) != 0) {                          \
+            va_list a;                                         \
+            va_start(a, flags);                                \
+            mode = static_cast<mode_t>(va_arg(a, int));        \
+            va_end(a);                                         \
+        }                                                      \
+        return opened(path, flags, mode);                      \
     }
-    return opened(path, flags, mode);
-}
-extern "C" int open64(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if ((flags & O_CREAT) != 0) {
-        va_list a;
-        va_start(a, flags);
-        mode = static_cast<mode_t>(va_arg(a, int));
-        va_end(a);
-    }
-    return opened(path, flags, mode);
-}
+PARNO_OPEN_CALL(open)
+PARNO_OPEN_CALL(open64)
 
 namespace {
 
