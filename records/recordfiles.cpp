@@ -566,24 +566,10 @@ int recordfiles::handover(file& r, bool last) {
     return err::none;
 }
 
-void recordfiles::gather(file& r, const std::uint8_t* data) {
-    span s = nextrecord(r);
-    // The buffer holds less than gatherblocks blocks before a record, and room for one more.
-    std::memcpy(r.gathered.data() + r.gatheredbytes, data, static_cast<std::size_t>(r.length));
-    r.gatheredbytes += static_cast<std::size_t>(r.length);
-    r.current = static_cast<std::uint16_t>(s.number);
-    if (r.gatheredbytes >= gatherblocks * blocksize) {
-        int code = handover(r, false);
-        if (code == err::diskfull) {
-            disks.close(r.handle);
-            vacate(r);
-        }
-        check(code);
-    }
-}
-
-// gather for n records: as many as go before the next handover or a limit in one copy.
-void recordfiles::gatherrun(file& r, const std::uint8_t* data, int n) {
+// Gathers n records, as many as go before the next handover or a limit in one copy; the
+// whole blocks handed over once the buffer is full. Inline where batch hands its records
+// over, sixteen at a time.
+[[gnu::always_inline]] inline void recordfiles::gatherrun(file& r, const std::uint8_t* data, int n) {
     const auto length = static_cast<std::size_t>(r.length);
     const std::size_t full = gatherblocks * blocksize;
     // The records before the next one may go up to the last record number and to the last
@@ -631,7 +617,7 @@ void recordfiles::writenext(int number) {
     file& r = recordaccess(number);
     ownahead(r);
     if (r.gathering)
-        gather(r, r.record.data());
+        gatherrun(r, r.record.data(), 1);
     else
         writefrom(r, r.record.data());
 }
@@ -639,7 +625,7 @@ void recordfiles::writenext(int number) {
 void recordfiles::writerecord(int number, const char* data) {
     file& r = recordaccess(number);
     if (r.gathering)
-        gather(r, reinterpret_cast<const std::uint8_t*>(data));
+        gatherrun(r, reinterpret_cast<const std::uint8_t*>(data), 1);
     else
         writefrom(r, reinterpret_cast<const std::uint8_t*>(data));
 }

@@ -167,7 +167,6 @@ private:
     void appendnext(file& r, const span& s, const std::uint8_t* data);
     void writeanywhere(file& r, const span& s, const std::uint8_t* data);
     void zerotail(file& r);
-    void gather(file& r, const std::uint8_t* data);
     void gatherrun(file& r, const std::uint8_t* data, int n);
     int handover(file& r, bool last);
     bool spanof(const file& r, std::uint32_t number, span& s) const;
