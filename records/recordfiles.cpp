@@ -597,6 +597,9 @@ int recordfiles::handover(file& r, bool last) {
     }
 }
 
+// A run of one record, apart: the calls that write one record at a time stay small.
+[[gnu::noinline]] void recordfiles::gatherone(file& r, const std::uint8_t* data) { gatherrun(r, data, 1); }
+
 void recordfiles::writerecords(int number, const char* data, int n) {
     file& r = recordaccess(number);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
@@ -617,7 +620,7 @@ void recordfiles::writenext(int number) {
     file& r = recordaccess(number);
     ownahead(r);
     if (r.gathering)
-        gatherrun(r, r.record.data(), 1);
+        gatherone(r, r.record.data());
     else
         writefrom(r, r.record.data());
 }
@@ -625,7 +628,7 @@ void recordfiles::writenext(int number) {
 void recordfiles::writerecord(int number, const char* data) {
     file& r = recordaccess(number);
     if (r.gathering)
-        gatherrun(r, reinterpret_cast<const std::uint8_t*>(data), 1);
+        gatherone(r, reinterpret_cast<const std::uint8_t*>(data));
     else
         writefrom(r, reinterpret_cast<const std::uint8_t*>(data));
 }

@@ -168,6 +168,7 @@ private:
     void writeanywhere(file& r, const span& s, const std::uint8_t* data);
     void zerotail(file& r);
     void gatherrun(file& r, const std::uint8_t* data, int n);
+    void gatherone(file& r, const std::uint8_t* data);
     int handover(file& r, bool last);
     bool spanof(const file& r, std::uint32_t number, span& s) const;
     static bool wholeahead(const file& r, const span& s);
