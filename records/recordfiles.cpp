@@ -544,7 +544,8 @@ inline void recordfiles::appendnext(file& r, const span& s, const std::uint8_t* 
 namespace {
 
 // Blocks gathered before they are handed to the drives.
-constexpr std::size_t gatherblocks = 512;
+constexpr std::size_t gatherblocks = gatheredfull / blocksize;
+static_assert(gatherblocks * blocksize == gatheredfull);
 
 }  // namespace
 
@@ -566,34 +567,34 @@ int recordfiles::handover(file& r, bool last) {
     return err::none;
 }
 
+// handover of the whole blocks, failing as a record write does: a full disk closes the file.
+void recordfiles::handwhole(file& r) {
+    int code = handover(r, false);
+    if (code == err::diskfull) {
+        disks.close(r.handle);
+        vacate(r);
+    }
+    check(code);
+}
+
 // Gathers n records, as many as go before the next handover or a limit in one copy; the
 // whole blocks handed over once the buffer is full. Inline where batch hands its records
 // over, sixteen at a time.
 [[gnu::always_inline]] inline void recordfiles::gatherrun(file& r, const std::uint8_t* data, int n) {
     const auto length = static_cast<std::size_t>(r.length);
-    const std::size_t full = gatherblocks * blocksize;
-    // The records before the next one may go up to the last record number and to the last
-    // record that starts below the limit.
-    const std::uint64_t most = std::min<std::uint64_t>(0xFFFF, (bytelimit + length - 1) / length);
+    const std::size_t full = gatheredfull;
     while (n > 0) {
-        std::uint64_t before = r.current;
-        if (before >= most) throw failure{err::illegalcall};
-        std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(n), static_cast<std::size_t>(most - before));
+        std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(n), r.gatherleft / length);
+        if (take == 0) throw failure{err::illegalcall};
         // Up to and including the record that fills the buffer.
         take = std::min(take, (full - r.gatheredbytes + length - 1) / length);
         std::memcpy(r.gathered.data() + r.gatheredbytes, data, take * length);
         r.gatheredbytes += take * length;
-        r.current = static_cast<std::uint16_t>(before + take);
+        r.gatherleft -= take * length;
+        r.current = static_cast<std::uint16_t>(r.current + take);
         data += take * length;
         n -= static_cast<int>(take);
-        if (r.gatheredbytes >= full) {
-            int code = handover(r, false);
-            if (code == err::diskfull) {
-                disks.close(r.handle);
-                vacate(r);
-            }
-            check(code);
-        }
+        if (r.gatheredbytes >= full) handwhole(r);
     }
 }
 
@@ -608,6 +609,26 @@ void recordfiles::writerecords(int number, const char* data, int n) {
         return;
     }
     for (int i = 0; i < n; ++i) writefrom(r, bytes + static_cast<std::size_t>(i) * static_cast<std::size_t>(r.length));
+}
+
+[[gnu::noinline]] char* recordfiles::gatherbytesslowly(int number, std::size_t n) {
+    file& r = recordaccess(number);
+    if (!r.gathering) throw failure{err::badfilemode};
+    if (n > r.gatherleft) throw failure{err::illegalcall};
+    // The whole blocks go first; what is left of a block stays.
+    if (r.gatheredbytes + n > gatheredfull) handwhole(r);
+    if (r.gatheredbytes + n > r.gathered.size()) {
+        try {
+            r.gathered.grow(r.gatheredbytes + n + blocksize, r.gatheredbytes);
+        } catch (const std::bad_alloc&) {
+            throw failure{err::outofmemory};
+        }
+    }
+    return takegathered(r, n);
+}
+
+int recordfiles::gatheredpart(int number) const {
+    return gathers(number) ? files[static_cast<std::size_t>(number)].gatheredpart : 0;
 }
 
 bool recordfiles::gathers(int number) const {
@@ -647,6 +668,11 @@ void recordfiles::gatherwrites(int number) {
     r.gathering = true;
     r.gatheredfrom = 0;
     r.gatheredbytes = 0;
+    r.gatheredpart = 0;
+    // The records may go up to the last record number and to the last record that starts
+    // below the limit.
+    const auto length = static_cast<std::uint64_t>(r.length);
+    r.gatherleft = std::min<std::uint64_t>(0xFFFF, (bytelimit + length - 1) / length) * length;
 }
 
 // Whether the blocks read ahead hold the record of span s whole, within the file.

@@ -108,6 +108,19 @@ public:
     // Whether the records written to number are gathered; false for a number not open.
     // Never fails.
     bool gathers(int number) const;
+    // Room for n more bytes of the records gathered for number, which the caller fills in at
+    // once, before any other operation on the files: where they go. The bytes follow those
+    // written before as one stream that is cut into records as it comes: each record made
+    // whole counts as written (current), and the bytes of one not yet whole wait for those
+    // after them, so that a copy made up of pieces goes on without being cut into records
+    // first; one not yet whole when the file is closed goes as far as it came, as the last
+    // block does. Fails before taking any of them: badfilemode (records not gathered), illegalcall
+    // (they would pass the last record), and as writenext does where the blocks gathered are
+    // handed over to make room (diskfull closes the file); outofmemory.
+    char* gatherbytes(int number, std::size_t n);
+    // The bytes gathered after the last whole record, 0 to record length - 1; 0 for a number
+    // whose records are not gathered. Never fails.
+    int gatheredpart(int number) const;
     // The identity of an open file, to tell whether two numbers hold one file: badfilenumber,
     // badfilemode.
     fileidentity identity(int number);
@@ -149,6 +162,8 @@ private:
         rawbytes<std::uint8_t> gathered;
         std::size_t gatheredbytes = 0;
         std::uint32_t gatheredfrom = 0;
+        std::uint64_t gatherleft = 0;  // the bytes the records may still take
+        int gatheredpart = 0;          // the bytes after the last whole record
     };
     struct span;  // the blocks of the record after the current one
 
@@ -170,6 +185,9 @@ private:
     void gatherrun(file& r, const std::uint8_t* data, int n);
     void gatherone(file& r, const std::uint8_t* data);
     int handover(file& r, bool last);
+    void handwhole(file& r);
+    char* gatherbytesslowly(int number, std::size_t n);
+    static char* takegathered(file& r, std::size_t n);
     bool spanof(const file& r, std::uint32_t number, span& s) const;
     static bool wholeahead(const file& r, const span& s);
 
@@ -189,6 +207,33 @@ private:
     std::array<file, maxrecordfile + 1> files{};  // [number], 0 unused
     int highest = 0;
 };
+
+// The bytes gathered before the drives are handed whole blocks of them: 64 KB.
+constexpr std::size_t gatheredfull = 65536;
+
+// Taken in place: the gathered bytes go on, and every record they make whole is written.
+inline char* recordfiles::takegathered(file& r, std::size_t n) {
+    char* at = reinterpret_cast<char*>(r.gathered.data()) + r.gatheredbytes;
+    r.gatheredbytes += n;
+    r.gatherleft -= n;
+    std::size_t part = static_cast<std::size_t>(r.gatheredpart) + n;
+    const auto length = static_cast<std::size_t>(r.length);
+    while (part >= length) {
+        part -= length;
+        ++r.current;
+    }
+    r.gatheredpart = static_cast<int>(part);
+    return at;
+}
+
+// Inline where there is room: a copy made up of pieces asks for it at every paragraph.
+inline char* recordfiles::gatherbytes(int number, std::size_t n) {
+    if (number >= 1 && number <= maxrecordfile) {
+        file& r = files[static_cast<std::size_t>(number)];
+        if (r.gathering && n <= r.gatherleft && r.gatheredbytes + n <= gatheredfull) return takegathered(r, n);
+    }
+    return gatherbytesslowly(number, n);
+}
 
 // The programs' two record files: the document, read, and its copy, written.
 namespace recordfile {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/sim/faultydrives.h"
@@ -242,4 +243,89 @@ TEST(GatherWrites, FilesOneAfterAnotherUnderTheSameNumbers) {
             EXPECT_EQ(got, "failed with 61");
         }
     }
+}
+
+// Bytes gathered in pieces of any length, among runs of whole records, are cut into the
+// records of one stream: the file the records one by one leave, and after every piece the
+// records made whole count as written and the rest waits.
+TEST(GatherBytes, PiecesLeaveTheBytesOfRecordsWrittenOneByOne) {
+    const std::string data = records(1100);
+    simdrives disks;
+    recordfiles f(disks);
+    f.openrecords(2, "A:COPY.PNX", 255);
+    f.gatherwrites(2);
+    std::size_t done = 0;
+    for (std::size_t piece = 0; done < data.size(); piece = (piece * 7 + 13) % 700) {
+        if (piece % 5 == 0) {
+            // A run of whole records after whatever part waits.
+            int n = std::min<int>(static_cast<int>(piece / 100), static_cast<int>((data.size() - done) / 255));
+            f.writerecords(2, data.data() + done, n);
+            done += static_cast<std::size_t>(n) * 255;
+        } else {
+            std::size_t n = std::min(piece, data.size() - done);
+            std::memcpy(f.gatherbytes(2, n), data.data() + done, n);
+            done += n;
+        }
+        ASSERT_EQ(f.current(2), done / 255);
+        ASSERT_EQ(f.gatheredpart(2), static_cast<int>(done % 255));
+    }
+    f.closeall();
+    EXPECT_EQ(disks.get("COPY.PNX"), written(1100, false));
+}
+
+TEST(GatherBytes, FailsBeforeTakingAny) {
+    // With the limit just past record 300's start, the bytes may go up to its end and no
+    // further, whether they come in pieces or as records; a failure leaves all as it was.
+    simdrives disks;
+    recordfiles f(disks, 255 * 299 + 1);
+    f.openrecords(2, "A:COPY.PNX", 255);
+    auto code = [&](auto&& write) {
+        try {
+            write();
+        } catch (const failure& e) {
+            return e.code;
+        }
+        return 0;
+    };
+    EXPECT_EQ(code([&] { f.gatherbytes(2, 1); }), 54);  // not gathered
+    f.gatherwrites(2);
+    EXPECT_EQ(f.gatheredpart(1), 0);
+    const std::string data = records(300);
+    for (std::size_t done = 0; done < 76400; done += 1000) {
+        std::size_t n = std::min<std::size_t>(1000, 76400 - done);
+        std::memcpy(f.gatherbytes(2, n), data.data() + done, n);
+    }
+    EXPECT_EQ(code([&] { f.gatherbytes(2, 101); }), 5);
+    EXPECT_EQ(code([&] { f.writerecords(2, data.data(), 1); }), 5);  // would end in record 301
+    EXPECT_EQ(f.current(2), 299);
+    EXPECT_EQ(f.gatheredpart(2), 155);
+    std::memcpy(f.gatherbytes(2, 100), data.data() + 76400, 100);
+    EXPECT_EQ(f.current(2), 300);
+    EXPECT_EQ(code([&] { f.gatherbytes(2, 1); }), 5);
+    f.closeall();
+    EXPECT_EQ(disks.get("COPY.PNX"), written(300, false));
+}
+
+TEST(GatherBytes, AFullDiskFailsThePieceThatHandsBlocksOver) {
+    simdrives disks;
+    disks.flags('A').capacity = 100000;
+    recordfiles f(disks);
+    f.openrecords(2, "A:COPY.PNX", 255);
+    f.gatherwrites(2);
+    std::size_t done = 0;
+    int code = 0;
+    while (code == 0 && done < 300000) {
+        try {
+            std::memset(f.gatherbytes(2, 1000), 'x', 1000);
+            done += 1000;
+        } catch (const failure& e) {
+            code = e.code;
+        }
+    }
+    // Blocks are handed over before a piece would pass 64 KB: the 65 pieces before the 66th
+    // fit, those before the 131st do not, and the file is closed then.
+    EXPECT_EQ(code, 61);
+    EXPECT_EQ(done, 130000u);
+    EXPECT_EQ(disks.openfiles(), 0);
+    EXPECT_NO_THROW(f.closeall());
 }
