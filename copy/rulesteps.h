@@ -90,6 +90,19 @@ inline void movelinequickly(copycontext& c) {
     if (sc.writestring().length() >= sc.flushlength) flushrecords(c);
 }
 
+// A paragraph's edit where the copy is gathered in pieces (scanstate::gathered): writestring
+// and liner up to position upto go on to the copy with t after them, and liner goes on after
+// position resume, nothing moving in the store. Its write fails as the records' would.
+inline void editgathering(copycontext& c, int upto, std::string_view t, int resume) {
+    scanstate& sc = c.scan;
+    const auto run = static_cast<std::size_t>(sc.writestring().length() + upto);
+    char* to = nullptr;
+    attempt(c.route, c.sites.flushwrite, [&] { to = c.files.gatherbytes(recordfile::copy, run + t.size()); });
+    std::memcpy(to, sc.writestring().data(), run);
+    copyshort(to + run, t.data(), t.size());
+    sc.store.dropthrough(resume);
+}
+
 // The digits of an old number: 1 to 10 digits after the five blanks and a period (46, or
 // 174 as WORDSTAR may store it) after them; 0 when the paragraph carries none.
 int olddigits(const scanstate& sc);

@@ -62,6 +62,7 @@ void fillliner(copycontext& c) {
 
 void scandocument(copycontext& c, paragraphrule rule) {
     scanstate& sc = c.scan;
+    startwriting(c);
     for (;;) {
         fillliner(c);
         for (;;) {

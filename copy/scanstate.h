@@ -21,6 +21,10 @@ struct scanstate {
     // writestring is written out once it holds this many characters: a record, or many
     // where the copy's records are gathered and nobody waits to see each on the disk.
     int flushlength = doc::recordlength;
+    // The copy's records are gathered (see recordfiles::gatherbytes): writestring goes on to
+    // them in pieces of any length, and a paragraph's edit is made as the copy is gathered
+    // rather than in the store.
+    bool gathered = false;
 
     // As new, for the next document, keeping the room the store has grown to.
     void restart() {
@@ -29,6 +33,7 @@ struct scanstate {
         atend = false;
         needmore = false;
         flushlength = doc::recordlength;
+        gathered = false;
     }
 };
 

@@ -75,6 +75,12 @@ public:
     // movesplit where writestring is known to take the n characters.
     void movesplitunchecked(int n) { split += static_cast<std::size_t>(n); }
 
+    // writestring and the first n characters of liner go: the copy has them, or they are cut.
+    void dropthrough(int n) {
+        split += static_cast<std::size_t>(n);
+        dropwrite(writelength());
+    }
+
     void dropwrite(int n) {
         front += static_cast<std::size_t>(n);
         if (front == used) {

@@ -1,6 +1,6 @@
 #include "copy/writeout.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "copy/copycontext.h"
 
@@ -11,20 +11,22 @@ constexpr int gatheredrecords = 16;
 
 }  // namespace
 
+void startwriting(copycontext& c) {
+    scanstate& sc = c.scan;
+    sc.gathered = c.files.gathers(recordfile::copy);
+    if (sc.gathered) sc.flushlength = gatheredrecords * doc::recordlength;
+}
+
 void flushrecords(copycontext& c) {
     scanstate& sc = c.scan;
-    if (c.files.gathers(recordfile::copy)) {
-        // All the whole records in one call; a retry goes on after those the failed call took.
-        sc.flushlength = gatheredrecords * doc::recordlength;
-        const int whole = sc.writestring().length() / doc::recordlength;
-        if (whole == 0) return;
-        const int before = c.files.current(recordfile::copy);
+    if (sc.gathered) {
+        // All of writestring in one piece, taken whole or not at all, so a retry asks again.
+        const auto n = static_cast<std::size_t>(sc.writestring().length());
+        if (n == 0) return;
         attempt(c.route, c.sites.flushwrite, [&] {
-            int taken = std::max(0, c.files.current(recordfile::copy) - before);
-            c.files.writerecords(recordfile::copy, sc.writestring().data() + taken * doc::recordlength,
-                                 whole - taken);
+            std::memcpy(c.files.gatherbytes(recordfile::copy, n), sc.writestring().data(), n);
         });
-        sc.writestring().dropfront(whole * doc::recordlength);
+        sc.writestring().dropfront(static_cast<int>(n));
         return;
     }
     while (sc.writestring().length() >= doc::recordlength) {
@@ -38,6 +40,17 @@ void flushrecords(copycontext& c) {
 void writelastrecord(copycontext& c) {
     scanstate& sc = c.scan;
     attempt(c.route, c.sites.lastrecord, [&] {
+        if (sc.gathered) {
+            // The record the copy ends in filled up with blanks, and a record of blanks
+            // where it ends with a whole one, as the last record is written each on its own.
+            const auto n = static_cast<std::size_t>(sc.writestring().length());
+            const std::size_t length = doc::recordlength;
+            const std::size_t blanks = length - (static_cast<std::size_t>(c.files.gatheredpart(recordfile::copy)) + n) % length;
+            char* to = c.files.gatherbytes(recordfile::copy, n + blanks);
+            std::memcpy(to, sc.writestring().data(), n);
+            std::memset(to + n, doc::blank, blanks);
+            return;
+        }
         c.files.setrecord(recordfile::copy, sc.writestring().str());
         c.files.writenext(recordfile::copy);
     });

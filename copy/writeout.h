@@ -5,7 +5,11 @@
 
 struct copycontext;
 
-// Writes every whole record at the front of writestring.
+// Notes how the copy's records are written, before the first of them: gathered, or each
+// on its own.
+void startwriting(copycontext& c);
+// Writes every whole record at the front of writestring; where the records are gathered, the
+// whole of writestring.
 void flushrecords(copycontext& c);
 // Writes the rest of writestring, filled up with blanks, as the last record.
 void writelastrecord(copycontext& c);

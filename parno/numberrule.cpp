@@ -54,10 +54,15 @@ bool numberquickly(copycontext& c) {
     const int old = paragraphnumberafter(sc);
     if (old < 0) return false;
     const int from = sc.check + doc::indent;
-    if (!sc.store.linersplicequickly(from, from + old, numbers.of(r.parnum))) return false;
+    if (sc.gathered) {
+        // The line and four of the blanks, the number, and on after the old one.
+        editgathering(c, from - 1, numbers.of(r.parnum), from + old);
+    } else {
+        if (!sc.store.linersplicequickly(from, from + old, numbers.of(r.parnum))) return false;
+        movelinequickly(c);
+    }
     r.parnum = wrapadd(r.parnum, 1);
     sc.needmore = false;
-    movelinequickly(c);
     return true;
 }
 

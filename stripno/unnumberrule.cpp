@@ -26,13 +26,18 @@ bool unnumberquickly(copycontext& c) {
     if (!roomyturn(sc)) return false;
     const int old = paragraphnumberafter(sc);
     if (old < 0) return false;
-    if (old > 0) {
-        const int from = sc.check + doc::indent + 1;
+    const int from = sc.check + doc::indent + 1;
+    if (old == 0) {
+        movelinequickly(c);
+    } else if (sc.gathered) {
+        // The line and its five blanks, and on after the old number.
+        editgathering(c, from - 1, {}, from + old - 1);
+    } else {
         sc.store.linersplicequickly(from, from + old - 1, {});
+        movelinequickly(c);
     }
     if (r.parcount < 32767) r.parcount = wrapadd(r.parcount, 1);
     sc.needmore = false;
-    movelinequickly(c);
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "copy/copycontext.h"
+#include "platform/sim/simdrives.h"
 #include "run/handler.h"
 #include "copy/scanner.h"
 #include "tests/support/simpc.h"
@@ -259,3 +261,62 @@ TEST(ScannerFailures, MoveThatFailsGetsTheDump) {
 }
 
 }  // namespace
+
+namespace {
+
+// Gives the copy up at the first failure, as a copy from the shell does.
+struct givingup final : failureroute {
+    void fail(int code, int) override { throw failure{code}; }
+};
+
+// parno's copy of document with the record files' limit at limit, its records gathered in
+// pieces or written one by one: the copy, or the code of the failure that ended it.
+std::string limitedcopy(const std::string& document, std::uint64_t limit, bool gathered) {
+    simdrives disks;
+    disks.put("DOC.DOC", document);
+    recordfiles files(disks, limit);
+    scanstate state;
+    copycounts counts;
+    givingup route;
+    copycontext road{files, state, counts, numberingprogram().sites, route};
+    try {
+        files.openrecords(1, "A:DOC.DOC", doc::recordlength);
+        files.openrecords(2, "A:DOC.PNX", doc::recordlength);
+        if (gathered) files.gatherwrites(2);
+        scandocument(road, numberingprogram().rule);
+        files.closeall();
+    } catch (const failure& f) {
+        return "failed with " + std::to_string(f.code);
+    }
+    return disks.get("DOC.PNX");
+}
+
+}  // namespace
+
+// A copy whose numbers take it up to the last record: gathered in pieces, it ends where the
+// records written one by one end. With the limit one byte past record 40's start, record 41
+// is the last; the document fills 40 records, and its numbers add 251 to 257 characters. At
+// 254 the last record ends in one blank; at 255 the blank record after it is one too many.
+TEST(Scanner, CopyInPiecesUpToTheLastRecord) {
+    constexpr std::uint64_t limit = 255 * 40 + 1;
+    for (int renumbered = 0; renumbered <= 6; ++renumbered) {
+        SCOPED_TRACE(renumbered);
+        // Paragraphs 1 to 9 gain four characters each, 10 to 52 five, and those renumbered
+        // after them, whose old number has one digit, one.
+        std::string doc = "Head";
+        for (int n = 1; n <= 52; ++n) doc += blanked("\r\n_____Para.");
+        for (int n = 0; n < renumbered; ++n) doc += blanked("\r\n_____7.__Para.");
+        doc += "\r\n" + filler(255 * 40 - 1 - doc.size() - 2) + "\x1a";
+        ASSERT_EQ(doc.size(), 255u * 40);
+        std::string pieces = limitedcopy(doc, limit, true);
+        if (renumbered > 3) {
+            EXPECT_EQ(pieces, "failed with 5");
+            EXPECT_EQ(limitedcopy(doc, limit, false), "failed with 5");
+            continue;
+        }
+        EXPECT_EQ(pieces, limitedcopy(doc, limit, false));
+        if (renumbered == 3) {
+            EXPECT_EQ(pieces.substr(255 * 41 - 2, 2), "\x1a ");
+        }
+    }
+}
