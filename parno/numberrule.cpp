@@ -44,9 +44,10 @@ void number(copycontext& c) {
     });
 }
 
-// A paragraph's whole step where nothing in it can fail, with no progress line to show: the
-// number in place of the fifth blank and the old number in one move, the store not
-// growing. False, with nothing done, where the steps below are to take it.
+// A paragraph's whole step where nothing in it can fail but the copy's writes, with no progress
+// line to show: the number in place of the fifth blank and the old number in one move, the
+// store not growing, or as the copy is gathered. False, with nothing done, where the steps
+// below are to take it.
 bool numberquickly(copycontext& c) {
     scanstate& sc = c.scan;
     copycounts& r = c.counts;
@@ -55,14 +56,15 @@ bool numberquickly(copycontext& c) {
     if (old < 0) return false;
     const int from = sc.check + doc::indent;
     if (sc.gathered) {
-        // The line and four of the blanks, the number, and on after the old one.
+        // The line and four of the blanks go on to the copy, the number, and liner goes on
+        // after the old one: the line is moved on with them.
         editgathering(c, from - 1, numbers.of(r.parnum), from + old);
-    } else {
-        if (!sc.store.linersplicequickly(from, from + old, numbers.of(r.parnum))) return false;
-        movelinequickly(c);
+    } else if (!sc.store.linersplicequickly(from, from + old, numbers.of(r.parnum))) {
+        return false;
     }
     r.parnum = wrapadd(r.parnum, 1);
     sc.needmore = false;
+    if (!sc.gathered) movelinequickly(c);
     return true;
 }
 

@@ -18,8 +18,9 @@ void unnumber(copycontext& c) {
     });
 }
 
-// A paragraph's whole step where nothing in it can fail, with no progress line to show: the old
-// number cut in one move. False, with nothing done, where the steps below are to take it.
+// A paragraph's whole step where nothing in it can fail but the copy's writes, with no progress
+// line to show: the old number cut in one move, or passed over as the copy is gathered. False,
+// with nothing done, where the steps below are to take it.
 bool unnumberquickly(copycontext& c) {
     scanstate& sc = c.scan;
     copycounts& r = c.counts;
@@ -27,17 +28,16 @@ bool unnumberquickly(copycontext& c) {
     const int old = paragraphnumberafter(sc);
     if (old < 0) return false;
     const int from = sc.check + doc::indent + 1;
-    if (old == 0) {
-        movelinequickly(c);
-    } else if (sc.gathered) {
-        // The line and its five blanks, and on after the old number.
+    // Where the copy is gathered, the line and its five blanks go on to it and liner goes on
+    // after the old number: the line is moved on with them.
+    const bool passed = old > 0 && sc.gathered;
+    if (passed)
         editgathering(c, from - 1, {}, from + old - 1);
-    } else {
+    else if (old > 0)
         sc.store.linersplicequickly(from, from + old - 1, {});
-        movelinequickly(c);
-    }
     if (r.parcount < 32767) r.parcount = wrapadd(r.parcount, 1);
     sc.needmore = false;
+    if (!passed) movelinequickly(c);
     return true;
 }
 
