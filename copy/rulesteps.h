@@ -99,7 +99,7 @@ inline void editgathering(copycontext& c, int upto, std::string_view t, int resu
     char* to = nullptr;
     attempt(c.route, c.sites.flushwrite, [&] { to = c.files.gatherbytes(recordfile::copy, run + t.size()); });
     std::memcpy(to, sc.writestring().data(), run);
-    copyshort(to + run, t.data(), t.size());
+    if (!t.empty()) copyshort(to + run, t.data(), t.size());
     sc.store.dropthrough(resume);
 }
 
