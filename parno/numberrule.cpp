@@ -55,16 +55,18 @@ bool numberquickly(copycontext& c) {
     const int old = paragraphnumberafter(sc);
     if (old < 0) return false;
     const int from = sc.check + doc::indent;
-    if (sc.gathered) {
-        // The line and four of the blanks go on to the copy, the number, and liner goes on
-        // after the old one: the line is moved on with them.
-        editgathering(c, from - 1, numbers.of(r.parnum), from + old);
-    } else if (!sc.store.linersplicequickly(from, from + old, numbers.of(r.parnum))) {
+    const std::string_view t = numbers.of(r.parnum);
+    // Where the copy is gathered and the number is not as long as the fifth blank and the old
+    // one, the line and four of the blanks go on to the copy, the number, and liner goes on
+    // after the old one: the line is moved on with them. A number as long is put in place.
+    const bool passed = sc.gathered && t.size() != static_cast<std::size_t>(old) + 1;
+    if (passed)
+        editgathering(c, from - 1, t, from + old);
+    else if (!sc.store.linersplicequickly(from, from + old, t))
         return false;
-    }
     r.parnum = wrapadd(r.parnum, 1);
     sc.needmore = false;
-    if (!sc.gathered) movelinequickly(c);
+    if (!passed) movelinequickly(c);
     return true;
 }
 
