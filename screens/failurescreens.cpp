@@ -15,7 +15,7 @@ void writeproblems(console& c) { writeat(c, 12, 10, "possible problems are:", tr
 const problemscreen notfound{
     33, "FILE NOT FOUND",
     {"you simply mistyped the filename", "you did not specify the correct disk drive"}};
-const problemscreen notfoundnamed{33, " NOT FOUND", notfound.causes[0], notfound.causes[1]};
+const problemscreen notfoundnamed{33, " NOT FOUND", {notfound.causes[0], notfound.causes[1]}};
 // In the manner of the not-found screen, as the next.
 const problemscreen samefile{
     20, "THE COPY WOULD OVERWRITE THE WORDSTAR FILE",
