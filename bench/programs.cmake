@@ -15,3 +15,6 @@ endif()
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
   add_executable(floorcopy ${CMAKE_CURRENT_LIST_DIR}/floorcopy.cpp)
 endif()
+
+# The floor of the interactive run's disk calls (bench/run.sh): those calls and nothing else.
+add_executable(recordwrites ${CMAKE_CURRENT_LIST_DIR}/recordwrites.cpp)

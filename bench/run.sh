@@ -10,7 +10,8 @@
 # the same files, and the peak memory of calls over 1, 1,000 and 10,000 documents. Then
 # the floors, as interleaved pairs on the largest document: batch parno and stripno
 # against a plain one-pass copy written for speed alone (floorcopy), and the interactive
-# parno against dd ibs=64k obs=255 writing the same bytes. Prints the tables.
+# parno against dd ibs=64k obs=255 writing the same bytes and against its own disk calls
+# made with no other work (recordwrites), and those calls against dd. Prints the tables.
 #
 #   bench/run.sh [build directory]   (default: build; RUNS=7 timed runs of each tool,
 #                                     SIZES="1000000 4000000 7000000" the documents,
@@ -30,12 +31,13 @@ for tool in valgrind strace /usr/bin/time; do
 done
 
 cmake -S "$source_dir" -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target parno stripno ptydrive benchdoc floorcopy >/dev/null
+cmake --build "$build" --target parno stripno ptydrive benchdoc floorcopy recordwrites >/dev/null
 parno=$build/parno
 stripno=$build/stripno
 drive=$build/bench/ptydrive
 benchdoc=$build/bench/benchdoc
 floorcopy=$build/bench/floorcopy
+recordwrites=$build/bench/recordwrites
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/parnobench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -122,6 +124,8 @@ runpeer() {
     # the end mark
     floor) cmd=("$floorcopy" number - -) ;;
     floorstrip) cmd=("$floorcopy" strip - -) ;;
+    # the interactive run's disk calls for parno's copy, and no other work
+    recordwrites) cmd=("$recordwrites" "$work/ref/$doc.parno" -) ;;
     cat) cmd=(cat) ;;
     sed) cmd=(sed -E 's/^(     )[0-9]+[.]../\1/') ;;
     awk) cmd=(awk '{sub(/^     [0-9]+\.../,"     ")}1') ;;
@@ -136,6 +140,7 @@ runpeer() {
         { echo "bench/run.sh: $peer $doc: the copy differs" >&2; exit 1; } ;;
     floor) uptoend "$work/out/$peer.out" "$work/ref/$doc.parno" "$peer $doc" ;;
     floorstrip) uptoend "$work/out/$peer.out" "$work/ref/$doc.stripno" "$peer $doc" ;;
+    recordwrites) checkcopy "$work/out/$peer.out" "$work/ref/$doc.parno" "$peer $doc" ;;
     esac
 }
 
@@ -403,3 +408,5 @@ echo "measuring the floors" >&2
 pairs parno runbatch parno-sh floor
 pairs stripno runbatch stripno-sh floorstrip
 pairs interactive driveprogram parno dd64k
+pairs interactivecalls driveprogram parno recordwrites
+pairs callsalone runpeer recordwrites dd64k
