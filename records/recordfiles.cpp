@@ -578,9 +578,8 @@ void recordfiles::handwhole(file& r) {
 }
 
 // Gathers n records, as many as go before the next handover or a limit in one copy; the
-// whole blocks handed over once the buffer is full. Inline where batch hands its records
-// over, sixteen at a time.
-[[gnu::always_inline]] inline void recordfiles::gatherrun(file& r, const std::uint8_t* data, int n) {
+// whole blocks handed over once the buffer is full.
+void recordfiles::gatherrun(file& r, const std::uint8_t* data, int n) {
     const auto length = static_cast<std::size_t>(r.length);
     const std::size_t full = gatheredfull;
     while (n > 0) {
@@ -597,9 +596,6 @@ void recordfiles::handwhole(file& r) {
         if (r.gatheredbytes >= full) handwhole(r);
     }
 }
-
-// A run of one record, apart: the calls that write one record at a time stay small.
-[[gnu::noinline]] void recordfiles::gatherone(file& r, const std::uint8_t* data) { gatherrun(r, data, 1); }
 
 void recordfiles::writerecords(int number, const char* data, int n) {
     file& r = recordaccess(number);
@@ -641,7 +637,7 @@ void recordfiles::writenext(int number) {
     file& r = recordaccess(number);
     ownahead(r);
     if (r.gathering)
-        gatherone(r, r.record.data());
+        gatherrun(r, r.record.data(), 1);
     else
         writefrom(r, r.record.data());
 }
@@ -649,7 +645,7 @@ void recordfiles::writenext(int number) {
 void recordfiles::writerecord(int number, const char* data) {
     file& r = recordaccess(number);
     if (r.gathering)
-        gatherone(r, reinterpret_cast<const std::uint8_t*>(data));
+        gatherrun(r, reinterpret_cast<const std::uint8_t*>(data), 1);
     else
         writefrom(r, reinterpret_cast<const std::uint8_t*>(data));
 }

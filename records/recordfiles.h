@@ -183,7 +183,6 @@ private:
     void writeanywhere(file& r, const span& s, const std::uint8_t* data);
     void zerotail(file& r);
     void gatherrun(file& r, const std::uint8_t* data, int n);
-    void gatherone(file& r, const std::uint8_t* data);
     int handover(file& r, bool last);
     void handwhole(file& r);
     char* gatherbytesslowly(int number, std::size_t n);
