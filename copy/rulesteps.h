@@ -55,8 +55,8 @@ inline bool plainlineend(const scanstate& sc) {
 }
 
 // A line end at check with the whole lookahead after it, that writestring can take the
-// line up to: there neither rule's steps for a paragraph can fail, but for a store that
-// would have to grow. Inline, as the next two: they run for every paragraph.
+// line up to: there neither rule's steps for a paragraph can fail but for the copy's writes.
+// Inline, as the next two: they run for every paragraph.
 inline bool roomyturn(const scanstate& sc) {
     return sc.liner().length() - sc.check >= lookaheadlength &&
            sc.writestring().length() + sc.check <= maxtextlength;

@@ -125,44 +125,28 @@ public:
         copyshort(bytes.data() + front + before, t.data(), t.size());
     }
 
-    // linersplice where it can neither fail nor make the space grow: then done, else false
-    // with nothing done. The caller keeps to inside liner.
-    [[gnu::always_inline]] bool linersplicequickly(int from, int to, std::string_view t) {
+    // Puts t over the characters of liner from position from on, as many as it has: nothing
+    // moves. The caller keeps them inside liner.
+    void linerover(int from, std::string_view t) {
+        copyshort(bytes.data() + split + static_cast<std::size_t>(from - 1), t.data(), t.size());
+    }
+
+    // Cuts positions from to to (inclusive) of liner out, moving what stands before them, or
+    // the rest of liner where that is the shorter: a cut never needs more space.
+    void linercut(int from, int to) {
         const auto count = static_cast<std::size_t>(to - from + 1);
         const auto before = split - front + static_cast<std::size_t>(from - 1);
         const std::size_t after = used - front - before - count;
         char* base = bytes.data();
-        if (t.size() < count) {
-            const std::size_t shrink = count - t.size();
-            if (before <= after) {
-                std::memmove(base + front + shrink, base + front, before);
-                front += shrink;
-                split += shrink;
-            } else {
-                std::memmove(base + front + before + t.size(), base + front + before + count, after);
-                used -= shrink;
-            }
-        } else if (t.size() > count) {
-            const std::size_t more = t.size() - count;
-            if (used - split + more > static_cast<std::size_t>(maxtextlength)) return false;
-            if (before <= after && front >= more) {
-                std::memmove(base + front - more, base + front, before);
-                front -= more;
-                split -= more;
-            } else if (bytes.size() - used >= more) {
-                std::memmove(base + front + before + t.size(), base + front + before + count, after);
-                used += more;
-            } else {
-                return false;
-            }
+        if (before <= after) {
+            std::memmove(base + front + count, base + front, before);
+            front += count;
+            split += count;
+        } else {
+            std::memmove(base + front + before, base + front + before + count, after);
+            used -= count;
         }
-        if (!t.empty()) copyshort(base + front + before, t.data(), t.size());
-        return true;
     }
-
-    // Cuts positions from to to (inclusive) of liner out, as linersplicequickly does: a cut
-    // never needs more space.
-    void linercut(int from, int to) { linersplicequickly(from, to, {}); }
 
     // Puts t in place of the character at position pos of liner.
     void linerreplace(int pos, std::string_view t) {

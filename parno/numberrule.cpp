@@ -44,29 +44,28 @@ void number(copycontext& c) {
     });
 }
 
-// A paragraph's whole step where nothing in it can fail but the copy's writes, with no progress
-// line to show: the number in place of the fifth blank and the old number in one move, the
-// store not growing, or as the copy is gathered. False, with nothing done, where the steps
-// below are to take it.
+// A paragraph's whole step in a copy from the shell (no progress line to show, the copy's
+// records gathered), where nothing in it can fail but the copy's writes: a number as long as
+// the fifth blank and the old one is put in their place, which moves nothing; any other goes
+// on to the copy after the line and four of the blanks, and liner goes on after the old one.
+// False, with nothing done, where the steps below are to take it.
 bool numberquickly(copycontext& c) {
     scanstate& sc = c.scan;
     copycounts& r = c.counts;
-    if (numberingover(r) || !roomyturn(sc)) return false;
+    if (!sc.gathered || numberingover(r) || !roomyturn(sc)) return false;
     const int old = paragraphnumberafter(sc);
     if (old < 0) return false;
     const int from = sc.check + doc::indent;
     const std::string_view t = numbers.of(r.parnum);
-    // Where the copy is gathered and the number is not as long as the fifth blank and the old
-    // one, the line and four of the blanks go on to the copy, the number, and liner goes on
-    // after the old one: the line is moved on with them. A number as long is put in place.
-    const bool passed = sc.gathered && t.size() != static_cast<std::size_t>(old) + 1;
-    if (passed)
+    const bool inplace = t.size() == static_cast<std::size_t>(old) + 1;
+    if (inplace)
+        sc.store.linerover(from, t);
+    else
         editgathering(c, from - 1, t, from + old);
-    else if (!sc.store.linersplicequickly(from, from + old, t))
-        return false;
     r.parnum = wrapadd(r.parnum, 1);
     sc.needmore = false;
-    if (!passed) movelinequickly(c);
+    // The line goes on to writestring, or has gone on to the copy with the number.
+    if (inplace) movelinequickly(c);
     return true;
 }
 
@@ -90,7 +89,7 @@ void numberparagraphstepwise(copycontext& c) {
 }  // namespace
 
 void numberparagraph(copycontext& c) {
-    // Only a copy without a progress line takes the steps in one.
+    // Only a copy without a progress line, its records gathered, takes the steps in one.
     if (c.progress == nullptr && numberquickly(c)) return;
     numberparagraphstepwise(c);
 }

@@ -18,26 +18,22 @@ void unnumber(copycontext& c) {
     });
 }
 
-// A paragraph's whole step where nothing in it can fail but the copy's writes, with no progress
-// line to show: the old number cut in one move, or passed over as the copy is gathered. False,
-// with nothing done, where the steps below are to take it.
+// A paragraph's whole step in a copy from the shell (no progress line to show, the copy's
+// records gathered), where nothing in it can fail but the copy's writes: an old number is
+// passed over, the line and its five blanks going on to the copy and liner going on after
+// it. False, with nothing done, where the steps below are to take it.
 bool unnumberquickly(copycontext& c) {
     scanstate& sc = c.scan;
     copycounts& r = c.counts;
-    if (!roomyturn(sc)) return false;
+    if (!sc.gathered || !roomyturn(sc)) return false;
     const int old = paragraphnumberafter(sc);
     if (old < 0) return false;
     const int from = sc.check + doc::indent + 1;
-    // Where the copy is gathered, the line and its five blanks go on to it and liner goes on
-    // after the old number: the line is moved on with them.
-    const bool passed = old > 0 && sc.gathered;
-    if (passed)
-        editgathering(c, from - 1, {}, from + old - 1);
-    else if (old > 0)
-        sc.store.linersplicequickly(from, from + old - 1, {});
+    if (old > 0) editgathering(c, from - 1, {}, from + old - 1);
     if (r.parcount < 32767) r.parcount = wrapadd(r.parcount, 1);
     sc.needmore = false;
-    if (!passed) movelinequickly(c);
+    // The line goes on to writestring, or has gone on to the copy.
+    if (old == 0) movelinequickly(c);
     return true;
 }
 
@@ -62,7 +58,7 @@ bool unnumberquickly(copycontext& c) {
 }  // namespace
 
 void unnumberparagraph(copycontext& c) {
-    // Only a copy without a progress line takes the steps in one.
+    // Only a copy without a progress line, its records gathered, takes the steps in one.
     if (c.progress == nullptr && unnumberquickly(c)) return;
     unnumberparagraphstepwise(c);
 }
