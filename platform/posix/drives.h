@@ -23,7 +23,9 @@ public:
 
     // The calls of the drives. create makes a file that may be read and written by whom
     // the file opened last for reading, and still open, may (the document the copy is made
-    // from), less the umask; 0666 less the umask when no such file is open. A file opened
+    // from), less the umask, in the document's group where the user may give it (else with
+    // the group's bits no more than the document's others' bits); 0666 less the umask when
+    // no such file is open. A file opened
     // for writing is written in place and keeps its mode, owner and group.
 
     int openexisting(const dosname& name, bool forwriting, int& handle) override;
@@ -48,6 +50,10 @@ private:
         // the user replaces it: found again by its name at the next call (fd is -1).
         bool detached = false;
         std::uint64_t letgolength = 0;  // the length of the file let go
+        // A copy that may be the document under another spelling of its name (a folder
+        // that folds case) or through an overlay: the document's identity, which it
+        // then shows, so that the copy is refused as the document itself.
+        fileidentity shownas{};
     };
 
     // A file let go at a write-protected disk, found again by its name and opened for
