@@ -291,15 +291,16 @@ TEST_F(Safety, StandardStreamsAsTheShellOpenedThem) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(got, copy);
     EXPECT_EQ(r.err, "A.DOC\t/dev/stdout\t3\t3\n");
-    // A copy named as the file standard output is (parno -o log A.DOC > log) replaces it as
-    // any copy does; the report then goes to standard error, not into the file replaced.
+    // A copy named as the file standard output is (parno -o log A.DOC > log) would replace
+    // the file the report goes to: a usage error before any work, the file as it was.
     launch same;
     same.args = {"-o", aside + "/same", "A.DOC"};
-    same.streams = {{1, aside + "/same", O_WRONLY | O_CREAT}};
+    writefile(aside + "/same", "log\n");
+    same.streams = {{1, aside + "/same", O_WRONLY | O_APPEND}};
     r = run(same);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readfile(aside + "/same"), copy);
-    EXPECT_EQ(r.err, "A.DOC\t" + aside + "/same\t3\t3\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(readfile(aside + "/same"), "log\n");
+    EXPECT_EQ(r.err, "parno: standard output is the file " + aside + "/same, which the copy of A.DOC would replace\n");
     // A descriptor the shell did not open is none of the program's own.
     ran closed = run({"-o", "/dev/fd/97", "A.DOC"});
     EXPECT_EQ(closed.status, 1);
