@@ -724,67 +724,75 @@ std::vector<std::string> listing(const std::string& folder) {
 // for every name of the call before any copy takes its place. A case-sensitive folder
 // holds two such names as two files: there the copy replaces its earlier one as ever.
 TEST_F(Safety, CaseFoldingDiskKeepsEveryDocument) {
-    hostdisks::exfatdisk disk;
-    if (!disk.why.empty()) GTEST_SKIP() << disk.why;
-    const std::string m = disk.mountpoint;
-    struct foldcase {
-        bool parno;
-        std::vector<std::string> documents;  // the letter, each, before the run
-        std::vector<std::string> args;
-        std::string report;                  // standard output appended to this file, when given
-        int status;
-        std::string out, err;
-        std::vector<std::string> after;      // what the disk holds afterwards
-    } cases[] = {
-        {true, {"notes.pnx"}, {"notes.pnx"}, "", 1, "",
-         "parno: notes.pnx: the copy NOTES.PNX would be the document itself\n", {"notes.pnx"}},
-        {false, {"letter.doc"}, {"-e", "doc", "letter.doc"}, "", 1, "",
-         "stripno: letter.doc: the copy LETTER.DOC would be the document itself\n", {"letter.doc"}},
-        {true, {"story.doc"}, {"-o", "Story.Doc", "story.doc"}, "", 1, "",
-         "parno: story.doc: the copy Story.Doc would be the document itself\n", {"story.doc"}},
-        // The first document's copy would replace the second before it is read.
-        {true, {"a.doc", "a.pnx"}, {"a.doc", "a.pnx"}, "", 1, "",
-         "parno: a.doc: its copy A.PNX would replace the document a.pnx of this call\n"
-         "parno: a.pnx: the copy A.PNX would be the document itself\n",
-         {"a.doc", "a.pnx"}},
-        // One folder under two spellings: the second copy is the first.
-        {true, {"sub/b.doc"}, {"sub/b.doc", "SUB/b.doc"}, "", 1, "sub/b.doc\tsub/B.PNX\t3\t3\n",
-         "parno: SUB/b.doc: its copy SUB/B.PNX is the copy of sub/b.doc in this call\n",
-         {"sub", "sub/B.PNX", "sub/b.doc"}},
-        // The report appended to story.pnx, which is the copy STORY.PNX.
-        {true, {"story.doc", "story.pnx"}, {"story.doc"}, "story.pnx", 2, "",
-         "parno: standard output is the file STORY.PNX, which the copy of story.doc would replace\n",
-         {"story.doc", "story.pnx"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.err);
-        for (const auto& e : fs::directory_iterator(m)) fs::remove_all(e.path());
-        for (const auto& d : c.documents) {
-            if (d.find('/') != std::string::npos) fs::create_directories(m + "/" + fs::path(d).parent_path().string());
-            writefile(m + "/" + d, letter);
-        }
-        launch l;
-        l.args = c.args;
-        l.parno = c.parno;
-        l.folder = m;
-        if (!c.report.empty()) l.streams = {{1, m + "/" + c.report, O_WRONLY | O_APPEND}};
-        ran r = run(l);
-        EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(r.err, c.err);
-        if (c.report.empty()) {
-            EXPECT_EQ(r.out, c.out);
-        }
-        EXPECT_EQ(listing(m), c.after);
-        for (const auto& d : c.documents) EXPECT_EQ(readfile(m + "/" + d), letter) << d;
-    }
     // The same names in a folder that keeps case: two files, and the copy is made.
     writefile(path("a.pnx"), letter);
     writefile(path("A.PNX"), "an earlier copy");
-    ran r = run({"a.pnx"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "a.pnx\tA.PNX\t3\t3\n");
+    ran kept = run({"a.pnx"});
+    EXPECT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(kept.out, "a.pnx\tA.PNX\t3\t3\n");
     EXPECT_EQ(readfile(path("a.pnx")), letter);
     EXPECT_EQ(readfile(path("A.PNX")), copyof(letter));
+    std::string skipped;
+    for (auto kind : {hostdisks::foldingdisk::exfat, hostdisks::foldingdisk::fat}) {
+        SCOPED_TRACE(kind == hostdisks::foldingdisk::exfat ? "exFAT" : "FAT");
+        hostdisks::foldingdisk disk(kind);
+        if (!disk.why.empty()) {
+            skipped += (skipped.empty() ? "" : "; ") + disk.why;
+            continue;
+        }
+        const std::string m = disk.mountpoint;
+        struct foldcase {
+            bool parno;
+            std::vector<std::string> documents;  // the letter, each, before the run
+            std::vector<std::string> args;
+            std::string report;                  // standard output appended to this file, when given
+            int status;
+            std::string out, err;
+            std::vector<std::string> after;      // what the disk holds afterwards
+        } cases[] = {
+            {true, {"notes.pnx"}, {"notes.pnx"}, "", 1, "",
+             "parno: notes.pnx: the copy NOTES.PNX would be the document itself\n", {"notes.pnx"}},
+            {false, {"letter.doc"}, {"-e", "doc", "letter.doc"}, "", 1, "",
+             "stripno: letter.doc: the copy LETTER.DOC would be the document itself\n", {"letter.doc"}},
+            {true, {"story.doc"}, {"-o", "Story.Doc", "story.doc"}, "", 1, "",
+             "parno: story.doc: the copy Story.Doc would be the document itself\n", {"story.doc"}},
+            // The first document's copy would replace the second before it is read.
+            {true, {"a.doc", "a.pnx"}, {"a.doc", "a.pnx"}, "", 1, "",
+             "parno: a.doc: its copy A.PNX would replace the document a.pnx of this call\n"
+             "parno: a.pnx: the copy A.PNX would be the document itself\n",
+             {"a.doc", "a.pnx"}},
+            // One folder under two spellings: the second copy is the first.
+            {true, {"sub/b.doc"}, {"sub/b.doc", "SUB/b.doc"}, "", 1, "sub/b.doc\tsub/B.PNX\t3\t3\n",
+             "parno: SUB/b.doc: its copy SUB/B.PNX is the copy of sub/b.doc in this call\n",
+             {"sub", "sub/B.PNX", "sub/b.doc"}},
+            // The report appended to story.pnx, which is the copy STORY.PNX.
+            {true, {"story.doc", "story.pnx"}, {"story.doc"}, "story.pnx", 2, "",
+             "parno: standard output is the file STORY.PNX, which the copy of story.doc would replace\n",
+             {"story.doc", "story.pnx"}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.err);
+            for (const auto& e : fs::directory_iterator(m)) fs::remove_all(e.path());
+            for (const auto& d : c.documents) {
+                if (d.find('/') != std::string::npos) fs::create_directories(m + "/" + fs::path(d).parent_path().string());
+                writefile(m + "/" + d, letter);
+            }
+            launch l;
+            l.args = c.args;
+            l.parno = c.parno;
+            l.folder = m;
+            if (!c.report.empty()) l.streams = {{1, m + "/" + c.report, O_WRONLY | O_APPEND}};
+            ran r = run(l);
+            EXPECT_EQ(r.status, c.status);
+            EXPECT_EQ(r.err, c.err);
+            if (c.report.empty()) {
+                EXPECT_EQ(r.out, c.out);
+            }
+            EXPECT_EQ(listing(m), c.after);
+            for (const auto& d : c.documents) EXPECT_EQ(readfile(m + "/" + d), letter) << d;
+        }
+    }
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 // The lower file of an overlay and the same file seen through it: one file, whichever is

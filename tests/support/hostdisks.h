@@ -1,5 +1,5 @@
-// Real file systems and users for the tests that only the real system shows: an exFAT disk
-// image mounted through FUSE (a file system that folds case and gives each spelling of a
+// Real file systems and users for the tests that only the real system shows: an exFAT or
+// FAT disk image mounted through FUSE (a file system that folds case and gives each spelling of a
 // name an inode number of its own), an overlay over a folder, and users and groups of the
 // system's own. Each needs root; each says why it cannot be had, and undoes what it did
 // (mounts, loop devices, users) when it goes, whatever the test did meanwhile.
@@ -35,21 +35,25 @@ struct scratchfolder {
     std::string path;
 };
 
-// An 8 MB exFAT image on a loop device, mounted by exfat-fuse at mountpoint.
-class exfatdisk {
+// An 8 MB disk image that folds case, mounted through FUSE at mountpoint: exFAT on a loop
+// device by exfat-fuse, or FAT by fusefat.
+class foldingdisk {
 public:
-    exfatdisk() : work("exfatdisk") {
+    enum kind { exfat, fat };
+    explicit foldingdisk(kind k = exfat) : work("foldingdisk") {
         if (::geteuid() != 0) {
-            why = "needs root, to attach a loop device and mount it";
+            why = "needs root, to mount a disk image";
             return;
         }
         if (::access("/dev/fuse", R_OK | W_OK) != 0) {
             why = "no /dev/fuse here";
             return;
         }
-        for (const char* p : {"losetup", "mkfs.exfat", "mount.exfat-fuse"}) {
+        std::vector<const char*> tools = k == exfat ? std::vector<const char*>{"losetup", "mkfs.exfat", "mount.exfat-fuse"}
+                                                    : std::vector<const char*>{"mkfs.fat", "fusefat"};
+        for (const char* p : tools) {
             if (!have(p)) {
-                why = std::string("no ") + p + " here (Debian's exfat-fuse and exfatprogs)";
+                why = std::string("no ") + p + " here (Debian's exfat-fuse, exfatprogs, fusefat, dosfstools)";
                 return;
             }
         }
@@ -60,8 +64,13 @@ public:
         std::string image = work.path + "/disk.img";
         mountpoint = work.path + "/mnt";
         std::filesystem::create_directory(mountpoint);
-        if (!runs("truncate -s 8M " + image) || !runs("mkfs.exfat " + image)) {
-            why = "mkfs.exfat failed";
+        if (!runs("truncate -s 8M " + image) || !runs(std::string(k == exfat ? "mkfs.exfat " : "mkfs.fat ") + image)) {
+            why = "the disk image cannot be made";
+            return;
+        }
+        if (k == fat) {
+            mounted = runs("fusefat -o rw+ " + image + " " + mountpoint);
+            if (!mounted) why = "fusefat failed";
             return;
         }
         FILE* p = ::popen(("losetup -f --show " + image + " 2>/dev/null").c_str(), "r");
@@ -76,18 +85,15 @@ public:
             why = "no loop device could be attached";
             return;
         }
-        if (!runs("mount.exfat-fuse " + loop + " " + mountpoint)) {
-            why = "mount.exfat-fuse failed";
-            return;
-        }
-        mounted = true;
+        mounted = runs("mount.exfat-fuse " + loop + " " + mountpoint);
+        if (!mounted) why = "mount.exfat-fuse failed";
     }
-    ~exfatdisk() {
+    ~foldingdisk() {
         if (mounted && !runs("umount " + mountpoint)) runs("umount -l " + mountpoint);
         if (!loop.empty()) runs("losetup -d " + loop);
     }
-    exfatdisk(const exfatdisk&) = delete;
-    exfatdisk& operator=(const exfatdisk&) = delete;
+    foldingdisk(const foldingdisk&) = delete;
+    foldingdisk& operator=(const foldingdisk&) = delete;
 
     std::string why;  // empty when mounted
     std::string mountpoint;

@@ -191,7 +191,7 @@ void refusedasthedocument(const std::string& f, const std::string& g, const fs::
 // exFAT through FUSE: one folder under two spellings, each of which gives the document an
 // inode number of its own.
 TEST(DriveRuns, OneFileUnderTwoSpellingsOfAFoldingDisk) {
-    hostdisks::exfatdisk disk;
+    hostdisks::foldingdisk disk;
     if (!disk.why.empty()) GTEST_SKIP() << disk.why;
     fs::create_directory(disk.mountpoint + "/sub");
     writefile(disk.mountpoint + "/sub/notes.doc", document);
