@@ -85,6 +85,7 @@ gtest_discover_tests(livedisks_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 # ignored when it starts.
 add_executable(copyowners_test ${CMAKE_CURRENT_LIST_DIR}/copyowners_test.cpp)
 target_link_libraries(copyowners_test PRIVATE vtermharness testsupport GTest::gtest_main)
-target_compile_definitions(copyowners_test PRIVATE PARNO="$<TARGET_FILE:parno>")
-add_dependencies(copyowners_test parno)
+target_compile_definitions(copyowners_test PRIVATE PARNO="$<TARGET_FILE:parno>"
+                           FAILWRITE="$<TARGET_FILE:failwrite>")
+add_dependencies(copyowners_test parno failwrite)
 gtest_discover_tests(copyowners_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

@@ -207,6 +207,21 @@ bool vtermsession::waitfor(const std::function<bool()>& done, int milliseconds) 
     }
 }
 
+bool vtermsession::waitforkeystaken(int milliseconds) {
+    const char* name = master >= 0 ? ptsname(master) : nullptr;
+    if (name == nullptr) return false;
+    std::string slave = name;
+    return waitfor([&] {
+        // The terminal's own side: what waits in its input for the program to read.
+        int fd = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return finished;
+        int waiting = 0;
+        bool taken = ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0;
+        ::close(fd);
+        return taken;
+    }, milliseconds);
+}
+
 bool vtermsession::waitforscreen(const std::string& s, int milliseconds) {
     return waitfor([&] { return screentext() == s; }, milliseconds);
 }

@@ -44,6 +44,10 @@ public:
     bool waitforscreen(const std::string& s, int milliseconds = 5000);
     // Reads the output until the program has ended; false when it did not in time.
     bool waitforexit(int milliseconds = 5000);
+    // Reads the output until the program has read every key typed so far (the terminal holds
+    // none of them for it), or the time is up. What it does with them comes after; a test
+    // sees that by the next picture it waits for.
+    bool waitforkeystaken(int milliseconds = 5000);
     // Reads the output for a while.
     void settle(int milliseconds);
 
