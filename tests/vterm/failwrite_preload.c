@@ -56,7 +56,10 @@ static void hold(int fd) {
     }
     char path[4096];
     snprintf(path, sizeof path, "%s/held", dir);
-    int h = open(path, O_WRONLY | O_CLOEXEC);
+    /* A signal the program catches may break into the waits: they go on all the same. */
+    int h;
+    while ((h = open(path, O_WRONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
+    }
     if (h >= 0) {
         char one = 'h';
         while (write(h, &one, 1) < 0 && errno == EINTR) {
@@ -64,7 +67,9 @@ static void hold(int fd) {
         close(h);
     }
     snprintf(path, sizeof path, "%s/release", dir);
-    int r = open(path, O_RDONLY | O_CLOEXEC);
+    int r;
+    while ((r = open(path, O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
+    }
     if (r >= 0) {
         char one;
         while (read(r, &one, 1) < 0 && errno == EINTR) {

@@ -48,8 +48,9 @@ add_executable(nohangup ${CMAKE_CURRENT_LIST_DIR}/nohangup.cpp)
 add_executable(hardening_test ${CMAKE_CURRENT_LIST_DIR}/hardening_test.cpp)
 target_link_libraries(hardening_test PRIVATE vtermharness testsupport GTest::gtest_main)
 target_compile_definitions(hardening_test PRIVATE PARNO="$<TARGET_FILE:parno>"
-                           STRIPNO="$<TARGET_FILE:stripno>" NOHANGUP="$<TARGET_FILE:nohangup>")
-add_dependencies(hardening_test parno stripno nohangup)
+                           STRIPNO="$<TARGET_FILE:stripno>" NOHANGUP="$<TARGET_FILE:nohangup>"
+                           FAILWRITE="$<TARGET_FILE:failwrite>")
+add_dependencies(hardening_test parno stripno nohangup failwrite)
 gtest_discover_tests(hardening_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
 # Both programs with drives given folders of their own.
