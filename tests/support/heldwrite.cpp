@@ -72,12 +72,11 @@ bool heldwrite::waitheld(const std::function<void()>& pump, int milliseconds) {
     return true;
 }
 
-bool heldwrite::release(const std::function<void()>& pump, int milliseconds) {
+bool heldwrite::release(const std::function<bool()>& ended, int milliseconds) {
     auto end = steadyclock::now() + std::chrono::milliseconds(milliseconds);
     while (!letgo()) {
-        if (steadyclock::now() >= end) return false;
-        if (pump) pump();
-        else ::poll(nullptr, 0, 1);
+        if (steadyclock::now() >= end || (ended && ended())) return false;
+        ::poll(nullptr, 0, 1);
     }
     return true;
 }

@@ -25,8 +25,9 @@ public:
     // Until the program stops at the write; pump runs in between (a terminal's output read,
     // say). False when it did not within the bound, which is no wait but a failure's limit.
     bool waitheld(const std::function<void()>& pump = {}, int milliseconds = 60000);
-    // Lets the program go on with its write. False when no program waited to be let go.
-    bool release(const std::function<void()>& pump = {}, int milliseconds = 60000);
+    // Lets the program go on with its write. False when no program waited to be let go, or
+    // once ended() holds (the program is gone, say: a signal it does not survive).
+    bool release(const std::function<bool()>& ended = {}, int milliseconds = 60000);
 
 private:
     std::string dir;

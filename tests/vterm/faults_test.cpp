@@ -25,6 +25,7 @@
 #include "tests/support/transform.h"
 #include "tests/vterm/vtermsession.h"
 #include "tests/support/hostfile.h"
+#include "tests/support/otheruser.h"
 
 namespace {
 
@@ -328,7 +329,7 @@ TEST(WriteProtectedCopy, RetryWritesOnceTheModeAllowsIt) {
     {
         vtermsession s("/bin/sh", {"-c", "cd " + dir.string() +
                                              " && exec setpriv --reuid=65534 --regid=65534"
-                                             " --clear-groups " + PARNO});
+                                             " --clear-groups " + forotherusers(PARNO)});
         ASSERT_TRUE(toopening(s, "LETTER.DOC"));
         ASSERT_TRUE(s.waitfortext("YOU ARE USING A WRITE-PROTECTED DISK")) << s.screentext();
         fs::permissions(dir / "LETTER.PNX", fs::perms::all);

@@ -27,13 +27,6 @@ target_compile_definitions(vterm_test PRIVATE TERMDEMO="$<TARGET_FILE:termdemo>"
 add_dependencies(vterm_test termdemo)
 gtest_discover_tests(vterm_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 
-# A disk that fails the Nth write of a copy, loaded into the real programs. It is built
-# without the sanitizers: their runtime stays in the program.
-add_library(failwrite MODULE ${CMAKE_CURRENT_LIST_DIR}/failwrite_preload.c)
-target_link_libraries(failwrite PRIVATE ${CMAKE_DL_LIBS})
-target_compile_options(failwrite PRIVATE -fno-sanitize=all)
-target_link_options(failwrite PRIVATE -fno-sanitize=all)
-
 # Both programs as built, end to end.
 add_executable(terminalruns_test ${CMAKE_CURRENT_LIST_DIR}/terminalruns_test.cpp)
 target_link_libraries(terminalruns_test PRIVATE vtermharness testsupport GTest::gtest_main)
