@@ -87,6 +87,7 @@ public:
 
 private:
     void pump(int milliseconds);
+    void feed();  // pending output to the emulator, up to where a wait is done
     void take(const char* bytes, std::size_t n);  // output of the program, to the emulator
     void reap();
 
@@ -100,6 +101,8 @@ private:
     int columns;
     std::string dir;
     std::string output;
+    std::string pending;  // read from the program, not yet given to the emulator
+    const std::function<bool()>* watching = nullptr;  // what a wait looks for, during it
     std::size_t scanned = 0;  // how much of output has been looked through for requests
     std::vector<std::pair<int, int>> requests;
 };
