@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cwctype>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -80,18 +81,26 @@ std::vector<std::string_view> parts(std::string_view path) {
 // Whether the folder holds x and y, spellings of one name in different case, as one entry:
 // both are found in it, and its listing does not hold both. A folder that holds them as two
 // entries folds no case, nor does one that finds only one of them; the answer is kept for
-// the folder.
+// the folder on its disk (another disk mounted there is asked again).
 bool foldscase(const std::string& folder, std::string_view x, std::string_view y) {
     static std::unordered_map<std::string, bool> known;
-    if (auto at = known.find(folder); at != known.end()) return at->second;
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return false;
+    }
+    const std::string key = std::to_string(st.st_dev) + ":" + folder;
+    if (auto at = known.find(key); at != known.end()) {
+        ::close(fd);
+        return at->second;
+    }
     bool both = ::fstatat(fd, std::string(x).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
                 ::fstatat(fd, std::string(y).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (!both) {
         ::close(fd);
-        known.emplace(folder, false);
+        known.emplace(key, false);
         return false;
     }
     DIR* dir = ::fdopendir(fd);
@@ -107,7 +116,7 @@ bool foldscase(const std::string& folder, std::string_view x, std::string_view y
     }
     ::closedir(dir);
     bool folds = !(sawx && sawy);
-    known.emplace(folder, folds);
+    known.emplace(key, folds);
     return folds;
 }
 
