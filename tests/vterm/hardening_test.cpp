@@ -40,16 +40,13 @@ const std::string& fullcopy(bool parno) {
     return parno ? numbered : unnumbered;
 }
 
-// A copy cut short holds n whole records of the full copy, then the rest of the last
-// 128-byte block as zero bytes: 255 * n + (n mod 128) bytes.
-::testing::AssertionResult wholerecords(const std::string& copy, const std::string& full) {
-    std::size_t n = copy.size() / 255;
-    if (copy.size() != 255 * n + n % 128)
-        return ::testing::AssertionFailure() << "a copy of " << copy.size() << " bytes";
-    if (copy.compare(0, 255 * n, full, 0, 255 * n) != 0)
-        return ::testing::AssertionFailure() << "the " << n << " records differ from the full copy";
-    if (copy.find_first_not_of('\0', 255 * n) != std::string::npos)
-        return ::testing::AssertionFailure() << "the tail of the last block is not zero bytes";
+// The whole copy: every record of the full copy, then the rest of the last 128-byte block
+// as zero bytes.
+::testing::AssertionResult whole(const std::string& copy, const std::string& full) {
+    std::size_t n = full.size() / 255;
+    if (copy.size() != 255 * n + n % 128 || copy.compare(0, full.size(), full) != 0 ||
+        copy.find_first_not_of('\0', full.size()) != std::string::npos)
+        return ::testing::AssertionFailure() << "a copy of " << copy.size() << " bytes, not the whole one";
     return ::testing::AssertionSuccess();
 }
 
@@ -100,11 +97,12 @@ struct hardrun {
         if (!s.waitfortext("if you want to change the program's defaults")) return false;
         if (w == stage::document) {
             // The copy is left to run at the lowest priority, and is caught as soon as its
-            // first record is on the disk: on a busy machine the test then still meets it in
-            // the middle of the document rather than after its end.
+            // first record is on the disk (in the temporary the copy is written in, beside
+            // its name): on a busy machine the test then still meets it in the middle of the
+            // document rather than after its end.
             setpriority(PRIO_PROCESS, static_cast<id_t>(s.pid()), 19);
             s.type("n");
-            return s.waitfor([this] { return copysize() > 0; }, 20000);
+            return s.waitfor([this] { return besidesize() > 0; }, 20000);
         }
         s.type("n");
         if (w == stage::notfound) return s.waitfortext("NOT FOUND");
@@ -114,10 +112,18 @@ struct hardrun {
     std::string document() const { return readfile(s.directory() + "/LONG.DOC"); }
     std::string copy() const { return readfile(s.directory() + "/LONG.PNX"); }
     bool copyexists() const { return exists(s.directory() + "/LONG.PNX"); }
-    std::uintmax_t copysize() const {
+    // The bytes of the temporaries beside the copy, and whether there are any.
+    std::uintmax_t besidesize() const {
+        std::uintmax_t n = 0;
         std::error_code e;
-        std::uintmax_t n = std::filesystem::file_size(s.directory() + "/LONG.PNX", e);
-        return e ? 0 : n;
+        for (const auto& f : std::filesystem::directory_iterator(s.directory()))
+            if (f.path().filename().string().rfind(".copy-", 0) == 0) n += f.file_size(e);
+        return n;
+    }
+    bool temporaries() const {
+        for (const auto& f : std::filesystem::directory_iterator(s.directory()))
+            if (f.path().filename().string()[0] == '.') return true;
+        return false;
     }
 
     bool parno;
@@ -158,9 +164,10 @@ TEST_P(Stopped, EndsThroughEndProgram) {
             EXPECT_FALSE(r.copyexists());
             return;
         }
-        std::string copy = r.copy();
-        EXPECT_TRUE(wholerecords(copy, fullcopy(c.parno)));
-        if (copy.size() < fullcopy(c.parno).size()) return;
+        // Stopped in the middle, the copy is given up: there was none, and none is left.
+        EXPECT_FALSE(r.temporaries());
+        if (!r.copyexists()) return;
+        EXPECT_TRUE(whole(r.copy(), fullcopy(c.parno)));
         ASSERT_LT(tries, 3) << "the signal came after the scan every time";
     }
 }
@@ -219,8 +226,12 @@ TEST_P(LostTerminal, TerminalGoneEndsTheProgram) {
         EXPECT_LT(cpu, 1.0) << "wall " << wall << " s";
     }
     EXPECT_EQ(r.document(), longdocument());
+    // A copy stopped in the middle is given up; one the scan finished is whole.
     if (c.at == stage::document) {
-        EXPECT_TRUE(wholerecords(r.copy(), fullcopy(c.parno)));
+        EXPECT_FALSE(r.temporaries());
+        if (r.copyexists()) {
+            EXPECT_TRUE(whole(r.copy(), fullcopy(c.parno)));
+        }
     }
 }
 
