@@ -77,6 +77,11 @@ public:
         }, 60000);
         return end >= 0;
     }
+    // A file of the test's own beside the FIFO, for a program to find when it starts.
+    std::string put(const std::string& name, const std::string& bytes) const {
+        writefile(folder + "/" + name, bytes);
+        return folder + "/" + name;
+    }
     // The held call goes on.
     void letgo() {
         if (end >= 0) ::close(end);
@@ -194,9 +199,10 @@ TEST(ShrunkDocument, FailsTheInteractiveRun) {
 // From the shell: one line that says so, exit 1, and no copy.
 TEST(ShrunkDocument, FailsTheCopyFromTheShell) {
     heldcall hold;
-    vtermsession s(parno(), {"LONG.DOC"}, 25, 80, hold.environment("pread", 1));
+    // There before the program starts: it copies at once.
+    vtermsession s(parno(), {"LONG.DOC"}, 25, 80, hold.environment("pread", 1),
+                   {hold.put("LONG.DOC", document())});
     std::string doc = s.directory() + "/LONG.DOC";
-    writefile(doc, document());
     ASSERT_TRUE(hold.reached(s)) << s.screentext();
     ASSERT_EQ(::truncate(doc.c_str(), 100000), 0);
     hold.letgo();
