@@ -40,7 +40,13 @@ heldwrite::~heldwrite() {
 }
 
 std::vector<std::string> heldwrite::environment(const std::string& preload) const {
-    return {"LD_PRELOAD=" + preload, "HOLDWRITE_AT=" + std::to_string(nth), "HOLDWRITE_DIR=" + dir};
+    // A program built with the address sanitizer refuses a library preloaded before its
+    // runtime unless told that this one is wanted.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string options = std::string(asan != nullptr && *asan != 0 ? asan : "detect_leaks=0") +
+                          ":verify_asan_link_order=0";
+    return {"LD_PRELOAD=" + preload, "HOLDWRITE_AT=" + std::to_string(nth), "HOLDWRITE_DIR=" + dir,
+            "ASAN_OPTIONS=" + options};
 }
 
 bool heldwrite::held() {
