@@ -209,9 +209,10 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
         int same = openin(AT_FDCWD, self, writable ? O_RDWR : O_RDONLY);
         alias = same >= 0 ? ::fcntl(o->named, F_DUPFD_CLOEXEC, 0) : -1;
         if (alias < 0) {
+            int e = errno;
             if (same >= 0) ::close(same);
             ::close(fd);
-            return errorcode(errno);
+            return errorcode(e);
         }
         ::close(fd);
         fd = same;
