@@ -21,6 +21,7 @@ constexpr std::uint64_t longestcopy = 8388608 + 512;
 // every 7 bytes of the document that a paragraph takes at least (a line end, five blanks and
 // a character); stripno only ever takes bytes away.
 std::uint64_t mostcopied(std::uint64_t document) {
+    if (document >= longestcopy) return longestcopy;
     return std::min(longestcopy, document / 7 * 16 + 16 + 1024);
 }
 
