@@ -139,37 +139,35 @@ private:
 };
 
 std::string batchrun::streamclash(int fd) const {
-    {
-        struct stat stream {};
-        if (::fstat(fd, &stream) != 0 || !S_ISREG(stream.st_mode)) return {};
-        const char* which = fd == 1 ? "standard output" : "standard error";
-        // The name the stream was opened by, for a folder that folds case.
-        char link[40], target[PATH_MAX + 1];
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-        ssize_t n = ::readlink(link, target, PATH_MAX);
-        std::string named = n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
-        auto same = [&](const std::string& name, const struct stat& st) {
-            if (identityof(st) == identityof(stream)) return true;
-            return !named.empty() && named[0] == '/' && maybeonefile(named, stream, name, st);
-        };
-        for (std::size_t i = 0; i < line.documents.size(); ++i) {
-            std::string document = line.documents[i];
-            struct stat st {};
-            bool isdocument = document == "-"
-                                  ? ::fstat(0, &st) == 0 && S_ISREG(st.st_mode) &&
-                                        identityof(st) == identityof(stream)
-                                  : ::stat(document.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-                                        same(document, st);
-            if (isdocument)
-                return std::string(which) + " is " +
-                       (document == "-" ? "standard input, a document" : "the document " + shownname(document)) +
-                       " of this call";
-            std::string copy = copyof(i);
-            if (copy.empty() || streamdescriptor(copy) >= 0) continue;
-            if (::lstat(copy.c_str(), &st) == 0 && S_ISREG(st.st_mode) && same(copy, st))
-                return std::string(which) + " is the file " + shownname(copy) + ", which the copy of " +
-                       (document == "-" ? "standard input" : shownname(document)) + " would replace";
-        }
+    struct stat stream {};
+    if (::fstat(fd, &stream) != 0 || !S_ISREG(stream.st_mode)) return {};
+    const char* which = fd == 1 ? "standard output" : "standard error";
+    // The name the stream was opened by, for a folder that folds case.
+    char link[40], target[PATH_MAX + 1];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    ssize_t n = ::readlink(link, target, PATH_MAX);
+    std::string named = n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
+    auto same = [&](const std::string& name, const struct stat& st) {
+        if (identityof(st) == identityof(stream)) return true;
+        return !named.empty() && named[0] == '/' && maybeonefile(named, stream, name, st);
+    };
+    for (std::size_t i = 0; i < line.documents.size(); ++i) {
+        std::string document = line.documents[i];
+        struct stat st {};
+        bool isdocument = document == "-"
+                              ? ::fstat(0, &st) == 0 && S_ISREG(st.st_mode) &&
+                                    identityof(st) == identityof(stream)
+                              : ::stat(document.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                                    same(document, st);
+        if (isdocument)
+            return std::string(which) + " is " +
+                   (document == "-" ? "standard input, a document" : "the document " + shownname(document)) +
+                   " of this call";
+        std::string copy = copyof(i);
+        if (copy.empty() || streamdescriptor(copy) >= 0) continue;
+        if (::lstat(copy.c_str(), &st) == 0 && S_ISREG(st.st_mode) && same(copy, st))
+            return std::string(which) + " is the file " + shownname(copy) + ", which the copy of " +
+                   (document == "-" ? "standard input" : shownname(document)) + " would replace";
     }
     return {};
 }

@@ -169,6 +169,8 @@ bool maybeonefile(const std::string& a, const struct stat& sa, const std::string
     if (identityof(sa) == identityof(sb)) return true;
     if (sa.st_dev != sb.st_dev) return overlaid(a, sa, b, sb);
     if ((sa.st_mode & S_IFMT) != (sb.st_mode & S_IFMT)) return false;
+    // Own names that differ otherwise than in case are two entries, wherever they lie.
+    if (foldedcase(ownname(a)) != foldedcase(ownname(b))) return false;
     std::string ra = resolved(a), rb = resolved(b);
     if (ra.empty() || rb.empty() || foldedcase(ra) != foldedcase(rb)) return false;
     if (ra == rb) return true;  // one place: the file there changed between the looks
