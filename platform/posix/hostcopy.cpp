@@ -186,6 +186,8 @@ placefault heldfault(int e) {
 // copy of a document needs). When the group cannot be kept the file is in a group of the
 // user's, whose members were others to the earlier copy: the group gets no more than the
 // others had. Only what differs is changed.
+mode_t othergroup(mode_t mode) { return (mode & 0707) | (mode & 070 & (mode & 07) << 3); }
+
 void takemodeof(int fd, struct stat& st, const struct stat& earlier) {
     mode_t mode = earlier.st_mode & 0777;
     if (st.st_uid != earlier.st_uid || st.st_gid != earlier.st_gid) {
@@ -208,8 +210,6 @@ void takegroupof(int fd, const struct stat& st, const hostdocument& document) {
 }
 
 }  // namespace
-
-mode_t othergroup(mode_t mode) { return (mode & 0707) | (mode & 070 & (mode & 07) << 3); }
 
 placefault placecopy(const std::string& copy, const hostdocument& document, bool keep, copyplace& p) {
     const fileidentity& documentid = document.identity;

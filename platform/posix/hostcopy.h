@@ -101,10 +101,6 @@ placefault placecopy(const std::string& copy, const hostdocument& document, bool
 placefault placecopy(const std::string& copy, const struct stat* looked, const hostdocument& document,
                      bool keep, copyplace& p);
 
-// The group bits of mode no more than its others' bits: for a file in a group whose
-// members were others to the file it is made from.
-mode_t othergroup(mode_t mode);
-
 // The whole copy (its descriptor closed) takes its name: none, kept (keep, and a file of
 // that name has come since), inuse, or notopened with the errno of the rename. The
 // temporary is gone in every case but none; the earlier copy is let go in every case.
