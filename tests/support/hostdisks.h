@@ -149,7 +149,10 @@ public:
         if (::geteuid() != 0) why = "needs root, to make users and groups";
         else if (!have("useradd") || !have("groupadd")) why = "no useradd or groupadd here";
     }
+    // A name of each test program's own, so that tests run side by side never share one;
+    // one left by a test that could not clean up is removed first.
     bool group(const std::string& name) {
+        if (why.empty()) runs("groupdel " + name);
         if (!why.empty() || !runs("groupadd " + name)) return fail("groupadd " + name);
         groups.push_back(name);
         return true;
@@ -157,6 +160,7 @@ public:
     // A user without a home, in the primary group primary and the others given.
     bool user(const std::string& name, const std::string& primary, const std::string& others = "") {
         std::string command = "useradd -M -N -g " + primary + (others.empty() ? "" : " -G " + others) + " " + name;
+        if (why.empty()) runs("userdel " + name);
         if (!why.empty() || !runs(command)) return fail(command);
         users.push_back(name);
         return true;

@@ -213,8 +213,8 @@ TEST(DriveRuns, OneFileThroughAnOverlayAndBelowIt) {
 TEST(DriveRuns, NewCopyInTheDocumentsGroup) {
     hostdisks::systemusers accounts;
     if (!accounts.why.empty()) GTEST_SKIP() << accounts.why;
-    if (!accounts.group("pnsecret")) GTEST_SKIP() << accounts.why;
-    const gid_t secret = ::getgrnam("pnsecret")->gr_gid;
+    if (!accounts.group("pndrivegroup")) GTEST_SKIP() << accounts.why;
+    const gid_t secret = ::getgrnam("pndrivegroup")->gr_gid;
     for (const char* program : {PARNO, STRIPNO}) {
         SCOPED_TRACE(program);
         bool parno = std::string(program) == PARNO;
