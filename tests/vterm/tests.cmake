@@ -88,3 +88,11 @@ target_link_libraries(copyowners_test PRIVATE vtermharness testsupport GTest::gt
 target_compile_definitions(copyowners_test PRIVATE PARNO="$<TARGET_FILE:parno>")
 add_dependencies(copyowners_test parno)
 gtest_discover_tests(copyowners_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+# Both programs on a terminal of 24 rows, and with names far longer than 12 characters.
+add_executable(screenfit_test ${CMAKE_CURRENT_LIST_DIR}/screenfit_test.cpp)
+target_link_libraries(screenfit_test PRIVATE vtermharness testsupport GTest::gtest_main)
+target_compile_definitions(screenfit_test PRIVATE PARNO="$<TARGET_FILE:parno>"
+                           STRIPNO="$<TARGET_FILE:stripno>")
+add_dependencies(screenfit_test parno stripno)
+gtest_discover_tests(screenfit_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
