@@ -6,7 +6,10 @@
 # A package for Debian takes no copy of a Debian library: configure its build with
 # -DPARNO_STATIC=OFF, so that curses and the C++ runtime are linked as shared libraries.
 
-set(PARNO_MAINTAINER "parno maintainers <maintainers@parno.example.org>")
+# The project has no address of its own yet: the maintainer is whoever builds the package,
+# and it names no home page.
+include(${CMAKE_CURRENT_LIST_DIR}/maintainer.cmake)
+parno_maintainer(PARNO_MAINTAINER)
 set(PARNO_DOC_DIR share/doc/parno)
 
 install(TARGETS parno stripno RUNTIME DESTINATION bin)
@@ -54,7 +57,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/packagecheck.cmake.in
                ${CMAKE_BINARY_DIR}/packaging/packagecheck.cmake @ONLY)
