@@ -360,7 +360,8 @@ void terminaldisplay::draw() {
     leaveok(stdscr, state == 0 ? TRUE : FALSE);
     // A cursor on the row left out (which only a dismissed notice leaves out) stands on the
     // row that follows it.
-    if (state != 0) move(rowon(wanted.row == leftout ? wanted.row : wanted.row - 1), left + wanted.column - 1);
+    if (state != 0)
+        move(rowon(wanted.row == leftout ? wanted.row : wanted.row - 1), left + wanted.column - 1);
     if (state != cursorstate) {
         // A terminal without the asked-for visibility still shows the cursor.
         if (curs_set(state) == ERR && state == 2) curs_set(1);

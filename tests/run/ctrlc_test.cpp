@@ -37,8 +37,8 @@ TEST(CtrlC, EndsATypedAnswerAndIsAKeyElsewhere) {
         // parno refuses the key at the drive of the defaults; stripno takes the document's.
         {"the drive of the defaults", {"x", "a:fix.doc\r", "\r", "y", ctrlc + "a", "\r", "x"},
          {"x", "a:fix.doc\r", "y", ctrlc, "\r", "x"}, 0, true},
-        {"the extension", {"x", "a:fix.doc\r", "\r", "y", "a", "tx" + ctrlc}, {"x", "a:fix.doc\r", "y", "a", "tx" + ctrlc},
-         130, false},
+        {"the extension", {"x", "a:fix.doc\r", "\r", "y", "a", "tx" + ctrlc},
+         {"x", "a:fix.doc\r", "y", "a", "tx" + ctrlc}, 130, false},
         {"a failure screen", {"x", "a:none.doc\r", "\r", "n", ctrlc, "a:fix.doc\r", "\r", "n", "x"},
          {"x", "a:none.doc\r", "n", ctrlc, "a:fix.doc\r", "n", "x"}, 0, true},
         {"the completion", {"x", "a:fix.doc\r", "\r", "n", ctrlc}, {"x", "a:fix.doc\r", "n", ctrlc}, 0, true},

@@ -233,7 +233,8 @@ TEST(InputDialog, ParnoConfirmationLineFor6To15Characters) {
         int column;
         std::string confirmed;  // as the confirmation line shows it
     };
-    for (const lengthcase& c : {lengthcase{"letter", 5, "LETTER"}, lengthcase{"abcdefghijklmn", 1, "ABCDEFGHIJKLMN"},
+    for (const lengthcase& c : {lengthcase{"letter", 5, "LETTER"},
+                                lengthcase{"abcdefghijklmn", 1, "ABCDEFGHIJKLMN"},
                                 lengthcase{"abcdefghijklmno", 1, "ABCDEF...KLMNO"}}) {
         SCOPED_TRACE(c.name);
         simpc m(parnodescription);

@@ -138,8 +138,8 @@ TEST(LongNames, EveryScreenThatNamesTheDocumentOrItsCopy) {
                 putanswer(confirm, *p, name, 1);
                 confirm.put(17, 10, "On which drive will the program find this WORDSTAR file? e");
                 confirm.paint(24, 1, 80, 'R');
-                confirm.put(25, 1, "Do you really want the program to look for the WORDSTAR file on drive \"e\" {Y/N}?",
-                            'R');
+                confirm.put(25, 1,
+                            "Do you really want the program to look for the WORDSTAR file on drive \"e\" {Y/N}?", 'R');
             }
             EXPECT_TRUE(samescreen(m.shots[3], confirm));
 

@@ -30,7 +30,8 @@ std::string without(const expectedscreen& e, int row) {
 }
 
 void expectshown(vtermsession& s, const std::string& want, const char* what) {
-    EXPECT_TRUE(s.waitforscreen(want)) << what << ", the screen shows:\n" << s.screentext() << "\nwanted:\n" << want;
+    EXPECT_TRUE(s.waitforscreen(want)) << what << ", the screen shows:\n"
+                                       << s.screentext() << "\nwanted:\n" << want;
 }
 
 const std::string document = "Minutes\r\n     One.\r\n      six\r\n     Two.\r\n\x1a";
@@ -52,9 +53,11 @@ TEST(ShortTerminal, EveryScreenOfBothProgramsOnTwentyFourRows) {
         ASSERT_TRUE(s.waitfortext("free software")) << s.screentext();
         if (parno) {
             // The page has text on its first and last rows: its blank row 23 is left out.
-            EXPECT_TRUE(s.waitforrow(1, "     PARNO will probably work with other wordprocessing programs in which"));
+            EXPECT_TRUE(s.waitforrow(1, "     PARNO will probably work with other wordprocessing programs in"
+                                        " which"));
             EXPECT_TRUE(s.waitforrow(23, "     WORDSTAR is a trademark of MicroPro International, Corp."));
-            EXPECT_EQ(s.row(22), "     Please keep these terms with every copy that you pass on.");
+            EXPECT_TRUE(s.waitforrow(22, "     Please keep these terms with every copy that you pass on."))
+                << s.screentext();
         }
         EXPECT_TRUE(s.waitforrow(24, "                          press any key to continue")) << s.screentext();
         s.type("x");
@@ -67,7 +70,7 @@ TEST(ShortTerminal, EveryScreenOfBothProgramsOnTwentyFourRows) {
         s.type("y");
         if (parno) {
             ASSERT_TRUE(s.waitfortext("beginning paragraph number?")) << s.screentext();
-            EXPECT_EQ(s.row(9).find("beginning paragraph number?"), 26u);
+            EXPECT_TRUE(s.waitfor([&] { return s.row(9).find("beginning paragraph number?") == 26u; }));
             s.type("\r");
         }
         ASSERT_TRUE(s.waitfortext("if you want to change the program's defaults")) << s.screentext();
@@ -111,10 +114,14 @@ TEST(LongNamesOnTheTerminal, EveryLineStaysOnItsRow) {
         s.type("e");
         ASSERT_TRUE(s.waitfortext("{Y/N}?")) << s.screentext();
         if (parno) {
-            EXPECT_TRUE(s.waitforrow(18, "         On which disk drive will the program find \"QUARTERLY-R...-FINAL.DOC\"  E"));
-            EXPECT_EQ(s.row(25), "Do you really want the program to look for \"QUARTE...L.DOC\" on drive \"E\" {Y/N}?");
-            EXPECT_EQ(s.row(24), "");
-            EXPECT_EQ(s.row(10), "         Enter the name of the WORDSTAR file whose");  // nothing scrolled
+            EXPECT_TRUE(s.waitforrow(
+                18, "         On which disk drive will the program find \"QUARTERLY-R...-FINAL.DOC\"  E"));
+            EXPECT_TRUE(s.waitforrow(
+                25, "Do you really want the program to look for \"QUARTE...L.DOC\" on drive \"E\" {Y/N}?"))
+                << s.screentext();
+            EXPECT_TRUE(s.waitforrow(24, "")) << s.screentext();
+            // Nothing has scrolled.
+            EXPECT_TRUE(s.waitforrow(10, "         Enter the name of the WORDSTAR file whose")) << s.screentext();
         } else {
             EXPECT_TRUE(s.waitforrow(17, "         On which drive will the program find this WORDSTAR file? e"));
         }
@@ -127,9 +134,11 @@ TEST(LongNamesOnTheTerminal, EveryLineStaysOnItsRow) {
         s.type("n");
         ASSERT_TRUE(s.waitfortext("NOT FOUND")) << s.screentext();
         if (parno) {
-            EXPECT_EQ(s.row(8), "                                \"E:QUARTERLY-REPOR...XXXXXX-FINAL.DOC\" NOT FOUND");
+            EXPECT_TRUE(s.waitforrow(
+                8, std::string(32, ' ') + "\"E:QUARTERLY-REPOR...XXXXXX-FINAL.DOC\" NOT FOUND"))
+                << s.screentext();
         }
-        EXPECT_EQ(s.row(12), "         possible problems are:");
+        EXPECT_TRUE(s.waitforrow(12, "         possible problems are:")) << s.screentext();
         s.type("x");
         ASSERT_TRUE(s.waitfortext("paragraphs you want")) << s.screentext();
         s.type(name + "\r");
@@ -145,8 +154,9 @@ TEST(LongNamesOnTheTerminal, EveryLineStaysOnItsRow) {
         std::string copy = "A:QUARTERLY-REPORT-" + std::string(228, 'X') + "-FINAL.PNX";
         std::string shown = parno ? copy.substr(0, 24) + "..." + copy.substr(copy.size() - 23)
                                   : copy.substr(0, 23) + "..." + copy.substr(copy.size() - 22);
-        EXPECT_EQ(s.row(15), std::string("         ") + (parno ? "the numbered file is " : "the unnumbered file is ") + shown);
-        EXPECT_EQ(s.row(16), "");
+        std::string label = parno ? "the numbered file is " : "the unnumbered file is ";
+        EXPECT_TRUE(s.waitforrow(15, std::string(9, ' ') + label + shown)) << s.screentext();
+        EXPECT_TRUE(s.waitforrow(16, "")) << s.screentext();
         s.type("x");
         ASSERT_TRUE(s.waitforexit()) << s.screentext();
         EXPECT_EQ(s.exitcode(), 0);
