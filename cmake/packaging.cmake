@@ -50,7 +50,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "number and unnumber the paragraphs of WOR
 set(CPACK_PACKAGE_DESCRIPTION "parno makes a copy of a WORDSTAR document in which every paragraph starts
 with a sequential number; stripno makes a copy with the numbers removed.
 The document itself is never written to. Both programs run full-screen on a
-terminal of 80 columns and 25 rows, or copy many documents from the shell.")
+terminal of 80 columns and 25 rows (or 24), or copy many documents from the
+shell.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

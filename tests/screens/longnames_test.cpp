@@ -3,6 +3,8 @@
 // document or its copy compared whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 #include "parno/description.h"
@@ -49,6 +51,49 @@ TEST(FitName, ShortensInTheMiddleKeepingStartAndExtension) {
         text shown = fitname(c.name, c.room);
         EXPECT_EQ(shown, c.shown);
         EXPECT_LE(static_cast<int>(shown.size()), std::max(c.room, 0));
+    }
+}
+
+// Over many names and rooms: exactly the room's length when shortened, a start and an end
+// of the name around "...", split in halves unless the extension needs more of the end, and
+// the extension whole while the start keeps a third.
+TEST(FitName, PropertiesOverManyNamesAndRooms) {
+    std::mt19937 random(20270102);
+    const std::string alphabet = "ABC.\\x";
+    for (int i = 0; i < 20000; ++i) {
+        std::string name(random() % 300, ' ');
+        for (char& c : name) c = alphabet[random() % alphabet.size()];
+        int room = static_cast<int>(random() % 110) - 3;
+        SCOPED_TRACE(name + " in " + std::to_string(room));
+        text shown = fitname(name, room);
+        std::size_t width = static_cast<std::size_t>(std::max(room, 0));
+        if (name.size() <= width) {
+            EXPECT_EQ(shown, name);
+            continue;
+        }
+        ASSERT_EQ(shown.size(), width);
+        if (width <= 3) {
+            EXPECT_EQ(shown, name.substr(0, width));
+            continue;
+        }
+        std::size_t keep = width - 3;
+        std::size_t period = name.rfind('.');
+        std::size_t slash = name.rfind('\\');
+        bool hasextension = period != std::string::npos && (slash == std::string::npos || slash < period);
+        std::size_t extension = hasextension ? name.size() - period : 0;
+        // Some start and end of the name around the dots: the end half of what is kept
+        // (the start the larger half), or longer to hold the extension while the start keeps
+        // a third.
+        bool found = false;
+        for (std::size_t head = 0; head <= keep && !found; ++head) {
+            std::size_t tail = keep - head;
+            bool split = shown == name.substr(0, head) + "..." + name.substr(name.size() - tail);
+            bool halves = tail == keep / 2;
+            bool forextension = tail > keep / 2 && tail <= std::max(extension, keep / 2) && 3 * head >= keep;
+            bool extensionkept = tail >= extension || extension >= keep || 3 * (keep - extension) < keep;
+            found = split && (halves || forextension) && extensionkept;
+        }
+        EXPECT_TRUE(found) << shown;
     }
 }
 
