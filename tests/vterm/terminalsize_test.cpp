@@ -72,7 +72,7 @@ TEST(TerminalSize, CtrlCLeavesTheNotice) {
     }
 }
 
-// A terminal that grants the request: the program draws its whole screen at once, takes
+// A terminal that grants the request: the program draws its whole screen once granted, takes
 // keys as ever, and the old size is asked back at the end, also when it crashes.
 TEST(TerminalSize, GrantedRequestShowsTheScreen) {
     for (int sig : {SIGTERM, SIGABRT}) {
