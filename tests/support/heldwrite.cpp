@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,9 +60,20 @@ bool heldwrite::letgo() {
     // No reader yet (ENXIO): the program is on its way from "held" to "release".
     int fd = ::open((dir + "/release").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
+    // The program may end between the open and the write: the write then fails, and the
+    // test's own process takes no SIGPIPE for it (its children must not inherit an ignored
+    // one, so it is held back here and taken off again).
+    sigset_t pipe, before;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe, &before);
     char one = 'r';
     bool sent = ::write(fd, &one, 1) == 1;
     ::close(fd);
+    timespec now{};
+    while (!sent && ::sigtimedwait(&pipe, nullptr, &now) < 0 && errno == EINTR) {
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (sent) stopped = false;
     return sent;
 }
