@@ -1,5 +1,5 @@
 // What the road from the document to the copy works with, and nothing more: the record
-// files, the scanning state, the rule's counters, the copy's failure sites, the failure
+// files, the copy's writer, the scanning state, the rule's counters, the copy's failure sites, the failure
 // route and an optional progress line. The interactive run and the copies from the shell
 // each fill one.
 //
@@ -50,8 +50,11 @@ struct copycounts {
     int16 sixnext = 1;
 };
 
+class copywriter;
+
 struct copycontext {
-    recordfiles& files;
+    recordfiles& files;  // the document read
+    copywriter& out;     // the copy written
     scanstate& scan;
     copycounts& counts;
     const sitetable& sites;

@@ -236,7 +236,6 @@ void recordfiles::vacate(file& r) {
     empty.record = std::move(r.record);
     empty.blocks = std::move(r.blocks);
     empty.ahead = std::move(r.ahead);
-    empty.gathered = std::move(r.gathered);
     r = std::move(empty);
 }
 
@@ -255,7 +254,6 @@ void recordfiles::takenumber(file& r, int handle, file::mode state, int length) 
         fresh.record = std::move(r.record);
         fresh.blocks = std::move(r.blocks);
         fresh.ahead = std::move(r.ahead);
-        fresh.gathered = std::move(r.gathered);
         fresh.state = state;
         fresh.handle = handle;
         fresh.length = length;
@@ -541,134 +539,14 @@ inline void recordfiles::appendnext(file& r, const span& s, const std::uint8_t* 
     if (r.shared) forgetblocks(r);
 }
 
-namespace {
-
-// Blocks gathered before they are handed to the drives.
-constexpr std::size_t gatherblocks = gatheredfull / blocksize;
-static_assert(gatherblocks * blocksize == gatheredfull);
-
-}  // namespace
-
-// Hands the whole blocks gathered to the drives, and with last the block the records end in
-// too, filled up with zero bytes as a block past the end of the file reads.
-int recordfiles::handover(file& r, bool last) {
-    std::size_t bytes = r.gatheredbytes;
-    std::size_t blocks = last ? (bytes + blocksize - 1) / blocksize : bytes / blocksize;
-    if (blocks == 0) return err::none;
-    std::size_t whole = blocks * blocksize;
-    if (whole > bytes) std::memset(r.gathered.data() + bytes, 0, whole - bytes);
-    int code = disks.writeblocks(r.handle, r.gatheredfrom, static_cast<int>(blocks), r.gathered.data());
-    if (code != err::none) return code;
-    r.filelength = std::max<std::uint64_t>(r.filelength, (r.gatheredfrom + blocks) * blocksize);
-    std::size_t rest = bytes > whole ? bytes - whole : 0;
-    std::memmove(r.gathered.data(), r.gathered.data() + whole, rest);
-    r.gatheredbytes = rest;
-    r.gatheredfrom += static_cast<std::uint32_t>(blocks);
-    return err::none;
-}
-
-// handover of the whole blocks, failing as a record write does: a full disk closes the file.
-void recordfiles::handwhole(file& r) {
-    int code = handover(r, false);
-    if (code == err::diskfull) {
-        disks.close(r.handle);
-        vacate(r);
-    }
-    check(code);
-}
-
-// Gathers n records, as many as go before the next handover or a limit in one copy; the
-// whole blocks handed over once the buffer is full.
-void recordfiles::gatherrun(file& r, const std::uint8_t* data, int n) {
-    const auto length = static_cast<std::size_t>(r.length);
-    const std::size_t full = gatheredfull;
-    while (n > 0) {
-        std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(n), r.gatherleft / length);
-        if (take == 0) throw failure{err::illegalcall};
-        // Up to and including the record that fills the buffer.
-        take = std::min(take, (full - r.gatheredbytes + length - 1) / length);
-        std::memcpy(r.gathered.data() + r.gatheredbytes, data, take * length);
-        r.gatheredbytes += take * length;
-        r.gatherleft -= take * length;
-        r.current = static_cast<std::uint16_t>(r.current + take);
-        data += take * length;
-        n -= static_cast<int>(take);
-        if (r.gatheredbytes >= full) handwhole(r);
-    }
-}
-
-void recordfiles::writerecords(int number, const char* data, int n) {
-    file& r = recordaccess(number);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
-    if (r.gathering) {
-        gatherrun(r, bytes, n);
-        return;
-    }
-    for (int i = 0; i < n; ++i) writefrom(r, bytes + static_cast<std::size_t>(i) * static_cast<std::size_t>(r.length));
-}
-
-[[gnu::noinline]] char* recordfiles::gatherbytesslowly(int number, std::size_t n) {
-    file& r = recordaccess(number);
-    if (!r.gathering) throw failure{err::badfilemode};
-    if (n > r.gatherleft) throw failure{err::illegalcall};
-    // The whole blocks go first; what is left of a block stays.
-    if (r.gatheredbytes + n > gatheredfull) handwhole(r);
-    if (r.gatheredbytes + n > r.gathered.size()) {
-        try {
-            r.gathered.grow(r.gatheredbytes + n + blocksize, r.gatheredbytes);
-        } catch (const std::bad_alloc&) {
-            throw failure{err::outofmemory};
-        }
-    }
-    return takegathered(r, n);
-}
-
-int recordfiles::gatheredpart(int number) const {
-    return gathers(number) ? files[static_cast<std::size_t>(number)].gatheredpart : 0;
-}
-
-bool recordfiles::gathers(int number) const {
-    if (!innumbers(number)) return false;
-    const file& r = files[static_cast<std::size_t>(number)];
-    return r.state == file::mode::records && r.gathering;
-}
-
 void recordfiles::writenext(int number) {
     file& r = recordaccess(number);
     ownahead(r);
-    if (r.gathering)
-        gatherrun(r, r.record.data(), 1);
-    else
-        writefrom(r, r.record.data());
+    writefrom(r, r.record.data());
 }
 
 void recordfiles::writerecord(int number, const char* data) {
-    file& r = recordaccess(number);
-    if (r.gathering)
-        gatherrun(r, reinterpret_cast<const std::uint8_t*>(data), 1);
-    else
-        writefrom(r, reinterpret_cast<const std::uint8_t*>(data));
-}
-
-void recordfiles::gatherwrites(int number) {
-    file& r = recordaccess(number);
-    if (r.current != 0 || r.filelength != 0) throw failure{err::badfilemode};
-    try {
-        // Nothing gathered is read before it is written, and the rest of the last block is
-        // zeroed when it is handed over: a buffer kept from an earlier file needs no filling.
-        std::size_t room = (gatherblocks + 2) * blocksize + static_cast<std::size_t>(r.length);
-        r.gathered.grow(room, 0);
-    } catch (const std::bad_alloc&) {
-        throw failure{err::outofmemory};
-    }
-    r.gathering = true;
-    r.gatheredfrom = 0;
-    r.gatheredbytes = 0;
-    r.gatheredpart = 0;
-    // The records may go up to the last record number and to the last record that starts
-    // below the limit.
-    const auto length = static_cast<std::uint64_t>(r.length);
-    r.gatherleft = std::min<std::uint64_t>(0xFFFF, (bytelimit + length - 1) / length) * length;
+    writefrom(recordaccess(number), reinterpret_cast<const std::uint8_t*>(data));
 }
 
 // Whether the blocks read ahead hold the record of span s whole, within the file.
@@ -749,8 +627,6 @@ void recordfiles::zerotail(file& r) {
 
 void recordfiles::shortentowritten(int number) {
     file& r = recordaccess(number);
-    // Records are gathered only for a new empty file: nothing older lies after them.
-    if (r.gathering) return;
     zerotail(r);
     if (r.filelength <= r.writtenend) return;
     check(disks.shorten(r.handle, r.writtenend));
@@ -780,7 +656,6 @@ void recordfiles::closeall() {
     int first = err::none;
     for (auto& r : inuse()) {
         if (r.state == file::mode::closed) continue;
-        if (r.gathering && first == err::none) first = handover(r, true);
         int code = disks.close(r.handle);
         if (code != err::none && first == err::none) first = code;
         vacate(r);

@@ -8,6 +8,7 @@
 #include "platform/sim/simdrives.h"
 #include "run/handler.h"
 #include "copy/scanner.h"
+#include "copy/writeout.h"
 #include "tests/support/simpc.h"
 #include "tests/support/transform.h"
 
@@ -275,16 +276,21 @@ std::string limitedcopy(const std::string& document, std::uint64_t limit, bool g
     simdrives disks;
     disks.put("DOC.DOC", document);
     recordfiles files(disks, limit);
+    copystream stream(disks, limit);
+    copywriter records(files), pieces(stream);
     scanstate state;
     copycounts counts;
     givingup route;
-    copycontext road{files, state, counts, numberingprogram().sites, route};
+    copycontext road{files, gathered ? pieces : records, state, counts, numberingprogram().sites, route};
     try {
         files.openrecords(1, "A:DOC.DOC", doc::recordlength);
-        files.openrecords(2, "A:DOC.PNX", doc::recordlength);
-        if (gathered) files.gatherwrites(2);
+        if (gathered)
+            stream.open("A:DOC.PNX");
+        else
+            files.openrecords(2, "A:DOC.PNX", doc::recordlength);
         scandocument(road, numberingprogram().rule);
         files.closeall();
+        stream.close();
     } catch (const failure& f) {
         return "failed with " + std::to_string(f.code);
     }
