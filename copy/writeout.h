@@ -50,7 +50,7 @@ inline void copywriter::moveline(copycontext& c) {
 inline bool copywriter::edit(copycontext& c, int at, int count, std::string_view t) {
     scanstate& sc = c.scan;
     if (t.size() == static_cast<std::size_t>(count)) {
-        sc.store.linerover(at + 1, t);  // nothing moves
+        if (count != 0) sc.store.linerover(at + 1, t);  // nothing moves
     } else if (stream != nullptr) {
         // writestring and liner up to at go on to the copy with t after them, and liner goes
         // on after the count characters, nothing moving in the store.

@@ -166,7 +166,7 @@ bool recordfiles::readahead(file& r, std::uint32_t first, int count, std::uint64
 
 // Serves the record straight from the blocks read ahead when they hold every block of it
 // that the file holds; the rest of it lies wholly past the end and reads as zero bytes.
-bool recordfiles::servedahead(file& r, const span& s, std::uint64_t held) {
+bool recordfiles::fromahead(file& r, const span& s, std::uint64_t held) {
     if (r.aheadcount == 0 || s.first < r.aheadfrom) return false;
     std::uint64_t aheadend = r.aheadfrom + static_cast<std::uint64_t>(r.aheadcount);
     if (s.last < aheadend && s.last < held) {
@@ -313,9 +313,9 @@ void recordfiles::openrecordsread(int number, const text& name, int length) {
     takenumber(r, handle, file::mode::records, length);
 }
 
-// readnext for a record not wholly read ahead: apart, so that the record served from the
-// blocks read ahead costs no more than it needs.
-[[gnu::noinline]] void recordfiles::readfromdisk(file& r, const span& s, std::uint64_t held) {
+// readnext for a record not served from the blocks read ahead: apart, so that one served
+// from them costs no more than it needs.
+[[gnu::noinline]] void recordfiles::fromdisk(file& r, const span& s, std::uint64_t held) {
     ownfirstblock(r);
 
     // Each covered block comes from the block kept from the last read or write, from the
@@ -359,7 +359,7 @@ void recordfiles::readnext(int number) {
     file& r = recordaccess(number);
     span s = nextrecord(r);
     std::uint64_t held = blocksheld(r);
-    if (!servedahead(r, s, held)) readfromdisk(r, s, held);
+    if (!fromahead(r, s, held)) fromdisk(r, s, held);
 }
 
 std::string_view recordfiles::recordview(int number) const {
@@ -403,28 +403,44 @@ inline void recordfiles::zeroafter(file& r, std::size_t at) {
 }
 
 // Writes length bytes from data as record current + 1 (see writenext).
-void recordfiles::writefrom(file& r, const std::uint8_t* data) {
+void recordfiles::putnext(file& r, const std::uint8_t* data) {
     span s = nextrecord(r);
     // The record after the one just written, at the end of the file, as record after
     // record of a copy is: apart, so that it costs no more than it needs.
     if (r.blockfirst && r.blockat == s.first && s.last != s.first && s.offset() != 0 && !r.shared &&
         s.last >= blocksheld(r)) {
-        appendnext(r, s, data);
+        putatend(r, s, data);
         return;
     }
-    writeelsewhere(r, data);
+    putover(r, data);
 }
 
-// writefrom for any record but the one after the one just written at the end of the file:
-// apart, so that the one after costs no more than it needs.
-[[gnu::noinline]] void recordfiles::writeelsewhere(file& r, const std::uint8_t* data) {
-    span s = nextrecord(r);
-    writeanywhere(r, s, data);
+// A write of the file's blocks that failed with code. A full disk closes the file at once:
+// the system records what was written so far, and the number is free again. Else, unless
+// keep, the kept block standing first in blocks was being written over, and the next record
+// that wants it reads it again.
+[[gnu::cold, gnu::noinline]] void recordfiles::writefailed(file& r, int code, bool keep) {
+    if (code == err::diskfull) {
+        disks.close(r.handle);
+        vacate(r);
+    } else if (!keep) {
+        forgetfirst(r);
+    }
+    throw failure{code};
+}
+
+// The kept block standing first in blocks is being written over: the next record that wants
+// it reads it again.
+void recordfiles::forgetfirst(file& r) {
+    if (r.blockfirst) {
+        r.blockfirst = false;
+        r.blockat = -1;
+    }
 }
 
 // The record of span s after the one just written, its first block standing first in
 // blocks and the rest of it past the end of the file.
-inline void recordfiles::appendnext(file& r, const span& s, const std::uint8_t* data) {
+inline void recordfiles::putatend(file& r, const span& s, const std::uint8_t* data) {
     r.aheadcount = 0;  // what was read ahead may be written over now
 #if PARNO_WIDE_RECORDS
     bool wide = widevectors && r.length == doc::recordlength;
@@ -437,17 +453,7 @@ inline void recordfiles::appendnext(file& r, const span& s, const std::uint8_t* 
         std::memcpy(r.blocks.data() + s.offset(), data, static_cast<std::size_t>(r.length));
     }
     int code = disks.writeblocks(r.handle, s.first, s.count(), r.blocks.data());
-    if (code != err::none) {
-        if (code == err::diskfull) {
-            disks.close(r.handle);
-            vacate(r);
-        } else {
-            // The kept block is written over: the next record that wants it reads it again.
-            r.blockfirst = false;
-            r.blockat = -1;
-        }
-        throw failure{code};
-    }
+    if (code != err::none) writefailed(r, code, false);
     r.filelength = (s.last + 1ull) * blocksize;
     r.writtenend = r.filelength;
 #if PARNO_WIDE_RECORDS
@@ -461,8 +467,11 @@ inline void recordfiles::appendnext(file& r, const span& s, const std::uint8_t* 
     r.current = static_cast<std::uint16_t>(s.number);
 }
 
-// Writes length bytes from data as the record of span s, wherever it lies.
-[[gnu::noinline]] void recordfiles::writeanywhere(file& r, const span& s, const std::uint8_t* data) {
+// Writes length bytes from data as record current + 1, wherever it lies, over what the
+// blocks it covers in part hold: apart, and taking its span anew rather than from putnext, so
+// that the record at the end costs no more than it needs.
+[[gnu::noinline]] void recordfiles::putover(file& r, const std::uint8_t* data) {
+    const span s = nextrecord(r);
     r.aheadcount = 0;  // what was read ahead may be written over now
 
     // A block the record covers only in part keeps the bytes around the record: the kept
@@ -493,15 +502,6 @@ inline void recordfiles::appendnext(file& r, const span& s, const std::uint8_t* 
             if (b > to) to = b;
         }
     };
-    // The kept block standing first in blocks is written over from here on: a failure
-    // forgets it, and the next record that wants it reads it again.
-    auto failed = [&](int code) {
-        if (r.blockfirst) {
-            r.blockfirst = false;
-            r.blockat = -1;
-        }
-        throw failure{code};
-    };
     if (headpart && s.last != s.first && r.blockfirst && r.blockat == s.first &&
         (!tailpart || s.last >= held)) {
         // The record after the one just written: its first block stands in place, and its
@@ -515,18 +515,14 @@ inline void recordfiles::appendnext(file& r, const span& s, const std::uint8_t* 
         int code = disks.readblocks(r.handle, static_cast<std::uint32_t>(from),
                                       static_cast<int>(to - from + 1),
                                       blockof(r, s, static_cast<std::uint32_t>(from)));
-        if (code != err::none) failed(code);
+        if (code != err::none) {
+            forgetfirst(r);
+            throw failure{code};
+        }
     }
     std::memcpy(r.blocks.data() + s.offset(), data, static_cast<std::size_t>(r.length));
-
-    int code = disks.writeblocks(r.handle, s.first, s.count(), r.blocks.data());
-    if (code == err::diskfull) {
-        // A full disk closes the file at once: the system records what was written so far,
-        // and the number is free again.
-        disks.close(r.handle);
-        vacate(r);
-    }
-    if (code != err::none) failed(code);
+    if (int code = disks.writeblocks(r.handle, s.first, s.count(), r.blocks.data()); code != err::none)
+        writefailed(r, code, false);
 
     r.filelength = std::max<std::uint64_t>(r.filelength, (s.last + 1ull) * blocksize);
     r.writtenend = (s.last + 1ull) * blocksize;
@@ -542,11 +538,11 @@ inline void recordfiles::appendnext(file& r, const span& s, const std::uint8_t* 
 void recordfiles::writenext(int number) {
     file& r = recordaccess(number);
     ownahead(r);
-    writefrom(r, r.record.data());
+    putnext(r, r.record.data());
 }
 
 void recordfiles::writerecord(int number, const char* data) {
-    writefrom(recordaccess(number), reinterpret_cast<const std::uint8_t*>(data));
+    putnext(recordaccess(number), reinterpret_cast<const std::uint8_t*>(data));
 }
 
 // Whether the blocks read ahead hold the record of span s whole, within the file.
@@ -612,12 +608,8 @@ void recordfiles::zerotail(file& r) {
                             [](std::uint8_t c) { return c == 0; });
     if (zero) return;
     std::memset(b.data() + tail, 0, blocksize - tail);
-    int code = disks.writeblocks(r.handle, last, 1, b.data());
-    if (code == err::diskfull) {
-        disks.close(r.handle);
-        vacate(r);
-    }
-    check(code);
+    // The kept block is not this one's bytes until the write is done.
+    if (int code = disks.writeblocks(r.handle, last, 1, b.data()); code != err::none) writefailed(r, code, true);
     r.aheadcount = 0;
     std::memcpy(r.block.data(), b.data(), blocksize);
     r.blockat = last;
@@ -668,8 +660,4 @@ fileidentity recordfiles::identity(int number) {
     const file& r = files[static_cast<std::size_t>(number)];
     if (r.state == file::mode::closed) throw failure{err::badfilemode};
     return disks.identity(r.handle);
-}
-
-std::uint16_t recordfiles::current(int number) const {
-    return innumbers(number) ? files[static_cast<std::size_t>(number)].current : 0;
 }

@@ -56,8 +56,6 @@ public:
     void readnext(int number);
     // The record buffer itself, valid until the next operation on the number; never fails.
     std::string_view recordview(int number) const;
-    // The record buffer as a text of record length characters; never fails.
-    text recordtext(int number) const { return text(recordview(number)); }
     // The records after the current one, up to most of them, that the blocks read ahead
     // hold whole: one view of record length bytes for each, in order; empty when the next
     // record is not held so. Reads nothing and changes nothing; the view is valid until the
@@ -94,8 +92,6 @@ public:
     // The identity of an open file, to tell whether two numbers hold one file: badfilenumber,
     // badfilemode.
     fileidentity identity(int number);
-    // The record last read or written (0 before the first); 0 for a number not open.
-    std::uint16_t current(int number) const;
 
 private:
     struct file {
@@ -138,18 +134,19 @@ private:
     void notesharing(file& r);
     void forgetblocks(const file& r);
     bool readahead(file& r, std::uint32_t first, int count, std::uint64_t held);
-    void readfromdisk(file& r, const span& s, std::uint64_t held);
-    void writefrom(file& r, const std::uint8_t* data);
-    void writeelsewhere(file& r, const std::uint8_t* data);
-    void appendnext(file& r, const span& s, const std::uint8_t* data);
-    void writeanywhere(file& r, const span& s, const std::uint8_t* data);
+    void fromdisk(file& r, const span& s, std::uint64_t held);
+    void putnext(file& r, const std::uint8_t* data);
+    void putatend(file& r, const span& s, const std::uint8_t* data);
+    void putover(file& r, const std::uint8_t* data);
+    [[noreturn]] void writefailed(file& r, int code, bool keep);
+    static void forgetfirst(file& r);
     void zerotail(file& r);
     bool spanof(const file& r, std::uint32_t number, span& s) const;
     static bool wholeahead(const file& r, const span& s);
 
     static std::uint64_t blocksheld(const file& r);
     static std::uint8_t* blockof(file& r, const span& s, std::uint32_t b);
-    static bool servedahead(file& r, const span& s, std::uint64_t held);
+    static bool fromahead(file& r, const span& s, std::uint64_t held);
     static void keeplastblock(file& r, const span& s);
     static const std::uint8_t* keptblock(const file& r);
     static void ownfirstblock(file& r);

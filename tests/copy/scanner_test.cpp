@@ -151,7 +151,7 @@ struct sitecase {
 
 const sitecase sitecases[] = {
     {"reading a record", diskcall::readblocks, 1, true, 590, 580},
-    {"writing in flushrecords", diskcall::writeblocks, 1, false, 920, 910},
+    {"writing in the flush", diskcall::writeblocks, 1, false, 920, 910},
     {"writing the last record", diskcall::writeblocks, 6, false, 770, 760},
 };
 
@@ -166,7 +166,7 @@ void screenat(simpc& pc, const std::string& keys, std::string& shot) {
 }
 
 // A document of four full records and a fifth that holds the end mark: reads 1 to 5,
-// writes 1 to 5 by flushrecords and 6, all blanks, as the last record.
+// writes 1 to 5 by the flush and 6, all blanks, as the last record.
 const std::string fivedoc = filler(1100) + "\x1a";
 
 TEST(ScannerFailures, SiteOfEachStepOnGenericScreen) {
