@@ -46,6 +46,9 @@ constexpr int sixlistsize = 1000;
 struct copycounts {
     int16 parnum = 1;    // parno: the number the next paragraph receives
     int16 parcount = 1;  // stripno: one more than the paragraphs recognised so far
+    // parno: the text a paragraph number goes in as, a blank, the digits, a period and two
+    // blanks, counted on from the number before.
+    numbercounter numbers{".  "};
     std::array<int16, sixlistsize + 1> sixlist{};  // [1..1000], 0 meaning no entry
     int16 sixnext = 1;
 };

@@ -4,9 +4,6 @@
 
 namespace {
 
-// The text a paragraph number goes in as: a blank, the digits, a period and two blanks.
-numbercounter numbers(".  ");
-
 // Each paragraph's number, its period and two blanks in place of its old number. After
 // paragraph 32767 parnum has wrapped to -32768: numbering has stopped, as the help text
 // tells, and the rest of the document is copied as it stands.
@@ -18,7 +15,7 @@ struct numbering {
     // The number's text without its blank, which the fifth blank stands for. Inline: it
     // runs for every paragraph.
     [[gnu::always_inline]] std::string_view replacement() const {
-        const std::string_view t = numbers.of(r.parnum);
+        const std::string_view t = r.numbers.of(r.parnum);
         return {t.data() + 1, t.size() - 1};
     }
     // The number the next paragraph would receive; after the last one it is 32768.

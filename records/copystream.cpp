@@ -71,7 +71,7 @@ int copystream::handover(bool last) {
 
 // handover of the whole blocks, failing as a record write does: a full disk closes the file
 // at once, the system keeping what was written so far.
-void copystream::handwhole() {
+void copystream::handblocks() {
     int code = handover(false);
     if (code == err::diskfull) {
         disks.close(handle);
@@ -84,7 +84,7 @@ void copystream::handwhole() {
     if (handle < 0) throw failure{err::badfilemode};
     if (n > left) throw failure{err::illegalcall};
     // The whole blocks go first; what is left of a block stays.
-    if (held + n > copystreamblock) handwhole();
+    if (held + n > copystreamblock) handblocks();
     if (held + n > buffer.size()) {
         try {
             buffer.grow(held + n + blocksize, held);

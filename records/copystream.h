@@ -47,7 +47,7 @@ private:
         handle = -1;
         most = left = 0;
     }
-    void handwhole();
+    void handblocks();
     char* roomslowly(std::size_t n);
 
     drives& disks;
