@@ -1,8 +1,8 @@
 // The steps that the numbering and the unnumbering rule share: the lookahead, the test of a
 // line's indent, the old number and what replaces it, the six-space list, the progress line
 // and the move of the line on to writestring; and the paragraph step made of them, which
-// each rule takes with what it puts in place of an old number. Its calls throw as copy/copycontext.h says; those
-// that take no context throw nothing.
+// each rule takes with what it puts in place of an old number. Its calls throw as
+// copy/copycontext.h says; those that take no context throw nothing.
 #pragma once
 
 #include <cstdint>

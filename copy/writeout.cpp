@@ -8,12 +8,14 @@ void copywriter::flush(copycontext& c) {
         // All of writestring in one piece, taken whole or not at all, so a retry asks again.
         const auto n = static_cast<std::size_t>(sc.writestring().length());
         if (n == 0) return;
-        attempt(c.route, c.sites.flushwrite, [&] { std::memcpy(stream->room(n), sc.writestring().data(), n); });
+        attempt(c.route, c.sites.flushwrite,
+                [&] { std::memcpy(stream->room(n), sc.writestring().data(), n); });
         sc.writestring().dropfront(static_cast<int>(n));
         return;
     }
     while (sc.writestring().length() >= doc::recordlength) {
-        attempt(c.route, c.sites.flushwrite, [&] { files->writerecord(recordfile::copy, sc.writestring().data()); });
+        attempt(c.route, c.sites.flushwrite,
+                [&] { files->writerecord(recordfile::copy, sc.writestring().data()); });
         sc.writestring().dropfront(doc::recordlength);
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/sim/simdrives.h"
 #include "records/copystream.h"
 #include "records/recordfiles.h"
+#include "tests/support/failcode.h"
 
 namespace {
 
@@ -34,17 +35,6 @@ std::string written(int n) {
     }
     f.closeall();
     return disks.get("COPY.PNX");
-}
-
-// The code of the failure that work throws, 0 for none.
-template <class F>
-int failcode(F&& work) {
-    try {
-        work();
-    } catch (const failure& e) {
-        return e.code;
-    }
-    return 0;
 }
 
 }  // namespace
