@@ -280,6 +280,44 @@ test('the break key ends a program; the other starts with the files kept', async
   await page.close();
 });
 
+// Start pressed for the other program while parno writes BIG.PNX, at its fifth write (the
+// page's own start, called from inside the write): the copy is given up, over an earlier
+// copy or none, and the status line says so.
+test('Start in the middle of a copy leaves no half copy and says the copy was abandoned', async () => {
+  const big = path.join(scratch, 'BIG.DOC');
+  fs.writeFileSync(big, Buffer.from('\r\n     A paragraph of the long document.'.repeat(25000) + '\x1a', 'latin1'));
+  const before = path.join(scratch, 'BIG.PNX');
+  fs.writeFileSync(before, Buffer.alloc(300000, 0x45));
+  for (const earlier of [false, true]) {
+    const what = earlier ? 'over an earlier copy' : 'no copy before';
+    const page = await openpage();
+    await setdisk(page, 'A', '32 MB');
+    await putfiles(page, 'A', earlier ? [big, before] : [big]);
+    await expectscreen(page, expected('parno', 'title'), `${what}: title screen`);
+    await page.evaluate(() => {
+      const disks = parnopage.disks;
+      const write = disks.write.bind(disks);
+      let n = 0;
+      disks.write = (...call) => {
+        if (++n === 5) parnopage.start('stripno');
+        return write(...call);
+      };
+    });
+    await typeon(page, ['x', ...'big.doc']);
+    await answer(page, answers('parno'));
+    await expectscreen(page, expected('stripno', 'title'), `${what}: stripno after the switch`, 30000);
+    assert.equal(await page.$eval('#status', (s) => s.textContent),
+                 'parno was stopped: its unfinished copy A:BIG.PNX was abandoned. stripno is running.', what);
+    const copy = await page.evaluate(() => {
+      const b = parnopage.disks.drives[0].bytes('BIG.PNX');
+      return b ? [b.length, b.every((c) => c === 0x45)] : null;
+    });
+    assert.deepEqual(copy, earlier ? [300000, true] : null, what);
+    assert.deepEqual(page.errors, [], what);
+    await page.close();
+  }
+});
+
 test('the speaker sounds through Web Audio after the first key, and not when muted', async () => {
   const page = await browser.newPage();
   // Every oscillator the page starts, with its frequency.
