@@ -1,6 +1,7 @@
 // Record files: the document and its copy opened under file numbers and read or written in
-// 255-byte records over the drives' 128-byte blocks. Every failure throws failure{code};
-// the codes are those of base/failurecodes.h, named here without err::.
+// 255-byte records over the drives' 128-byte blocks, each record on the disk when written.
+// (A copy from the shell is written through records/copystream.h instead.) Every failure
+// throws failure{code}; the codes are those of base/failurecodes.h, named here without err::.
 #pragma once
 
 #include <array>
@@ -161,7 +162,7 @@ private:
     int highest = 0;
 };
 
-// The programs' two record files: the document, read, and its copy, written.
+// The programs' two record files: the document, read, and the interactive run's copy, written.
 namespace recordfile {
 constexpr int document = 1;
 constexpr int copy = 2;
