@@ -98,3 +98,11 @@ target_compile_definitions(stoppedcopy_test PRIVATE PARNO="$<TARGET_FILE:parno>"
                            HOLDCALL="$<TARGET_FILE:holdcall>")
 add_dependencies(stoppedcopy_test parno holdcall)
 gtest_discover_tests(stoppedcopy_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+# Both programs on a terminal of 24 rows, and with names far longer than 12 characters.
+add_executable(screenfit_test ${CMAKE_CURRENT_LIST_DIR}/screenfit_test.cpp)
+target_link_libraries(screenfit_test PRIVATE vtermharness testsupport GTest::gtest_main)
+target_compile_definitions(screenfit_test PRIVATE PARNO="$<TARGET_FILE:parno>"
+                           STRIPNO="$<TARGET_FILE:stripno>")
+add_dependencies(screenfit_test parno stripno)
+gtest_discover_tests(screenfit_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)

@@ -434,3 +434,29 @@ for (const l of lookups) {
     await page.close();
   });
 }
+
+// A name far longer than the PC's 12 characters: each line that names it stays on its row,
+// shortened in its middle as on the terminal.
+test('parno: a name of 100 characters shortened on every screen that shows it', async () => {
+  const page = await openpage(pageurl('#parno'));
+  const name = `quarterly-report-${'x'.repeat(73)}-final.doc`;
+  const bytes = fs.readFileSync(path.join(samples, 'LETTER.DOC')).toString('base64');
+  const why = await page.evaluate((n, b) => parnopage.disks.drives[0].put(n, Uint8Array.from(atob(b), (c) => c.charCodeAt(0))), name, bytes);
+  assert.equal(why, '');
+  await expectscreen(page, expected('parno', 'title'), 'title screen');
+  await typeon(page, ['x']);
+  await expecttext(page, 'paragraphs you want', 'the file name question');
+  await typeon(page, [...name, 'Enter']);
+  await expecttext(page, '\n         On which disk drive will the program find "QUARTERLY-R...-FINAL.DOC"\n', 'drive question');
+  await typeon(page, ['e']);
+  await expecttext(page, '\nDo you really want the program to look for "QUARTE...L.DOC" on drive "E" {Y/N}?', 'confirmation');
+  await typeon(page, ['n', 'a']);
+  await expecttext(page, 'beginning paragraph number?', 'the first number');
+  await typeon(page, ['Enter']);
+  await expecttext(page, 'press "Y" if you want', 'the defaults offer');
+  await typeon(page, ['n']);
+  const copy = `A:QUARTERLY-REPORT-${'X'.repeat(73)}-FINAL.PNX`;
+  await expecttext(page, `\n         the numbered file is ${copy.slice(0, 24)}...${copy.slice(-23)}\n`, 'completion');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
