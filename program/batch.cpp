@@ -15,6 +15,7 @@
 #include "base/copyname.h"
 #include "copy/copycontext.h"
 #include "copy/scanner.h"
+#include "copy/writeout.h"
 #include "platform/posix/blockio.h"
 #include "platform/posix/hostcopy.h"
 #include "platform/posix/hostfiles.h"
@@ -135,6 +136,7 @@ private:
     namedfiles names;  // the documents of the call and their copies
     // Kept from one document to the next with the buffers they have grown.
     recordfiles files{disks};
+    copystream shellcopy{disks};
     scanstate state;
 };
 
@@ -197,14 +199,15 @@ bool batchrun::scan(const hostdocument& in, int out, copyresult& r) {
     counts.parnum = line.start;
     givingup route;
     // Nobody sees a copy from the shell being made: no progress line.
-    copycontext road{files, state, counts, info.sites, route};
+    copywriter writer{shellcopy};
+    copycontext road{files, writer, state, counts, info.sites, route};
     r = copyresult{};
     try {
         files.openrecords(recordfile::document, "A:DOC", doc::recordlength);
-        files.openrecords(recordfile::copy, "A:COPY", doc::recordlength);
-        files.gatherwrites(recordfile::copy);
+        shellcopy.open("A:COPY");
         scandocument(road, info.rule);
         files.closeall();
+        shellcopy.close();
         // The counts are 16-bit, as the program's own.
         r.paragraphs = info.numbering
                            ? static_cast<std::uint16_t>(counts.parnum - line.start)
@@ -222,6 +225,10 @@ bool batchrun::scan(const hostdocument& in, int out, copyresult& r) {
     }
     try {
         files.closeall();
+    } catch (const failure&) {
+    }
+    try {
+        shellcopy.close();
     } catch (const failure&) {
         // The copy is abandoned in any case.
     }
