@@ -55,10 +55,28 @@ foreach(program parno stripno)
   set_target_properties(${program} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${PARNO_PAGE_DIR})
 endforeach()
 
+# The facts the page's script shares with the programs (failure codes, the name rule),
+# written by the C++ side when the page is built; node runs the generator.
+find_program(PARNO_NODE node REQUIRED)
+add_executable(writefacts web/facts.cpp)
+target_link_libraries(writefacts PRIVATE platform)
+target_link_options(writefacts PRIVATE -sENVIRONMENT=node -sNODERAWFS -sSINGLE_FILE -sWASM_ASYNC_COMPILATION=0)
+file(MAKE_DIRECTORY ${PARNO_PAGE_DIR})
+add_custom_command(OUTPUT ${PARNO_PAGE_DIR}/facts.js
+                   COMMAND ${PARNO_NODE} $<TARGET_FILE:writefacts> ${PARNO_PAGE_DIR}/facts.js
+                   DEPENDS writefacts VERBATIM)
+# The sample documents for the page's "try it with the samples".
+file(GLOB sample_documents CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/samples/*.DOC)
+add_custom_command(OUTPUT ${PARNO_PAGE_DIR}/samples.js
+                   COMMAND ${CMAKE_COMMAND} -DFROM=${CMAKE_SOURCE_DIR}/samples -DTO=${PARNO_PAGE_DIR}/samples.js
+                           -P ${CMAKE_SOURCE_DIR}/web/samples.cmake
+                   DEPENDS ${sample_documents} ${CMAKE_SOURCE_DIR}/web/samples.cmake)
+list(APPEND page_generated ${PARNO_PAGE_DIR}/facts.js ${PARNO_PAGE_DIR}/samples.js)
+
 # The page's own files and the terminal it draws on (its source map left behind: the page
 # asks for nothing after it has loaded).
 file(GLOB page_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
-set(page_outputs)
+set(page_outputs ${page_generated})
 foreach(source ${page_sources})
   get_filename_component(name ${source} NAME)
   add_custom_command(OUTPUT ${PARNO_PAGE_DIR}/${name}

@@ -2,8 +2,9 @@
 // picker, the questions answered by key, the terminal's 25 rows held to the programs'
 // expected screens, the copies downloaded and compared byte for byte with the native
 // programs' copies, the drives' real conditions giving the failure screens, the end of a
-// program and the start of another, the speaker, and a page that asks for nothing once it
-// has loaded, opened from its folder or from a web server.
+// program and the start of another, the speaker, a page that asks for nothing once it has
+// loaded, opened from its folder or from a web server, the whole screen on a phone, a small
+// window and a large one, and a first visit with the samples.
 //   PAGE=folder CHROMIUM=... PARNO=... STRIPNO=... PAGESCREENS=... SAMPLES=... node --test
 // PICTURES names the folder the README's pictures are written to (default PAGE/../pictures).
 import { test, before, after } from 'node:test';
@@ -160,9 +161,9 @@ async function download(page, letter, name) {
   return fs.readFileSync(file);
 }
 
-async function picture(page, name) {
+async function picture(page, name, clip = { x: 0, y: 0, width: 1320, height: 1000 }) {
   fs.mkdirSync(pictures, { recursive: true });
-  await page.screenshot({ path: path.join(pictures, name), clip: { x: 0, y: 0, width: 1320, height: 1000 } });
+  await page.screenshot({ path: path.join(pictures, name), clip });
 }
 
 // The rest of the way after the document's name: drive A, parno's first number, no change
@@ -396,3 +397,102 @@ for (const l of lookups) {
     await page.close();
   });
 }
+
+// The page on a large window, a small one and a phone: nothing scrolls sideways, the whole
+// 80x25 screen shows in the window as it opens, the controls stay inside it, and the
+// keyboard's place on the screen is shown.
+const windows = [
+  { width: 1280, height: 800 },
+  { width: 800, height: 600 },
+  { width: 390, height: 844, touch: true },
+  { width: 360, height: 640, touch: true },
+];
+for (const w of windows) {
+  test(`at ${w.width}x${w.height} the whole screen shows and nothing scrolls sideways`, async () => {
+    const page = await browser.newPage();
+    await page.setViewport({ width: w.width, height: w.height, hasTouch: !!w.touch, isMobile: !!w.touch });
+    await page.goto(pageurl(), { waitUntil: 'load' });
+    await expectscreen(page, expected('parno', 'title'), 'title screen');
+    const box = (sel) => page.$eval(sel, (e) => {
+      const r = e.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+    });
+    const screenbox = await box('.xterm-screen');
+    assert.ok(screenbox.left >= 0 && screenbox.top >= 0, 'the screen starts inside the window');
+    assert.ok(screenbox.right <= w.width && screenbox.bottom <= w.height, `the screen ends inside the window: ${JSON.stringify(screenbox)}`);
+    // Every column drawn inside the screen: the last row's 80 cells end inside it (to the
+    // part of a pixel the glyphs' spacing leaves).
+    const last = await page.evaluate(() => {
+      const rows = [...document.querySelectorAll('.xterm-rows > div')];
+      const spans = rows[24].querySelectorAll('span');
+      const r = (spans.length ? spans[spans.length - 1] : rows[24]).getBoundingClientRect();
+      return r.right;
+    });
+    assert.ok(last <= screenbox.right + 1, `the last row ends inside the screen: ${last}`);
+    for (const sel of ['#controls .mute', '#start', '#hint', '#samples', '.drive[data-drive=D]']) {
+      const b = await box(sel);
+      assert.ok(b.left >= 0 && b.right <= w.width, `${sel} inside the width: ${JSON.stringify(b)}`);
+    }
+    const wide = await page.evaluate(() => document.documentElement.scrollWidth);
+    assert.ok(wide <= w.width, `the page is ${wide} px wide`);
+    if (w.width !== 360) await picture(page, `page-${w.width}x${w.height}.png`, { x: 0, y: 0, width: w.width, height: w.height });
+    // Fill the drives as a visitor with long names would: still nothing sideways.
+    await page.evaluate(() => {
+      for (const d of parnopage.disks.drives) d.put(`${'quarterly-report-2024-final'.repeat(3)}.doc`, new Uint8Array(10));
+    });
+    await page.waitForFunction(() => document.querySelectorAll('.list td').length >= 4);
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth) <= w.width, 'long names wrap');
+
+    // The keyboard's place: a tap (or a click) on the screen gives it the focus, which opens a
+    // touch screen's system keyboard on the terminal's text field, and its frame shows it.
+    await page.$eval('header', (h) => { h.tabIndex = -1; h.focus(); });
+    const frame = () => page.$eval('#screen', (e) => getComputedStyle(e).outlineStyle);
+    assert.equal(await frame(), 'none');
+    if (w.touch) await page.tap('#screen'); else await page.click('#screen');
+    const field = await page.evaluate(() => {
+      const e = document.activeElement;
+      return { textarea: e.tagName === 'TEXTAREA', inscreen: !!e.closest('#screen'), readonly: e.readOnly, inputmode: e.inputMode };
+    });
+    assert.deepEqual(field, { textarea: true, inscreen: true, readonly: false, inputmode: '' });
+    assert.notEqual(await frame(), 'none', 'the focus is shown on the screen');
+    assert.match(await page.$eval('#hint', (e) => e.textContent), /has the keyboard/);
+    await page.keyboard.type('x');
+    await expecttext(page, 'paragraphs you want', 'a key typed after the tap');
+    await page.close();
+  });
+}
+
+test('a first visit: the steps, the about, the help pages, and the samples on drive A', async () => {
+  const page = await openpage();
+  const steps = await page.$$eval('#steps li', (li) => li.map((l) => l.textContent.replace(/\s+/g, ' ').trim()));
+  assert.equal(steps.length, 3);
+  assert.match(steps[0], /Put a document on a drive/);
+  assert.match(await page.$eval('#about', (e) => e.textContent), /never\s+written to/);
+  assert.match(await page.$eval('#hint', (e) => e.previousElementSibling.id + e.nextElementSibling.id), /controls.*screenbox/);
+  // The help pages keep their text.
+  await expectscreen(page, expected('parno', 'title'), 'title screen');
+  await typeon(page, ['?']);
+  await expecttext(page, 'paragraph numbers.', 'the first help page');
+  await typeon(page, ['x']);
+  await expecttext(page, 'see the README file that comes', 'the second help page');
+  await page.click('#status'); // the focus off the screen, as the samples button takes it
+  await page.click('#samples');
+  const want = fs.readdirSync(samples).filter((n) => n.endsWith('.DOC')).sort();
+  await page.waitForFunction((n) => parnopage.disks.drives[0].files().length === n, {}, want.length);
+  for (const name of want) {
+    const bytes = await page.evaluate((n) => btoa(String.fromCharCode(...parnopage.disks.drives[0].bytes(n))), name);
+    assert.deepEqual(Buffer.from(bytes, 'base64'), fs.readFileSync(path.join(samples, name)), name);
+  }
+  const listed = await page.$$eval(`${drive('A')} .list td:first-child`, (tds) => tds.map((t) => t.textContent));
+  assert.deepEqual(listed, want);
+  assert.match(await page.$eval(`${drive('A')} .free`, (e) => e.textContent), /^3 files, 359,424 bytes free$/);
+  // The button hands the keyboard back to the screen: a key leaves the help pages.
+  await page.keyboard.press('Enter');
+  await expecttext(page, 'paragraphs you want', 'the file name question');
+  await typeon(page, [...'letter.doc']);
+  await answer(page, answers('parno'));
+  await expecttext(page, 'the numbered file is A:LETTER.PNX', 'completion');
+  assert.deepEqual(await download(page, 'A', 'LETTER.PNX'), nativecopy('parno', path.join(samples, 'LETTER.DOC')));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
