@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
     int operations() const { return counts[0]; }  // every call but identity and holdalone
     int calls(diskcall kind) const { return counts[static_cast<std::size_t>(kind)]; }
     void resetcounts() { counts = {}; }
+
+    // Called after every counted call, with its record: a test acts on the disk between two
+    // calls of the program (puts a file in the copy's place after its last write, say).
+    std::function<void(const diskcallrecord&)> after;
 
     bool logging = false;  // keep a record of every call in log
     std::vector<diskcallrecord> log;

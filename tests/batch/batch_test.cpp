@@ -19,7 +19,9 @@
 
 #include "tests/support/documents.h"
 #include "tests/support/transform.h"
+#include "tests/support/heldwrite.h"
 #include "tests/support/hostfile.h"
+#include "tests/support/otheruser.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +66,8 @@ protected:
     ran run(bool parno, const std::vector<std::string>& args, const std::string& input = "",
             uid_t asuser = 0, const std::string& output = "") const {
         std::string outfile = output.empty() ? path(".out") : output, errfile = path(".err");
+        std::string program = parno ? PARNO : STRIPNO;
+        if (asuser != 0) program = forotherusers(program);
         pid_t pid = ::fork();
         if (pid == 0) {
             if (::chdir(dir.c_str()) != 0) ::_exit(120);
@@ -76,7 +80,6 @@ protected:
             ::dup2(err, 2);
             if (asuser != 0 && (::setgid(asuser) != 0 || ::setuid(asuser) != 0)) ::_exit(122);
             std::vector<char*> argv;
-            std::string program = parno ? PARNO : STRIPNO;
             argv.push_back(program.data());
             std::vector<std::string> copies = args;
             for (auto& a : copies) argv.push_back(a.data());
@@ -445,11 +448,15 @@ TEST_F(Batch, StoppedBySignalLeavesOnlyWholeCopies) {
     }
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);
+        // The signal comes while a write of the copies is held, a few writes into the call.
+        heldwrite hold(5);
+        std::vector<std::string> environment = hold.environment(FAILWRITE);
         pid_t pid = ::fork();
         if (pid == 0) {
             if (::chdir(dir.c_str()) != 0) ::_exit(120);
             int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 1);
+            for (const std::string& entry : environment) ::putenv(const_cast<char*>(entry.c_str()));
             std::vector<char*> argv;
             std::string program = PARNO;
             argv.push_back(program.data());
@@ -458,10 +465,13 @@ TEST_F(Batch, StoppedBySignalLeavesOnlyWholeCopies) {
             ::execv(program.c_str(), argv.data());
             ::_exit(123);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ASSERT_TRUE(hold.waitheld()) << "the run never came to its fifth write";
         ::kill(pid, sig);
         int w = 0;
-        ::waitpid(pid, &w, 0);
+        bool gone = false;
+        bool letgo = hold.release([&] { return gone = ::waitpid(pid, &w, WNOHANG) == pid; });
+        ASSERT_TRUE(letgo || gone);
+        if (!gone) ::waitpid(pid, &w, 0);
         ASSERT_TRUE(WIFSIGNALED(w)) << "the run ended before the signal came";
         EXPECT_EQ(WTERMSIG(w), sig);
         int copies = 0;

@@ -24,7 +24,9 @@
 #include <vector>
 
 #include "tests/support/documents.h"
+#include "tests/support/heldwrite.h"
 #include "tests/support/hostfile.h"
+#include "tests/support/otheruser.h"
 #include "tests/support/transform.h"
 
 namespace fs = std::filesystem;
@@ -69,6 +71,7 @@ struct launch {
     rlim_t openfiles = RLIM_INFINITY;  // ulimit -n, when not infinity
     const char* umask = nullptr;    // octal, as the shell's umask takes it
     const char* locale = "C.UTF-8";
+    std::vector<std::string> environment;  // NAME=value entries added to the program's
 };
 
 struct ran {
@@ -100,7 +103,7 @@ protected:
     pid_t start(const launch& l) const {
         std::string out = aside + "/out", err = aside + "/err";
         std::vector<std::string> args = l.args;
-        std::string p = program(l.parno);
+        std::string p = l.user != 0 ? forotherusers(program(l.parno)) : program(l.parno);
         pid_t pid = ::fork();
         if (pid == 0) {
             if (::chdir(dir.c_str()) != 0) ::_exit(120);
@@ -124,6 +127,7 @@ protected:
             if (l.openfiles != RLIM_INFINITY) ::setrlimit(RLIMIT_NOFILE, &files);
             if (l.umask != nullptr) ::umask(static_cast<mode_t>(std::strtol(l.umask, nullptr, 8)));
             ::setenv("LC_ALL", l.locale, 1);
+            for (const std::string& entry : l.environment) ::putenv(const_cast<char*>(entry.c_str()));
             if (l.user != 0 && (::setgid(l.user) != 0 || ::setuid(l.user) != 0)) ::_exit(122);
             std::vector<char*> argv;
             argv.push_back(p.data());
@@ -138,6 +142,10 @@ protected:
     ran finish(pid_t pid) const {
         int w = 0;
         ::waitpid(pid, &w, 0);
+        return ended(w);
+    }
+    // What a program that ended with wait status w left.
+    ran ended(int w) const {
         ran r;
         r.status = WIFEXITED(w) ? WEXITSTATUS(w) : 128 + WTERMSIG(w);
         r.out = readfile(aside + "/out");
@@ -502,16 +510,20 @@ TEST_F(Safety, SignalsRemoveTheTemporaryOrStayIgnored) {
             ASSERT_EQ(run(l).status, 0);
         }
         if (c.ignoredatstart) l.ignored = {c.sig};
+        // The signal comes while the program is held at its first write of a copy, which
+        // goes to a temporary; an ignored one lets the run go on to its end.
+        heldwrite hold(1);
+        l.environment = hold.environment(FAILWRITE);
         pid_t pid = start(l);
-        // Until a temporary copy is in hand (the wait is bounded, not measured).
-        bool seen = false;
-        for (int i = 0; i < 20000 && !seen; ++i) {
-            seen = !temporaries().empty();
-            if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+        ASSERT_TRUE(hold.waitheld()) << "the program never wrote a copy";
+        EXPECT_FALSE(temporaries().empty()) << "no temporary copy while the copy is written";
         ::kill(pid, c.sig);
-        ran r = finish(pid);
-        ASSERT_TRUE(seen) << "no temporary copy was ever seen";
+        // A program that ends by the signal is gone before it is let go.
+        int w = 0;
+        bool gone = false;
+        bool letgo = hold.release([&] { return gone = ::waitpid(pid, &w, WNOHANG) == pid; });
+        ASSERT_TRUE(letgo || gone);
+        ran r = gone ? ended(w) : finish(pid);
         EXPECT_EQ(r.status, c.ignoredatstart ? 0 : 128 + c.sig) << r.err;
         EXPECT_EQ(temporaries(), std::vector<std::string>{});
         int copies = 0;

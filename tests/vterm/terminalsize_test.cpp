@@ -63,7 +63,7 @@ TEST(TerminalSize, CtrlCLeavesTheNotice) {
                                   "Ctrl-C leaves it."))
             << s.screentext();
         s.type("x\r");  // other keys stay dropped
-        s.settle(200);
+        ASSERT_TRUE(s.waitforkeystaken());
         EXPECT_FALSE(s.ended());
         s.type("\x03");
         expectterminalback(s, 130);

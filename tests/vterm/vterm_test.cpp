@@ -97,13 +97,12 @@ TEST(Vterm, TooSmallTerminalWaitsForRoom) {
     ASSERT_TRUE(s.waitfortext("at least 80 columns and 25 rows;\nthis one has 60 columns and 20 rows."))
         << s.screentext();
     s.type("ab");
-    s.settle(200);
+    ASSERT_TRUE(s.waitforkeystaken());
     s.resize(25, 80);
     ASSERT_TRUE(s.waitforrow(5, "Type a line:")) << s.screentext();
-    s.settle(200);
-    EXPECT_EQ(s.row(5), "Type a line:");
-    s.type("ab");
-    ASSERT_TRUE(s.waitforrow(5, "Type a line: ab")) << s.screentext();
+    // Keys kept from the notice would stand before these on the line.
+    s.type("cd");
+    ASSERT_TRUE(s.waitforrow(5, "Type a line: cd")) << s.screentext();
     EXPECT_EQ(s.row(1), "Glyphs: \u263A\u2591\u2588");
     EXPECT_TRUE(s.reverse(3, 1));
     s.resize(24, 80);
