@@ -33,6 +33,7 @@
     const edges = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight) +
       parseFloat(style.borderLeftWidth) + parseFloat(style.borderRightWidth);
     const wide = screenbox.clientWidth - edges;
+    if (wide <= 0) return; // not laid out (a hidden page)
     // As tall as the window holds below the controls, while that leaves a readable screen.
     const top = screenbox.getBoundingClientRect().top + window.scrollY;
     const tall = window.innerHeight - top - 2 * edges - 40;

@@ -1,7 +1,7 @@
-// The program's start and end: each run is a fresh instance of parno.js or stripno.js (the
-// programs compiled for the page, both loaded with it so that it asks for nothing once it
-// has loaded); the run reaches the page through the object handed to it as Module.page
-// (platform/web/webpc.cpp and pagedrives.cpp make the calls). A classic script, so that
+// The program's start and end: each run is a fresh instance of programs.js (both programs
+// compiled for the page, loaded with it so that it asks for nothing once it has loaded),
+// called by the program's name; the run reaches the page through the object handed to it
+// as Module.page (platform/web/webpc.cpp and pagedrives.cpp make the calls). A classic script, so that
 // the page also opens from file://.
 'use strict';
 
@@ -12,10 +12,11 @@
     130: 'it ended with the break key',
   };
 
-  function program(name) {
-    const factory = window[`start${name}`];
-    if (!factory) throw new Error(`${name}.js has not been loaded`);
-    return factory;
+  // Starts the program of that name with the module's settings given; resolves with the
+  // module once it runs.
+  function program(name, settings) {
+    if (!window.startprograms) throw new Error('programs.js has not been loaded');
+    return window.startprograms({ ...settings, thisProgram: name });
   }
 
   function wake(r) {
@@ -96,7 +97,7 @@
       term.reset();
       setstatus(`${name} is running.`, false);
       try {
-        await program(name)({
+        await program(name, {
           page: hooks(r),
           print: (t) => r.errors.push(t),
           printErr: (t) => r.errors.push(t),
@@ -116,6 +117,6 @@
     }
 
     const current = () => (run ? { name: run.name, over: run.over, status: run.status } : null);
-    return { start, pushkey, current };
+    return { start, pushkey, current, program };
   };
 })(window.parnoparts = window.parnoparts || {});
