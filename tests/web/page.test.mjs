@@ -10,7 +10,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -137,21 +137,12 @@ async function typeon(page, keys) {
   }
 }
 
-// Downloads a drive's file through its download button, as a user does.
-async function download(page, letter, name) {
+// Waits for the download of name that click starts, as a user makes it; its bytes.
+async function downloaded(page, name, click) {
   const dir = fs.mkdtempSync(path.join(scratch, 'download'));
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
-  const rows = await page.$$(`${drive(letter)} .list tr`);
-  let clicked = false;
-  for (const row of rows) {
-    if ((await row.$eval('td', (td) => td.textContent)) === name) {
-      await (await row.$('button.download')).click();
-      clicked = true;
-      break;
-    }
-  }
-  assert.ok(clicked, `no ${name} on drive ${letter}`);
+  await click();
   const file = path.join(dir, name);
   const until = Date.now() + 10000;
   while (!fs.existsSync(file) || fs.readdirSync(dir).some((f) => f.endsWith('.crdownload'))) {
@@ -159,6 +150,19 @@ async function download(page, letter, name) {
     await new Promise((r) => setTimeout(r, 50));
   }
   return fs.readFileSync(file);
+}
+
+// Downloads a drive's file through its download button, as a user does.
+async function download(page, letter, name) {
+  return downloaded(page, name, async () => {
+    for (const row of await page.$$(`${drive(letter)} .list tr`)) {
+      if ((await row.$eval('td', (td) => td.textContent)) === name) {
+        await (await row.$('button.download')).click();
+        return;
+      }
+    }
+    assert.fail(`no ${name} on drive ${letter}`);
+  });
 }
 
 async function picture(page, name, clip = { x: 0, y: 0, width: 1320, height: 1000 }) {
@@ -494,5 +498,132 @@ test('a first visit: the steps, the about, the help pages, and the samples on dr
   await expecttext(page, 'the numbered file is A:LETTER.PNX', 'completion');
   assert.deepEqual(await download(page, 'A', 'LETTER.PNX'), nativecopy('parno', path.join(samples, 'LETTER.DOC')));
   assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// ---- the copies of every document on a drive ----
+
+// count documents made from the samples, each a little different (a paragraph of its own
+// number, some with an old number to replace), with names that part, clash and fail as a
+// shell call's do: A.B.DOC and A.C.DOC want one copy, .HIDDEN.DOC names none.
+function manydocuments(count) {
+  const texts = ['LETTER.DOC', 'MINUTES.DOC', 'STORY.DOC'].map((n) => {
+    const b = fs.readFileSync(path.join(samples, n));
+    return b.subarray(0, b.indexOf(0x1a));
+  });
+  const out = new Map();
+  for (let i = 0; i < count - 4; ++i) {
+    const own = Buffer.from(`\r\n     ${i % 5 === 0 ? `${i}.  ` : ''}Document ${i} of the call.\r\n`, 'latin1');
+    out.set(`D${String(i).padStart(3, '0')}.DOC`, Buffer.concat([texts[i % 3].subarray(0, 200 + 7 * i), own, Buffer.from([0x1a])]));
+  }
+  out.set('A.B.DOC', fs.readFileSync(path.join(samples, 'LETTER.DOC')));
+  out.set('A.C.DOC', fs.readFileSync(path.join(samples, 'STORY.DOC')));
+  out.set('.HIDDEN.DOC', fs.readFileSync(path.join(samples, 'STORY.DOC')));
+  out.set('OLD.DIR/NOTES.DOC', fs.readFileSync(path.join(samples, 'MINUTES.DOC')));
+  return out;
+}
+
+// The native program called from the shell on the same documents in the same order: its
+// report and error lines and its copies, by path.
+function shellcall(program, documents, files, args) {
+  const dir = fs.mkdtempSync(path.join(scratch, 'shell'));
+  for (const [name, bytes] of files) {
+    fs.mkdirSync(path.dirname(path.join(dir, name)), { recursive: true });
+    fs.writeFileSync(path.join(dir, name), bytes);
+  }
+  const r = spawnSync(native[program], [...args, '--', ...documents], { cwd: dir, encoding: 'latin1' });
+  const copies = new Map();
+  const walk = (sub) => {
+    for (const e of fs.readdirSync(path.join(dir, sub), { withFileTypes: true })) {
+      const p = sub ? `${sub}/${e.name}` : e.name;
+      if (e.isDirectory()) walk(p);
+      else if (!files.has(p)) copies.set(p, fs.readFileSync(path.join(dir, p)));
+    }
+  };
+  walk('');
+  const lines = (t) => t.split('\n').filter((l) => l !== '');
+  return { status: r.status, report: lines(r.stdout), errors: lines(r.stderr), copies };
+}
+
+const batches = [
+  { program: 'parno', count: 200, start: '7', extension: 'NUM', from: 'A', to: 'B' },
+  { program: 'stripno', count: 12, extension: 'TXT', from: 'C', to: 'C' },
+];
+for (const c of batches) {
+  test(`${c.program}: every document of a drive copied as the shell copies them (${c.count} documents, ${c.from} to ${c.to})`, async () => {
+    const page = await openpage();
+    const files = manydocuments(c.count);
+    await page.evaluate((letter, to, list) => {
+      const d = parnopage.disks.drives.find((x) => x.letter === letter);
+      d.setformat('32 MB');
+      parnopage.disks.drives.find((x) => x.letter === to).setformat('32 MB');
+      for (const [name, b] of list) d.put(name, Uint8Array.from(atob(b), (ch) => ch.charCodeAt(0)));
+    }, c.from, c.to, [...files].map(([n, b]) => [n, b.toString('base64')]));
+    const documents = await page.evaluate((letter) =>
+      parnopage.disks.drives.find((x) => x.letter === letter).files().map((f) => f.path), c.from);
+    const args = [...(c.start ? ['--start', c.start] : []), '--extension', c.extension];
+    const shell = shellcall(c.program, documents, files, args);
+    assert.equal(shell.errors.length, 2, shell.errors.join('\n'));
+
+    await page.select('#batch select[name=program]', c.program);
+    if (c.start) await page.$eval('#batch input[name=start]', (e, v) => { e.value = v; }, c.start);
+    await page.$eval('#batch input[name=extension]', (e, v) => { e.value = v; }, c.extension);
+    await page.select('#batch select[name=from]', c.from);
+    await page.select('#batch select[name=to]', c.to);
+    // Twice on one drive: the copies of the first call are no documents of the second.
+    for (let round = 0; round < (c.from === c.to ? 2 : 1); ++round) {
+      await page.click('#batch button[type=submit]');
+      await page.waitForFunction(() => /exit status/.test(document.querySelector('#batch .progress').textContent) &&
+        !document.querySelector('#batch button[type=submit]').disabled, { timeout: 60000 });
+      const rows = await page.$$eval('#batch .results tbody tr', (trs) => trs.map((r) => [...r.cells].map((t) => t.textContent)));
+      const want = [
+        ...shell.report.map((l) => l.split('\t')),
+        ...shell.errors.map((l) => {
+          const rest = l.slice(`${c.program}: `.length);
+          const d = documents.filter((x) => rest.startsWith(`${x}: `)).sort((a, b) => b.length - a.length)[0];
+          return [d, rest.slice(d.length + 2)];
+        }),
+      ].map((r) => r.map((f, i) => (i < 2 ? f.split('/').join('\\') : f)));
+      const order = (a, b) => documents.indexOf(a[0].split('\\').join('/')) - documents.indexOf(b[0].split('\\').join('/'));
+      assert.deepEqual(rows, want.sort(order), 'the table holds the shell call\'s report and error lines');
+      assert.equal(await page.$eval('#batch .problems', (e) => e.textContent), '');
+      assert.match(await page.$eval('#batch .progress', (e) => e.textContent),
+        new RegExp(`copied ${(c.count - 2).toLocaleString('en')} of ${c.count.toLocaleString('en')} documents .*exit status ${shell.status}`));
+    }
+
+    if (c.count === 200) {
+      fs.mkdirSync(pictures, { recursive: true });
+      await (await page.$('#batch')).screenshot({ path: path.join(pictures, 'batch.png') });
+    }
+    // The copies on their drive, and in the zip, byte for byte the shell's.
+    const ondrive = await page.evaluate((letter, names) => {
+      const d = parnopage.disks.drives.find((x) => x.letter === letter);
+      return names.map((n) => { const b = d.bytes(n); return b && btoa(String.fromCharCode(...b)); });
+    }, c.to, [...shell.copies.keys()]);
+    [...shell.copies].forEach(([name, bytes], i) => assert.deepEqual(Buffer.from(ondrive[i] || '', 'base64'), bytes, `${name} on drive ${c.to}`));
+    const zipname = `${c.program}-copies-${c.from}.zip`;
+    const zip = await downloaded(page, zipname, () => page.click('#batch button.zip'));
+    const zipfile = path.join(scratch, zipname);
+    fs.writeFileSync(zipfile, zip);
+    execFileSync('unzip', ['-tq', zipfile]); // every entry's check sum holds
+    const entries = execFileSync('unzip', ['-Z1', zipfile], { encoding: 'utf8' }).split('\n').filter((l) => l && !l.endsWith('/'));
+    assert.deepEqual(entries.sort(), [...shell.copies.keys()].sort());
+    for (const [name, bytes] of shell.copies) assert.deepEqual(execFileSync('unzip', ['-p', zipfile, name]), bytes, `${name} in the zip`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+}
+
+test('copies that their drive cannot take are named, and still offered in the zip', async () => {
+  const page = await openpage();
+  await page.click('#samples');
+  await protect(page, 'B', true);
+  await page.select('#batch select[name=to]', 'B');
+  await page.click('#batch button[type=submit]');
+  await page.waitForFunction(() => /exit status 0/.test(document.querySelector('#batch .progress').textContent));
+  assert.equal(await page.$eval('#batch .problems', (e) => e.textContent),
+    ['LETTER', 'MINUTES', 'STORY'].map((n) => `${n}.PNX: drive B is write-protected`).join('; '));
+  assert.deepEqual(await page.evaluate(() => parnopage.disks.drives[1].files()), []);
+  assert.match(await page.$eval('#batch button.zip', (e) => (e.hidden ? '' : e.textContent)), /the 3 copies as one zip file/);
   await page.close();
 });

@@ -10,12 +10,11 @@
 
   function hostpath(path) { return path.split('/').join('\\'); }
 
-  function download(disk, path) {
-    const bytes = disk.bytes(path);
-    if (!bytes) return;
+  // Offers the bytes as a download of that name.
+  function download(name, bytes) {
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    link.download = path.split('/').pop();
+    link.download = name;
     document.body.appendChild(link);
     link.click();
     link.remove();
@@ -80,7 +79,10 @@
         take.type = 'button';
         take.textContent = 'download';
         take.className = 'download';
-        take.addEventListener('click', () => download(disk, f.path));
+        take.addEventListener('click', () => {
+          const bytes = disk.bytes(f.path);
+          if (bytes) download(f.path.split('/').pop(), bytes);
+        });
         const drop = document.createElement('button');
         drop.type = 'button';
         drop.textContent = 'remove';
@@ -163,6 +165,6 @@
       drawlist(disk);
     }
 
-    return { disks, drawall, putsamples };
+    return { disks, drawall, putsamples, download };
   };
 })(window.parnoparts = window.parnoparts || {});

@@ -1,7 +1,7 @@
 // The page around the programs: the 80x25 terminal they draw on, scaled to the width the
 // page has, and its parts put together: the speaker (speaker.js), the drives panel
-// (drivespanel.js, on disks.js), the keys (keys.js) and the program's start and end
-// (runs.js). Every script of the page is a classic script, no module, so that the page also
+// (drivespanel.js, on disks.js), the keys (keys.js), the program's start and end
+// (runs.js) and the copies of every document on a drive (batchpanel.js). Every script of the page is a classic script, no module, so that the page also
 // opens straight from its folder (file://), where browsers load no modules.
 'use strict';
 
@@ -66,6 +66,7 @@
   const drives = parts.drivespanel(document.getElementById('drives'));
   const runs = parts.runs({ term, statusline: document.getElementById('status'), speaker, drives });
   parts.keys(term, runs.pushkey);
+  parts.batchpanel(document.getElementById('batch'), { runs, drives });
 
   document.getElementById('start').addEventListener('click', () => {
     runs.start(document.querySelector('input[name=program]:checked').value);
