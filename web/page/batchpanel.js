@@ -10,7 +10,11 @@
   const top = '/drive';
   const number = (n) => n.toLocaleString('en');
   const dospath = (p) => p.split('/').join('\\');
-  const frame = () => new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
+  // Once the progress line is drawn (or soon, in a tab that draws nothing).
+  const frame = () => new Promise((ok) => {
+    requestAnimationFrame(() => setTimeout(ok, 0));
+    setTimeout(ok, 100);
+  });
 
   // Every file under folder in the module's file system, with its path below it.
   function filesunder(FS, folder, prefix = '') {
