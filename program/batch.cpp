@@ -169,6 +169,7 @@ std::string batchrun::failuremessage(const copyresult& r, const std::string& cop
                                      int hosterror) const {
     if (hosterror == 0) hosterror = disks.lasterror();
     bool reading = r.site == info.sites.readrecord;
+    if (reading && disks.changed()) return "it changed while it was read";
     std::string where = reading ? "cannot read it: " : "cannot write its copy " + copy + ": ";
     if (r.code == err::illegalcall)
         return reading ? "it is longer than the " + std::to_string(largestdocument) +

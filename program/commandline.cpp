@@ -10,9 +10,6 @@
 #ifndef PARNO_VERSION
 #define PARNO_VERSION "unknown"
 #endif
-#ifndef PARNO_HOMEPAGE
-#define PARNO_HOMEPAGE "the project's home page"
-#endif
 
 namespace {
 
@@ -251,8 +248,7 @@ std::string helptext(const description& info) {
          "is named on standard error with the cause, and leaves no copy.\n\n";
     t += "Example:\n  " + n + (numbering ? " --start 10" : "") + " chapter1.doc chapter2.doc\n\n";
     t += "Exit status: 0 when every copy was written or skipped, 1 when any failed, 2\n"
-         "for a usage error.\n\n";
-    t += "Report faults at <" PARNO_HOMEPAGE ">.\n";
+         "for a usage error.\n";
     return t;
 }
 

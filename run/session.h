@@ -58,7 +58,7 @@ private:
 struct session {
     // limit: the record files' byte position limit (lower only in tests).
     session(const description& p, const platformset& ps, std::uint64_t limit = recordlimit)
-        : info(p), con(ps.screen, ps.keys, ps.time, ps.sound), files(ps.disks, limit),
+        : info(p), con(ps.screen, ps.keys, ps.time, ps.sound), disks(ps.disks), files(ps.disks, limit),
           route(*this), progress(con), road{files, run.scan, run, p.sites, route, &progress},
           ui{con, route, p.sites, *p.screens, run, run} {}
     session(const session&) = delete;
@@ -66,10 +66,12 @@ struct session {
 
     const description& info;
     console con;
+    drives& disks;
     recordfiles files;
     runstate run;
     bool endedbybreak = false;  // "*Break": the last screen is left visible
     bool completed = false;     // the end came from the completion screen's key
+    bool copywhole = false;     // the run's copy is made and about to be shown complete
     handlerroute route;
     consoleprogress progress;
     copycontext road;  // the copy of the run's document, failures going to the handler

@@ -60,6 +60,7 @@ public:
     int shorten(int handle, std::uint64_t bytes) override;
     bool holdalone(int handle) override { return inner.holdalone(handle); }  // never fails
     bool stillnamed(int handle) override { return inner.stillnamed(handle); }  // never fails
+    void abandonwrites() override { inner.abandonwrites(); }  // never fails, not counted
 
 private:
     struct faultplan {

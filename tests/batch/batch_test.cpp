@@ -416,15 +416,20 @@ TEST_F(Batch, HelpVersionAndNoTerminal) {
         ran version = run(parno, {"--version", "ignored.doc"});
         EXPECT_EQ(version.status, 0);
         // The GNU form: name and version, the copyright, the licence, the freedom and the
-        // warranty, one line each; --help ends with where faults are reported.
+        // warranty, one line each.
         EXPECT_EQ(version.out.rfind(name + " ", 0), 0u);
         EXPECT_EQ(lines(version.out), 5) << version.out;
         EXPECT_NE(version.out.find("\nCopyright (C) "), std::string::npos) << version.out;
         EXPECT_NE(version.out.find("\nLicense MIT: "), std::string::npos) << version.out;
         EXPECT_NE(version.out.find("\nThere is NO WARRANTY"), std::string::npos) << version.out;
-        std::size_t report = help.out.rfind("\nReport faults at <https://");
-        EXPECT_NE(report, std::string::npos) << help.out;
-        EXPECT_EQ(help.out.find('\n', report + 1), help.out.size() - 1) << help.out;
+        // The project has no address for faults yet: --help names none, and ends with the
+        // exit status.
+        EXPECT_EQ(help.out.find("@"), std::string::npos) << help.out;
+        EXPECT_EQ(help.out.find("http"), std::string::npos) << help.out;
+        const std::string last = "\nExit status: 0 when every copy was written or skipped, 1 when any failed, 2\n"
+                                 "for a usage error.\n";
+        ASSERT_GE(help.out.size(), last.size());
+        EXPECT_EQ(help.out.substr(help.out.size() - last.size()), last) << help.out;
         ran bare = run(parno, {});
         EXPECT_EQ(bare.status, 1);
         EXPECT_EQ(bare.err, name + ": needs a terminal, or a DOCUMENT argument to work without one "

@@ -159,6 +159,9 @@ public:
     world& operator=(const world&) = delete;
 
     drives& disks() { return host ? static_cast<drives&>(*real) : *sim; }
+    // The host's drives write a copy beside its place and give it the name when it is
+    // closed; the simulated diskette takes each record under the name at once.
+    bool writesbeside() const { return host; }
 
     void put(const std::string& name, const std::string& bytes) {
         if (!host) return sim->put(name, bytes);
@@ -277,8 +280,9 @@ const std::vector<contractcase>& contractcases() {
              for (int n = 1; n <= 3; ++n) {
                  putrecord(f, 2, pattern(255, n));
                  all += pattern(255, n);
-                 // On the disk at once, grown to the end of the last block written.
-                 EXPECT_EQ(w.get("NEW.PNX"), all + zeros(static_cast<std::size_t>(n)));
+                 // On the disk at once, grown to the end of the last block written; beside
+                 // its place, the name holds the empty file made for it until the close.
+                 EXPECT_EQ(w.get("NEW.PNX"), w.writesbeside() ? "" : all + zeros(static_cast<std::size_t>(n)));
                  EXPECT_EQ(f.recordtext(2), pattern(255, n));
              }
              f.closeall();

@@ -40,7 +40,10 @@ heldwrite::~heldwrite() {
 }
 
 std::vector<std::string> heldwrite::environment(const std::string& preload) const {
-    return {"LD_PRELOAD=" + preload, "HOLDWRITE_AT=" + std::to_string(nth), "HOLDWRITE_DIR=" + dir};
+    // A program built with the sanitizers takes a library loaded before their runtime only
+    // when told so; the leaks of a run stopped in the middle are not what it tests.
+    return {"LD_PRELOAD=" + preload, "HOLDWRITE_AT=" + std::to_string(nth), "HOLDWRITE_DIR=" + dir,
+            "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"};
 }
 
 bool heldwrite::held() {

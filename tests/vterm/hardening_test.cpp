@@ -114,6 +114,12 @@ struct hardrun {
     std::string document() const { return readfile(s.directory() + "/LONG.DOC"); }
     std::string copy() const { return readfile(s.directory() + "/LONG.PNX"); }
     bool copyexists() const { return exists(s.directory() + "/LONG.PNX"); }
+    // Whether a temporary (a name that begins with a period) is left beside the copy.
+    bool temporaries() const {
+        for (const auto& f : std::filesystem::directory_iterator(s.directory()))
+            if (f.path().filename().string()[0] == '.') return true;
+        return false;
+    }
 
     // Lets a program held at its write go on (it may be on its way to the hold still).
     bool letgo() { return hold.release(); }
@@ -159,9 +165,9 @@ TEST_P(Stopped, EndsThroughEndProgram) {
             EXPECT_FALSE(r.copyexists());
             return;
         }
-        std::string copy = r.copy();
-        EXPECT_TRUE(wholerecords(copy, fullcopy(c.parno)));
-        EXPECT_LT(copy.size(), fullcopy(c.parno).size()) << "the signal did not stop the scan";
+        // Stopped in the middle, the copy is given up: there was none, and none is left.
+        EXPECT_FALSE(r.copyexists());
+        EXPECT_FALSE(r.temporaries());
     }
 }
 
@@ -222,8 +228,16 @@ TEST_P(LostTerminal, TerminalGoneEndsTheProgram) {
         EXPECT_LT(cpu, 1.0) << "wall " << wall << " s";
     }
     EXPECT_EQ(r.document(), longdocument());
+    // Told by the terminal alone, the program learns of it at the completion screen, with
+    // the copy whole; stopped by the hangup signal in the middle, the copy is given up.
     if (c.at == stage::document) {
-        EXPECT_TRUE(wholerecords(r.copy(), fullcopy(c.parno)));
+        EXPECT_FALSE(r.temporaries());
+        if (c.heldhangup) {
+            EXPECT_TRUE(wholerecords(r.copy(), fullcopy(c.parno)));
+            EXPECT_EQ(r.copy().size() / 255, fullcopy(c.parno).size() / 255);
+        } else {
+            EXPECT_FALSE(r.copyexists());
+        }
     }
 }
 

@@ -285,6 +285,44 @@ test('the break key ends a program; the other starts with the files kept', async
   await page.close();
 });
 
+// Start pressed for the other program while parno writes BIG.PNX, at its fifth write (the
+// page's own start, called from inside the write): the copy is given up, over an earlier
+// copy or none, and the status line says so.
+test('Start in the middle of a copy leaves no half copy and says the copy was abandoned', async () => {
+  const big = path.join(scratch, 'BIG.DOC');
+  fs.writeFileSync(big, Buffer.from('\r\n     A paragraph of the long document.'.repeat(25000) + '\x1a', 'latin1'));
+  const before = path.join(scratch, 'BIG.PNX');
+  fs.writeFileSync(before, Buffer.alloc(300000, 0x45));
+  for (const earlier of [false, true]) {
+    const what = earlier ? 'over an earlier copy' : 'no copy before';
+    const page = await openpage();
+    await setdisk(page, 'A', '32 MB');
+    await putfiles(page, 'A', earlier ? [big, before] : [big]);
+    await expectscreen(page, expected('parno', 'title'), `${what}: title screen`);
+    await page.evaluate(() => {
+      const disks = parnopage.disks;
+      const write = disks.write.bind(disks);
+      let n = 0;
+      disks.write = (...call) => {
+        if (++n === 5) parnopage.start('stripno');
+        return write(...call);
+      };
+    });
+    await typeon(page, ['x', ...'big.doc']);
+    await answer(page, answers('parno'));
+    await expectscreen(page, expected('stripno', 'title'), `${what}: stripno after the switch`, 30000);
+    assert.equal(await page.$eval('#status', (s) => s.textContent),
+                 'parno was stopped: its unfinished copy A:BIG.PNX was abandoned. stripno is running.', what);
+    const copy = await page.evaluate(() => {
+      const b = parnopage.disks.drives[0].bytes('BIG.PNX');
+      return b ? [b.length, b.every((c) => c === 0x45)] : null;
+    });
+    assert.deepEqual(copy, earlier ? [300000, true] : null, what);
+    assert.deepEqual(page.errors, [], what);
+    await page.close();
+  }
+});
+
 test('the speaker sounds through Web Audio after the first key, and not when muted', async () => {
   const page = await browser.newPage();
   // Every oscillator the page starts, with its frequency.
@@ -625,5 +663,31 @@ test('copies that their drive cannot take are named, and still offered in the zi
     ['LETTER', 'MINUTES', 'STORY'].map((n) => `${n}.PNX: drive B is write-protected`).join('; '));
   assert.deepEqual(await page.evaluate(() => parnopage.disks.drives[1].files()), []);
   assert.match(await page.$eval('#batch button.zip', (e) => (e.hidden ? '' : e.textContent)), /the 3 copies as one zip file/);
+  await page.close();
+});
+
+// A name far longer than the PC's 12 characters: each line that names it stays on its row,
+// shortened in its middle as on the terminal.
+test('parno: a name of 100 characters shortened on every screen that shows it', async () => {
+  const page = await openpage(pageurl('#parno'));
+  const name = `quarterly-report-${'x'.repeat(73)}-final.doc`;
+  const bytes = fs.readFileSync(path.join(samples, 'LETTER.DOC')).toString('base64');
+  const why = await page.evaluate((n, b) => parnopage.disks.drives[0].put(n, Uint8Array.from(atob(b), (c) => c.charCodeAt(0))), name, bytes);
+  assert.equal(why, '');
+  await expectscreen(page, expected('parno', 'title'), 'title screen');
+  await typeon(page, ['x']);
+  await expecttext(page, 'paragraphs you want', 'the file name question');
+  await typeon(page, [...name, 'Enter']);
+  await expecttext(page, '\n         On which disk drive will the program find "QUARTERLY-R...-FINAL.DOC"\n', 'drive question');
+  await typeon(page, ['e']);
+  await expecttext(page, '\nDo you really want the program to look for "QUARTE...L.DOC" on drive "E" {Y/N}?', 'confirmation');
+  await typeon(page, ['n', 'a']);
+  await expecttext(page, 'beginning paragraph number?', 'the first number');
+  await typeon(page, ['Enter']);
+  await expecttext(page, 'press "Y" if you want', 'the defaults offer');
+  await typeon(page, ['n']);
+  const copy = `A:QUARTERLY-REPORT-${'X'.repeat(73)}-FINAL.PNX`;
+  await expecttext(page, `\n         the numbered file is ${copy.slice(0, 24)}...${copy.slice(-23)}\n`, 'completion');
+  assert.deepEqual(page.errors, []);
   await page.close();
 });

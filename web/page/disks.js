@@ -202,11 +202,50 @@
     return x.length - y.length;
   }
 
-  // The four drives and the files the program has open on them.
+  // The four drives and the files the program has open on them. A file opened for writing
+  // is written beside itself while the disk has room for both: its bytes, copied, take the
+  // writes (node.beside) and become the file's when it is closed, so that a run given up in
+  // the middle (abandon) leaves the file as it was. Where the disk has no room for both the
+  // bytes written beside go back into the file and it is written in place; given up, such a
+  // file goes, as a new one does.
   class Disks {
     constructor(onchange) {
       this.drives = ['A', 'B', 'C', 'D'].map((l) => new Disk(l, onchange));
-      this.handles = []; // [handle] = { disk, node, writable, written } or null
+      this.handles = []; // [handle] = { disk, node, writable, written, folder, name, made } or null
+      this.abandoning = false;
+      this.abandoned = []; // the copies given up since the run began: "A:BIG.PNX"
+    }
+
+    // A program's run begins: what it writes is kept.
+    begin() {
+      this.abandoning = false;
+      this.abandoned = [];
+    }
+
+    // The run is given up before its work is done: what it writes from now on goes at the
+    // close (see the class).
+    abandon() { this.abandoning = true; }
+
+    // The bytes a handle reads and writes: beside the file while there is room, else its own.
+    bytesof(o) { return o.node.beside || o.node; }
+
+    // The bytes written beside the file go back into it: it is written in place from now on.
+    inplace(o) {
+      const { disk, node } = o;
+      disk.used -= disk.clustersof(node.length);
+      node.data = node.beside.data;
+      node.length = node.beside.length;
+      node.beside = null;
+    }
+
+    // The path of a file for the status line, as the programs name it: A:OLD.DIR\BIG.PNX.
+    pathof(o) {
+      const parts = [o.name];
+      for (let f = o.disk.folders.get(o.folder); f && f.parent !== null; f = o.disk.folders.get(f.parent)) {
+        const parent = o.disk.folders.get(f.parent);
+        for (const [name, node] of parent.entries) if (node.kind === 'folder' && o.disk.folders.get(node.folder) === f) parts.unshift(name);
+      }
+      return `${o.disk.letter}:${parts.join('\\')}`;
     }
 
     handle(h) {
@@ -247,7 +286,12 @@
       const disk = this.drives[drive];
       const node = disk.folders.get(folder).entries.get(name);
       if (!node || node.kind !== 'file') return -1;
-      return this.givehandle({ disk, node, writable: forwriting, written: false });
+      const h = this.givehandle({ disk, node, writable: forwriting, written: false, folder, name, made: false });
+      if (forwriting && !node.beside && disk.used + disk.clustersof(node.length) <= disk.clusters) {
+        node.beside = { data: node.data.slice(0, Math.max(node.length, 4096)), length: node.length, owner: h };
+        disk.used += disk.clustersof(node.length);
+      }
+      return h;
     }
 
     // A handle for a new empty file, or minus the failure code.
@@ -259,20 +303,21 @@
       const node = { kind: 'file', id: Disk.nextid++, data: new Uint8Array(0), length: 0, handles: 0, holder: -1 };
       disk.addentry(folder, name, node);
       disk.onchange(disk);
-      return this.givehandle({ disk, node, writable: true, written: true });
+      return this.givehandle({ disk, node, writable: true, written: true, folder, name, made: true });
     }
 
     length(h) {
       const o = this.handle(h);
-      return o ? o.node.length : -1;
+      return o ? this.bytesof(o).length : -1;
     }
 
     read(h, first, count, into) {
       const o = this.handle(h);
       if (!o) return code.mediaerror;
       const at = first * blocksize;
-      const have = Math.max(0, Math.min(into.length, o.node.length - at));
-      if (have > 0) into.set(o.node.data.subarray(at, at + have));
+      const f = this.bytesof(o);
+      const have = Math.max(0, Math.min(into.length, f.length - at));
+      if (have > 0) into.set(f.data.subarray(at, at + have));
       into.fill(0, have);
       return code.none;
     }
@@ -280,9 +325,15 @@
     write(h, first, count, from) {
       const o = this.handle(h);
       if (!o) return code.mediaerror;
-      const { disk, node } = o;
+      const { disk } = o;
       if (disk.writeprotected || !o.writable) return code.writeprotect;
       const end = first * blocksize + from.length;
+      let node = this.bytesof(o);
+      if (end > node.length && o.node.beside &&
+          disk.used + disk.clustersof(end) - disk.clustersof(node.length) > disk.clusters) {
+        this.inplace(o);
+        node = o.node;
+      }
       if (end > node.length) {
         const more = disk.clustersof(end) - disk.clustersof(node.length);
         if (disk.used + more > disk.clusters) return code.diskfull;
@@ -303,6 +354,25 @@
     close(h) {
       const o = this.handle(h);
       if (!o) return code.mediaerror;
+      const { disk, node } = o;
+      const held = node.holder === h || node.holder < 0;
+      if (node.beside && node.beside.owner === h) {
+        if (!this.abandoning && o.written) {
+          this.inplace(o);
+        } else {
+          disk.used -= disk.clustersof(node.beside.length);
+          node.beside = null;
+          if (this.abandoning && o.written) this.abandoned.push(this.pathof(o));
+        }
+      } else if (this.abandoning && o.writable && held && (o.written || o.made)) {
+        // Written in place, or made: what there is goes.
+        const entries = disk.folders.get(o.folder).entries;
+        if (entries.get(o.name) === node) {
+          disk.used -= disk.clustersof(node.length);
+          entries.delete(o.name);
+          this.abandoned.push(this.pathof(o));
+        }
+      }
       o.node.handles--;
       if (o.node.holder === h) o.node.holder = -1;
       this.handles[h] = null;
@@ -318,7 +388,8 @@
     shorten(h, bytes) {
       const o = this.handle(h);
       if (!o) return code.mediaerror;
-      const { disk, node } = o;
+      const { disk } = o;
+      const node = this.bytesof(o);
       if (disk.writeprotected || !o.writable) return code.writeprotect;
       if (bytes < node.length) {
         disk.used -= disk.clustersof(node.length) - disk.clustersof(bytes);

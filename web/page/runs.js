@@ -54,10 +54,14 @@
       disks.closeall();
       drives.drawall();
       let text;
-      if (status === -1) text = `${r.name} was stopped.`;
+      const given = disks.abandoned;
+      if (status === -1 && given.length > 0)
+        text = `${r.name} was stopped: its unfinished copy ${given.join(', ')} was abandoned.`;
+      else if (status === -1) text = `${r.name} was stopped.`;
       else if (why) text = `${r.name} stopped on an unexpected error: ${why}.`;
       else text = `${r.name} has ended with exit status ${status}` + (endings[status] ? ` (${endings[status]}).` : '.');
       if (r.errors.length > 0 && !why) text += ` ${r.errors.join(' ')}`;
+      r.note = text;
       setstatus(text, true);
       r.finish();
     }
@@ -85,17 +89,21 @@
 
     // Stops the program running, if one is, and starts the one named.
     async function start(name) {
+      // What became of a run stopped for this one stays in sight beside the new one.
+      let before = '';
       if (run && !run.over) {
         run.stopping = true;
         wake(run);
         await run.done;
+        if (disks.abandoned.length > 0) before = `${run.note} `;
       }
+      disks.begin();
       const r = { name, keys: [], waiter: null, stopping: false, over: false, status: null, errors: [] };
       r.done = new Promise((ok) => { r.finish = ok; });
       run = r;
       document.querySelector(`input[name=program][value=${name}]`).checked = true;
       term.reset();
-      setstatus(`${name} is running.`, false);
+      setstatus(`${before}${name} is running.`, false);
       try {
         await program(name, {
           page: hooks(r),
