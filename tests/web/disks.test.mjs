@@ -117,6 +117,7 @@ test('a file that does not fit says the room left as the drive lists write it', 
   const disks = fresh();
   assert.equal(disks.drives[0].put('BIG.DOC', new Uint8Array(362497)),
     'BIG.DOC: does not fit on drive A (362,496 bytes free)');
+});
 
 // A copy written over an earlier one, or made anew, and closed or given up in the middle:
 // with room for both beside the earlier one, without room (written in place), and new.
