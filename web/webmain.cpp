@@ -28,7 +28,12 @@ int runcommand(const description& info, int argc, char** argv) {
 
 int runinpage(const description& info, int argc, char** argv) {
     if (argc > 1) {
-        int status = runcommand(info, argc, argv);
+        int status = 2;
+        try {
+            status = runcommand(info, argc, argv);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: stopped by an unexpected error: %s\n", info.name, e.what());
+        }
         std::fflush(stdout);
         std::fflush(stderr);
         tellpageended(status);

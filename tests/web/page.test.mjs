@@ -691,3 +691,17 @@ test('parno: a name of 100 characters shortened on every screen that shows it', 
   assert.deepEqual(page.errors, []);
   await page.close();
 });
+
+test('an extension the shell refuses gives its usage line and no copy', async () => {
+  const page = await openpage();
+  await page.click('#samples');
+  await page.$eval('#batch input[name=extension]', (e) => { e.value = 'A.B'; });
+  await page.click('#batch button[type=submit]');
+  await page.waitForFunction(() => /exit status/.test(document.querySelector('#batch .progress').textContent));
+  const rows = await page.$$eval('#batch .results tbody tr', (trs) => trs.map((r) => [...r.cells].map((t) => t.textContent)));
+  const shell = spawnSync(native.parno, ['--start', '1', '--extension', 'A.B', '--', 'LETTER.DOC'], { encoding: 'utf8' });
+  assert.deepEqual(rows, [['', shell.stderr.split('\n')[0].slice('parno: '.length)]]);
+  assert.match(await page.$eval('#batch .progress', (e) => e.textContent), /copied 0 of 3 documents of drive A \(exit status 2\)\.$/);
+  assert.equal(await page.$eval('#batch button.zip', (e) => e.hidden), true);
+  await page.close();
+});

@@ -129,25 +129,25 @@
       }
       drives.drawall();
 
-      let failed = 0;
+      let copied = 0;
       for (const line of lines) {
         const r = rowof(line, program, documents);
         const row = body.insertRow();
         row.insertCell().textContent = dospath(r.document);
         if (r.error !== undefined) {
-          failed += 1;
           row.className = 'failed';
           const cell = row.insertCell();
           cell.colSpan = 3;
           cell.textContent = r.error;
         } else {
+          if (r.paragraphs !== 'skipped') copied += 1;
           row.insertCell().textContent = dospath(r.copy);
           row.insertCell().textContent = r.paragraphs;
           row.insertCell().textContent = r.six;
         }
       }
       problems.textContent = notput.join('; ');
-      progress.textContent = `${program} copied ${number(documents.length - failed)} of ${number(documents.length)} ` +
+      progress.textContent = `${program} copied ${number(copied)} of ${number(documents.length)} ` +
         `document${documents.length === 1 ? '' : 's'} of drive ${from.letter} (exit status ${status})` +
         (copies.length > 0 ? `; the copies are on drive ${to.letter}.` : '.');
       if (copies.length > 0) {
