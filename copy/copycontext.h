@@ -46,6 +46,7 @@ constexpr int sixlistsize = 1000;
 struct copycounts {
     int16 parnum = 1;    // parno: the number the next paragraph receives
     int16 parcount = 1;  // stripno: one more than the paragraphs recognised so far
+    int16 unnumbered = 0;  // stripno: the paragraphs recognised, counted up to 32767
     std::array<int16, sixlistsize + 1> sixlist{};  // [1..1000], 0 meaning no entry
     int16 sixnext = 1;
 };

@@ -10,6 +10,7 @@ void unnumber(copycontext& c) {
     copycounts& r = c.counts;
     int digits = olddigits(c.scan);
     if (digits > 0) removeoldnumber(c, digits);
+    if (r.unnumbered < 32767) ++r.unnumbered;
     attempt(c.route, c.sites.rulecount, [&] {
         // The count stays at 32767 rather than wrap: a six-space entry of 0 or below would
         // end or spoil the list that the completion screen shows.
@@ -31,6 +32,7 @@ bool unnumberquickly(copycontext& c) {
     const int from = sc.check + doc::indent + 1;
     if (old > 0) editgathering(c, from - 1, {}, from + old - 1);
     if (r.parcount < 32767) r.parcount = wrapadd(r.parcount, 1);
+    if (r.unnumbered < 32767) ++r.unnumbered;
     sc.needmore = false;
     // The line goes on to writestring, or has gone on to the copy.
     if (old == 0) movelinequickly(c);

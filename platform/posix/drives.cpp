@@ -17,6 +17,7 @@
 #include "platform/posix/besidecopy.h"
 #include "platform/posix/blockio.h"
 #include "platform/posix/errors.h"
+#include "platform/posix/samefile.h"
 
 namespace {
 
@@ -36,6 +37,26 @@ int openin(int folder, const std::string& name, int flags, mode_t mode = 0) {
 
 std::uint64_t blockoffset(std::uint32_t first) {
     return static_cast<std::uint64_t>(first) * doc::blocksize;
+}
+
+// The path the open file was reached by, as the host tells it; empty when it cannot.
+std::string pathof(int fd) {
+    char self[40], path[4096];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    ssize_t n = ::readlink(self, path, sizeof path);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof path || path[0] != '/') return {};
+    return std::string(path, static_cast<std::size_t>(n));
+}
+
+// A new copy takes the document's group where the user may give it; else its group, whose
+// members may be others to the document, gets no more than the others may do with it.
+void takegroupof(int fd, const struct stat& document) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_gid == document.st_gid) return;
+    if (::fchown(fd, static_cast<uid_t>(-1), document.st_gid) == 0) return;
+    mode_t bits = st.st_mode & 0777;
+    mode_t fewer = (bits & 0707) | (bits & 070 & (document.st_mode & 07) << 3);
+    if (fewer != bits) ::fchmod(fd, fewer);
 }
 
 }  // namespace
@@ -219,6 +240,15 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
         o->written = true;  // whatever this opening writes
         ::fstat(fd, &st);
     }
+    // The copy under another spelling of the document's name, or through an overlay: it
+    // shows the document's identity, and is refused as the document itself.
+    fileidentity shownas{};
+    struct stat document {};
+    if (openfile* d = forwriting ? file(lastread) : nullptr; d != nullptr && d->fd >= 0 &&
+                                                           ::fstat(d->fd, &document) == 0 &&
+                                                           identityof(document) != identityof(st) &&
+                                                           maybeonefile(pathof(d->fd), document, pathof(fd), st))
+        shownas = identityof(document);
     int code = keep(fd, writable, name, handle);
     if (code != err::none) {
         if (alias >= 0) ::close(alias);
@@ -226,11 +256,12 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
     }
     openfile& f = files[static_cast<std::size_t>(handle)];
     f.named = alias;
+    f.shownas = shownas;
     if (!forwriting) {
         lastread = handle;
         f.document = true;
         f.openedlength = static_cast<std::uint64_t>(st.st_size);
-    } else if (writable && alias < 0) {
+    } else if (writable && alias < 0 && shownas == fileidentity{}) {
         writebeside(f, folder, entry);
     }
     return err::none;
@@ -295,11 +326,15 @@ int posixdrives::reattach(openfile& f) {
     if (code == err::filenotfound) {
         mode_t mode = 0666;
         struct stat st {};
+        bool fromdocument = false;
         if (openfile* document = file(lastread); document != nullptr && document->fd >= 0 &&
-                                                 ::fstat(document->fd, &st) == 0)
+                                                 ::fstat(document->fd, &st) == 0) {
             mode = st.st_mode & 0666;
+            fromdocument = true;
+        }
         fd = openin(in.fd, ownpart(f.name), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
         if (fd < 0) return createcode(errno);
+        if (fromdocument) takegroupof(fd, st);
     } else {
         fd = openin(in.fd, entry, O_RDWR | O_NONBLOCK | O_NOFOLLOW);
         if (fd < 0 && errno == ELOOP) return err::toomanyfiles;  // never written through a link
@@ -375,10 +410,14 @@ int posixdrives::create(const dosname& name, int& handle) {
     // than what it is made from. The umask takes its part as the file is made.
     mode_t mode = 0666;
     struct stat st {};
-    if (openfile* document = file(lastread); document != nullptr && ::fstat(document->fd, &st) == 0)
+    bool fromdocument = false;
+    if (openfile* document = file(lastread); document != nullptr && ::fstat(document->fd, &st) == 0) {
         mode = st.st_mode & 0666;
+        fromdocument = true;
+    }
     int fd = openin(folder, ownpart(name), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
     if (fd < 0) return createcode(errno);
+    if (fromdocument) takegroupof(fd, st);
     if (int kept = keep(fd, true, name, handle)) return kept;
     // The file made holds the name while the copy is written beside it.
     openfile& f = files[static_cast<std::size_t>(handle)];
@@ -492,6 +531,7 @@ fileidentity posixdrives::identity(int handle) {
     openfile* f = file(handle);
     struct stat st {};
     if (f == nullptr || f->detached || ::fstat(namedfd(*f), &st) != 0) return {};
+    if (f->shownas != fileidentity{}) return f->shownas;
     return identityof(st);
 }
 

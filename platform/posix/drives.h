@@ -23,8 +23,9 @@ public:
 
     // The calls of the drives. create makes a file that may be read and written by whom
     // the file opened last for reading, and still open, may (the document the copy is made
-    // from), less the umask; 0666 less the umask when no such file is open. A file opened
-    // for writing keeps its mode, owner and group.
+    // from), less the umask, in the document's group where the user may give it (else with
+    // the group's bits no more than the document's others' bits); 0666 less the umask when
+    // no such file is open. A file opened for writing keeps its mode, owner and group.
     //
     // A copy is written beside its place: the file at its name (the earlier copy, or an
     // empty one made to hold a new copy's name) is held, and a temporary beside it in its
@@ -69,6 +70,10 @@ private:
         std::string entry;
         int named = -1;
         int folder = -1;
+        // A copy that may be the document under another spelling of its name (a folder
+        // that folds case) or through an overlay: the document's identity, which it
+        // then shows, so that the copy is refused as the document itself.
+        fileidentity shownas{};
     };
 
     // A file let go at a write-protected disk, found again by its name and opened for

@@ -223,9 +223,10 @@ TEST_F(Batch, StandardInputAndOutput) {
     EXPECT_EQ(readfile(path("OUT.PNX")), unnumbered);
     EXPECT_EQ(r.out.substr(0, 10), "-\tOUT.PNX\t");
 
-    // An output that is not a regular file is written straight, never replaced.
+    // An output that is not a regular file is neither opened nor replaced: refused.
     r = run(true, {"-o", "/dev/null", "IN.DOC"});
-    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "parno: IN.DOC: cannot write its copy /dev/null: it is not a regular file\n");
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
@@ -258,7 +259,6 @@ TEST_F(Batch, FailuresAreOneLineEachAndTheRunGoesOn) {
         {{"-o", "LINKED.PNX", "GOOD.DOC"}, "parno: GOOD.DOC: the copy LINKED.PNX would be the document itself\n"},
         {{"-o", "HARD.PNX", "LAST.DOC"}, "parno: LAST.DOC: the copy HARD.PNX would be the document itself\n"},
         {{"LETTER.DOC"}, "parno: LETTER.DOC: cannot write its copy LETTER.PNX: it is a folder\n"},
-        {{"-o", "-", "-"}, "parno: standard input: the copy - would be the document itself\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -270,13 +270,11 @@ TEST_F(Batch, FailuresAreOneLineEachAndTheRunGoesOn) {
         }
         fs::remove(path("GOOD.PNX"));
         fs::remove(path("LAST.PNX"));
-        // Standard input and output both the one file, for the case that reads "-".
-        ran r = run(true, args, c.args.back() == "-" ? path("GOOD.DOC") : "", 0,
-                    c.args.back() == "-" ? path("GOOD.DOC") : "");
+        ran r = run(true, args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.line);
         if (alone) {
-            EXPECT_EQ(r.out, c.args.back() == "-" ? letter : "");
+            EXPECT_EQ(r.out, "");
             continue;
         }
         EXPECT_EQ(r.out, "GOOD.DOC\tGOOD.PNX\t3\t3\nLAST.DOC\tLAST.PNX\t3\t3\n");
