@@ -1,12 +1,17 @@
 // The page's drives alone (web/page/disks.js): what a disk of a DOS format holds, in whole
 // clusters, the entries of its top folder and the clusters of the folders inside it, and
-// the failure codes the programs' calls get from its conditions.
+// the failure codes the programs' calls get from its conditions, and the name rule it takes
+// from the programs (the built page's facts.js).
+//   PAGE=folder node --test tests/web/disks.test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
+import path from 'node:path';
 
 const require = createRequire(import.meta.url);
-const { Disks, formats } = require('../../web/page/disks.js');
+if (!process.env.PAGE) throw new Error('PAGE is not set');
+globalThis.parnofacts = require(path.resolve(process.env.PAGE, 'facts.js'));
+const { Disks, formats, holdablename } = require('../../web/page/disks.js');
 
 const block = (n, byte = 0x41) => new Uint8Array(128 * n).fill(byte);
 const fresh = () => new Disks(() => {});
@@ -92,6 +97,26 @@ test('names a drive cannot hold are refused', () => {
   const a = fresh().drives[0];
   for (const name of ['..', 'A/../B', 'TAB\tNAME', 'BACK\\SLASH', 'x'.repeat(256)])
     assert.match(a.put(name, new Uint8Array(1)), /no drive can hold/, JSON.stringify(name));
+});
+
+// The host drives' rule for one part of a path, as the programs' C++ holds it.
+test('a drive holds the names the host drives hold, and no other', () => {
+  const cases = [
+    ['LETTER.DOC', true], ['Letter to Ann.doc', true], ['notes.2024.ws', true], ['...', true],
+    ['a\x7fb', true], ['é'.repeat(127), true], ['x'.repeat(255), true],
+    ['', false], ['.', false], ['..', false], ['a/b', false], ['a\\b', false], ['a\tb', false],
+    ['\x1f', false], ['x'.repeat(256), false], ['é'.repeat(128), false],
+  ];
+  for (const [name, holds] of cases) assert.equal(holdablename(name), holds, JSON.stringify(name));
+  const disks = fresh();
+  assert.match(disks.drives[0].put('a\tb', new Uint8Array(1)), /no drive can hold that name/);
+  assert.ok(disks.create(0, 0, 'x'.repeat(256)) === -67, 'a name no drive holds is refused as too many files');
+});
+
+test('a file that does not fit says the room left as the drive lists write it', () => {
+  const disks = fresh();
+  assert.equal(disks.drives[0].put('BIG.DOC', new Uint8Array(362497)),
+    'BIG.DOC: does not fit on drive A (362,496 bytes free)');
 });
 
 // A copy written over an earlier one, or made anew, and closed or given up in the middle:

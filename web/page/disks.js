@@ -2,13 +2,17 @@
 // holds in clusters, a top folder of so many entries, folders that grow by clusters, and a
 // write-protect switch. The programs reach them through the calls at the end (handles,
 // 128-byte blocks, the record layer's failure codes); the page puts files on them, lists
-// them and takes copies off. Everything stays in the page's memory.
+// them and takes copies off. Everything stays in the page's memory. The failure codes and
+// the name rule are the programs' own, from facts.js (made from the C++ side at build time),
+// loaded before this script.
 'use strict';
 
 (function (global) {
+  const facts = global.parnofacts;
+  if (!facts) throw new Error('facts.js is not loaded');
   const blocksize = 128;
   const entrysize = 32; // bytes of one directory entry
-  const code = { none: 0, toomanyfiles: 67, writeprotect: 70, diskfull: 61, mediaerror: 72 };
+  const code = facts.codes;
 
   // The DOS formats: what an empty disk holds (its clusters times their size), the size
   // of a cluster and the entries of the top folder.
@@ -26,10 +30,11 @@
   const defaultformat = '360 KB';
 
   // A name a drive can hold as one part of a path: what the host drives accept too.
+  const refusedbytes = new Set(facts.name.refusedbytes);
   function holdablename(name) {
-    if (name === '' || name === '.' || name === '..') return false;
-    if (/[\u0000-\u001f\u007f/\\]/.test(name)) return false;
-    return new TextEncoder().encode(name).length <= 255;
+    if (facts.name.refusednames.includes(name)) return false;
+    const bytes = new TextEncoder().encode(name);
+    return bytes.length <= facts.name.longest && !bytes.some((b) => refusedbytes.has(b));
   }
 
   // A folder inside a drive takes whole clusters for its entries, "." and ".." among them.
@@ -133,7 +138,7 @@
       if (old && (old.kind !== 'file' || old.handles > 0)) return `${path}: in use on drive ${this.letter}`;
       const have = old ? this.clustersof(old.length) : 0;
       if (this.used - have + this.clustersof(bytes.length) > this.clusters)
-        return `${path}: does not fit on drive ${this.letter} (${this.free} bytes free)`;
+        return `${path}: does not fit on drive ${this.letter} (${this.free.toLocaleString('en')} bytes free)`;
       if (!old && this.roomforentry(folderid) !== code.none) return `${path}: too many files on drive ${this.letter}`;
       const node = { kind: 'file', id: Disk.nextid++, data: new Uint8Array(bytes), length: bytes.length, handles: 0, holder: -1 };
       this.used += this.clustersof(bytes.length) - have;
