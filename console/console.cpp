@@ -1,10 +1,10 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+
+#include "base/vectors.h"
 
 namespace {
 
@@ -83,50 +83,11 @@ constexpr std::uint32_t actingcharacters = 1u << ctl::bell | 1u << ctl::tab | 1u
 
 bool acts(unsigned ch) { return ch < 32 && ((actingcharacters >> ch) & 1u) != 0; }
 
-#if defined(__SSE2__)
-// The cells of n characters from p, none of which may be below 32 (where the characters
-// that act are), in the attribute attr, as two overlapping windows of 4, 8 or 16 characters.
-// False, with nothing written, when a character is below 32 or n is below 4.
-bool copyshown(cell* at, const unsigned char* p, std::size_t n, std::uint8_t attr) {
-    const __m128i attrs = _mm_set1_epi8(static_cast<char>(attr));
-    const __m128i last = _mm_set1_epi8(31);
-    auto below32 = [&](__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, last), v)); };
-    if (n >= 16) {
-        for (std::size_t from = 0; from + 16 <= n; from += 16)
-            if (below32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from))) != 0) return false;
-        if (below32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16))) != 0) return false;
-        auto put = [&](std::size_t from) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(at + from), _mm_unpacklo_epi8(v, attrs));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(at + from + 8), _mm_unpackhi_epi8(v, attrs));
-        };
-        for (std::size_t from = 0; from + 16 <= n; from += 16) put(from);
-        put(n - 16);
-        return true;
-    }
-    if (n >= 8) {
-        __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-        __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8));
-        if ((below32(_mm_unpacklo_epi64(a, b)) & 0xFFFF) != 0) return false;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi8(a, attrs));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + n - 8), _mm_unpacklo_epi8(b, attrs));
-        return true;
-    }
-    if (n >= 4) {
-        std::int32_t x;
-        std::int32_t y;
-        std::memcpy(&x, p, 4);
-        std::memcpy(&y, p + n - 4, 4);
-        __m128i a = _mm_cvtsi32_si128(x);
-        __m128i b = _mm_cvtsi32_si128(y);
-        if ((below32(_mm_unpacklo_epi32(a, b)) & 0xFF) != 0) return false;
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi8(a, attrs));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(at + n - 4), _mm_unpacklo_epi8(b, attrs));
-        return true;
-    }
-    return false;
-}
-#endif
+// The cells from at on as the vector module takes them: two bytes each, the character and
+// then its attribute.
+static_assert(sizeof(cell) == 2 && offsetof(cell, ch) == 0 && offsetof(cell, attr) == 1);
+std::uint8_t* bytesof(cell* at) { return reinterpret_cast<std::uint8_t*>(at); }
+const std::uint8_t* bytesof(const cell* at) { return reinterpret_cast<const std::uint8_t*>(at); }
 
 void writecharacters(console& c, std::string_view t) {
     c.emptypolls = 0;  // output between two polls ends a run of vain polls
@@ -144,12 +105,10 @@ void writecharacters(console& c, std::string_view t) {
         cell* at = row + (c.image.column - 1);
         auto room = static_cast<std::size_t>(screencolumns - c.image.column);
         const unsigned char* stop = p + std::min(room, static_cast<std::size_t>(end - p));
-#if defined(__SSE2__)
-        if (copyshown(at, p, static_cast<std::size_t>(stop - p), attr)) {
+        if (putcells(bytesof(at), p, static_cast<std::size_t>(stop - p), attr)) {
             at += stop - p;
             p = stop;
         }
-#endif
         for (; p < stop; ++p, ++at) {
             unsigned ch = *p;
             if (ch < 32 && acts(ch)) break;
@@ -217,18 +176,15 @@ void lineend(console& c) {
 }
 
 void writetext(console& c, std::string_view t, bool withlineend) {
-#if defined(__SSE2__)
     // A text that ends before the last column and holds no character below 32, as the
     // progress line's number: it fits, and goes into the row as it stands.
     if (t.size() <= static_cast<std::size_t>(screencolumns - c.image.column) &&
-        copyshown(&cellat(c, c.image.row, c.image.column), reinterpret_cast<const unsigned char*>(t.data()),
-                  t.size(), c.attr)) {
+        putcells(bytesof(&cellat(c, c.image.row, c.image.column)), reinterpret_cast<const unsigned char*>(t.data()),
+                 t.size(), c.attr)) {
         c.emptypolls = 0;
         ++c.changes;
         c.image.column += static_cast<int>(t.size());
-    } else
-#endif
-    {
+    } else {
         fit(c, t.size());
         writecharacters(c, t);
     }
@@ -240,28 +196,7 @@ bool showsahead(const console& c, std::string_view t) {
     std::size_t n = t.size();
     if (n > static_cast<std::size_t>(screencolumns - c.image.column + 1)) return false;
     const cell* at = c.image.cells[c.image.row - 1] + (c.image.column - 1);
-#if defined(__SSE2__)
-    if (n >= 16) {
-        // The first sixteen and the last sixteen, which overlap when fewer than 32: the
-        // characters with the attribute between them, against the cells.
-        const __m128i attrs = _mm_set1_epi8(static_cast<char>(c.attr));
-        auto same = [&](std::size_t from) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + from));
-            __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + from));
-            __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + from + 8));
-            __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(lo, _mm_unpacklo_epi8(v, attrs)),
-                                       _mm_cmpeq_epi8(hi, _mm_unpackhi_epi8(v, attrs)));
-            return _mm_movemask_epi8(eq) == 0xFFFF;
-        };
-        std::size_t from = 0;
-        for (; from + 16 < n; from += 16)
-            if (!same(from)) return false;
-        return same(n - 16);
-    }
-#endif
-    for (std::size_t i = 0; i < n; ++i)
-        if (at[i].ch != static_cast<unsigned char>(t[i]) || at[i].attr != c.attr) return false;
-    return true;
+    return samecells(bytesof(at), t.data(), n, c.attr);
 }
 
 void writeraw(console& c, const text& t) {

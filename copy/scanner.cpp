@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "copy/charsearch.h"
+#include "base/vectors.h"
 #include "copy/rulesteps.h"
 #include "copy/writeout.h"
 

@@ -3,14 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define PARNO_WIDE_RECORDS 1
-#endif
 
+#include "base/vectors.h"
 #include "records/splitname.h"
 
 using doc::blocksize;
@@ -22,46 +16,6 @@ void check(int code) {
 }
 
 bool innumbers(int number) { return number >= 1 && number <= maxrecordfile; }
-
-#if PARNO_WIDE_RECORDS
-// Whether the processor has 32-byte vectors, asked once.
-const bool widevectors = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-
-// A record of the document format's length into the blocks at at, then zero bytes up to a
-// block's length after it, in 32-byte moves: a record after record of the copy pays a few
-// instructions for them rather than a call of memcpy and a block of stores.
-[[gnu::target("avx2,tune=haswell")]] void putrecord(std::uint8_t* at, const std::uint8_t* data) {
-    static_assert(doc::recordlength == 255 && doc::blocksize == 128);
-    auto* to = reinterpret_cast<__m256i*>(at);
-    auto* from = reinterpret_cast<const __m256i*>(data);
-    __m256i a = _mm256_loadu_si256(from), b = _mm256_loadu_si256(from + 1);
-    __m256i c = _mm256_loadu_si256(from + 2), d = _mm256_loadu_si256(from + 3);
-    __m256i e = _mm256_loadu_si256(from + 4), f = _mm256_loadu_si256(from + 5);
-    __m256i g = _mm256_loadu_si256(from + 6);
-    __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 223));  // over g
-    _mm256_storeu_si256(to, a), _mm256_storeu_si256(to + 1, b);
-    _mm256_storeu_si256(to + 2, c), _mm256_storeu_si256(to + 3, d);
-    _mm256_storeu_si256(to + 4, e), _mm256_storeu_si256(to + 5, f);
-    _mm256_storeu_si256(to + 6, g);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 223), h);
-    auto* tail = reinterpret_cast<__m256i*>(at + 255);
-    const __m256i zero = _mm256_setzero_si256();
-    _mm256_storeu_si256(tail, zero), _mm256_storeu_si256(tail + 1, zero);
-    _mm256_storeu_si256(tail + 2, zero), _mm256_storeu_si256(tail + 3, zero);
-}
-
-[[gnu::target("avx2,tune=haswell")]] void copyblock(std::uint8_t* at, const std::uint8_t* data) {
-    auto* to = reinterpret_cast<__m256i*>(at);
-    auto* from = reinterpret_cast<const __m256i*>(data);
-    __m256i a = _mm256_loadu_si256(from), b = _mm256_loadu_si256(from + 1);
-    __m256i c = _mm256_loadu_si256(from + 2), d = _mm256_loadu_si256(from + 3);
-    _mm256_storeu_si256(to, a), _mm256_storeu_si256(to + 1, b);
-    _mm256_storeu_si256(to + 2, c), _mm256_storeu_si256(to + 3, d);
-}
-#endif
 
 }  // namespace
 
@@ -382,25 +336,7 @@ void recordfiles::setrecord(int number, std::string_view t) {
 // Zero bytes in blocks from position at to the end of its block, and on beyond it up to a
 // block's length, for which the buffer has room after any record: one store of a fixed
 // length, wherever the record ends.
-inline void recordfiles::zeroafter(file& r, std::size_t at) {
-#if defined(__SSE2__)
-    // Eight stores of sixteen bytes; the compiler's own memset of a block is a string
-    // store, which takes longer than the record it follows.
-    static_assert(blocksize == 128);
-    auto* p = reinterpret_cast<__m128i*>(r.blocks.data() + at);
-    const __m128i zero = _mm_setzero_si128();
-    _mm_storeu_si128(p, zero);
-    _mm_storeu_si128(p + 1, zero);
-    _mm_storeu_si128(p + 2, zero);
-    _mm_storeu_si128(p + 3, zero);
-    _mm_storeu_si128(p + 4, zero);
-    _mm_storeu_si128(p + 5, zero);
-    _mm_storeu_si128(p + 6, zero);
-    _mm_storeu_si128(p + 7, zero);
-#else
-    std::memset(r.blocks.data() + at, 0, blocksize);
-#endif
-}
+inline void recordfiles::zeroafter(file& r, std::size_t at) { zeroblock(r.blocks.data() + at); }
 
 // Writes length bytes from data as record current + 1 (see writenext).
 void recordfiles::putnext(file& r, const std::uint8_t* data) {
@@ -442,13 +378,9 @@ void recordfiles::forgetfirst(file& r) {
 // blocks and the rest of it past the end of the file.
 inline void recordfiles::putatend(file& r, const span& s, const std::uint8_t* data) {
     r.aheadcount = 0;  // what was read ahead may be written over now
-#if PARNO_WIDE_RECORDS
-    bool wide = widevectors && r.length == doc::recordlength;
-    if (wide) {
+    if (r.length == doc::recordlength) {
         putrecord(r.blocks.data() + s.offset(), data);
-    } else
-#endif
-    {
+    } else {
         zeroafter(r, s.offset() + static_cast<std::size_t>(r.length));
         std::memcpy(r.blocks.data() + s.offset(), data, static_cast<std::size_t>(r.length));
     }
@@ -456,12 +388,7 @@ inline void recordfiles::putatend(file& r, const span& s, const std::uint8_t* da
     if (code != err::none) writefailed(r, code, false);
     r.filelength = (s.last + 1ull) * blocksize;
     r.writtenend = r.filelength;
-#if PARNO_WIDE_RECORDS
-    if (wide)
-        copyblock(r.blocks.data(), blockof(r, s, s.last));
-    else
-#endif
-        std::memcpy(r.blocks.data(), blockof(r, s, s.last), blocksize);
+    copyblock(r.blocks.data(), blockof(r, s, s.last));
     r.blockat = s.last;
     r.blockahead = -1;
     r.current = static_cast<std::uint16_t>(s.number);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "copy/charsearch.h"
+#include "base/vectors.h"
 #include "tests/support/plainsearch.h"
 #include "tests/fuzz/checks.h"
 
@@ -24,7 +24,7 @@ std::string checksearch(std::string_view input) {
         const char* stop = p + (stopat < 255 ? std::min<std::ptrdiff_t>(stopat, end - p) : end - p);
         lineturn want = plainturn(p, end, stop, lookahead);
         bool ended = plainend(p, static_cast<std::size_t>(end - p));
-        for (const searchkernel& k : searchkernels()) {
+        for (const vectorkernel& k : vectorkernels()) {
             std::string where = std::string(k.name) + " from " + std::to_string(from);
             lineturn have = k.turn(p, end, stop, lookahead);
             if (have.at != want.at) return where + ": the turn differs";

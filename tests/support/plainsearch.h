@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "copy/charsearch.h"
+#include "base/vectors.h"
 
 // The first line end (10, or 138 with the bit-7 mark) in [p, end), or nullptr.
 const char* plainlineend(const char* p, const char* end);

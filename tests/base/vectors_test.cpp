@@ -1,31 +1,36 @@
-// Each search kernel the processor can run, and the one the scanner uses, against plain
-// definitions, over every length and alignment that the vector loops and their tails meet.
+// Each set of vector kernels the processor can run, and the one the program uses: the
+// searches against plain definitions over every length and alignment that the vector loops
+// and their tails meet, the moves of records, blocks and screen cells against the plain
+// kernels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "copy/charsearch.h"
+#include "base/vectors.h"
 #include "tests/support/plainsearch.h"
 
 // A kernel shows by its name in the test list.
-void PrintTo(const searchkernel& k, std::ostream* os) { *os << k.name; }
+void PrintTo(const vectorkernel& k, std::ostream* os) { *os << k.name; }
 
 namespace {
 
 // Every kernel this processor runs, and the searches the scanner calls.
-std::vector<searchkernel> kernelsandchosen() {
-    std::vector<searchkernel> k(searchkernels().begin(), searchkernels().end());
-    k.push_back({"chosen", findlineturn, holdsendcharacter, copyholdingend});
+std::vector<vectorkernel> kernelsandchosen() {
+    std::vector<vectorkernel> k(vectorkernels().begin(), vectorkernels().end());
+    k.push_back({"chosen", findlineturn, holdsendcharacter, copyholdingend, putrecord, copyblock, zeroblock, putcells,
+                 samecells});
     return k;
 }
 
-class Kernel : public testing::TestWithParam<searchkernel> {};
+class Kernel : public testing::TestWithParam<vectorkernel> {};
 
 TEST_P(Kernel, FindsEndCharactersAsThePlainSearch) {
-    const searchkernel& k = GetParam();
+    const vectorkernel& k = GetParam();
     std::mt19937 random(5);
     // Mostly letters; the characters looked for, and their neighbours 9, 11, 25, 27, 137,
     // 139 and 1, put in now and then at any place.
@@ -51,7 +56,7 @@ TEST_P(Kernel, FindsEndCharactersAsThePlainSearch) {
 
 // Lines of any length, some of them starting with five blanks, and a stop anywhere.
 TEST_P(Kernel, FindsTheLineEndToStopAt) {
-    const searchkernel& k = GetParam();
+    const vectorkernel& k = GetParam();
     std::mt19937 random(9);
     for (int round = 0; round < 20000; ++round) {
         std::string t;
@@ -74,7 +79,7 @@ TEST_P(Kernel, FindsTheLineEndToStopAt) {
 }
 
 TEST_P(Kernel, FindsTheFirstAtAnyPlace) {
-    const searchkernel& k = GetParam();
+    const vectorkernel& k = GetParam();
     // Up to a fill of six records, past the rounds of four vectors that a copy makes.
     for (std::size_t length : {1u, 15u, 16u, 17u, 31u, 32u, 33u, 63u, 64u, 65u, 127u, 128u, 129u, 255u, 1530u}) {
         for (std::size_t at = 0; at < length; ++at) {
@@ -108,7 +113,7 @@ TEST_P(Kernel, FindsTheFirstAtAnyPlace) {
 // lookahead ending at each place too, so that the vector loop and the last characters
 // each meet the turn at every offset.
 TEST_P(Kernel, TurnsAtEveryPlaceOfEveryLength) {
-    const searchkernel& k = GetParam();
+    const vectorkernel& k = GetParam();
     for (std::size_t length = 1; length <= 72; ++length) {
         for (std::size_t at = 0; at < length; ++at) {
             std::string t(length + 8, 'q');
@@ -129,20 +134,73 @@ TEST_P(Kernel, TurnsAtEveryPlaceOfEveryLength) {
     }
 }
 
+// A record, a block or a block of zeros at every offset of a buffer full of other bytes:
+// the bytes it covers as the plain kernels leave them, and not one byte around them.
+TEST_P(Kernel, MovesRecordsAndBlocksAsThePlainOnes) {
+    const vectorkernel& k = GetParam();
+    const vectorkernel& plain = vectorkernels().front();
+    std::mt19937 random(3);
+    std::vector<std::uint8_t> from(300);
+    for (int round = 0; round < 200; ++round) {
+        for (auto& b : from) b = static_cast<std::uint8_t>(random());
+        std::size_t at = random() % 64, source = random() % 40;
+        std::vector<std::uint8_t> want(500, 0xA5), have(500, 0xA5);
+        plain.record(want.data() + at, from.data() + source);
+        k.record(have.data() + at, from.data() + source);
+        ASSERT_EQ(have, want) << "record " << round;
+        ASSERT_TRUE(std::equal(from.begin() + source, from.begin() + source + 255, want.begin() + at));
+        ASSERT_EQ(std::count(want.begin() + at + 255, want.begin() + at + 383, 0), 128);
+        plain.block(want.data() + at, from.data() + source);
+        k.block(have.data() + at, from.data() + source);
+        ASSERT_EQ(have, want) << "block " << round;
+        plain.zero(want.data() + at + 100);
+        k.zero(have.data() + at + 100);
+        ASSERT_EQ(have, want) << "zeros " << round;
+    }
+}
+
+// Texts of every length of a row, at times with a character below 32 at any place: the
+// cells as the plain kernel makes them, or none written; and cells that show a text told
+// from those that differ in one character or attribute.
+TEST_P(Kernel, PutsAndComparesCellsAsThePlainOnes) {
+    const vectorkernel& k = GetParam();
+    const vectorkernel& plain = vectorkernels().front();
+    std::mt19937 random(11);
+    for (std::size_t n = 0; n <= 80; ++n) {
+        for (int round = 0; round < 40; ++round) {
+            std::string t(n, ' ');
+            for (char& c : t) c = static_cast<char>(32 + random() % 224);
+            if (n > 0 && round % 3 == 0) t[random() % n] = static_cast<char>(random() % 32);
+            auto attr = static_cast<std::uint8_t>(random());
+            std::vector<std::uint8_t> want(2 * n + 4, 0x5A), have(2 * n + 4, 0x5A);
+            const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+            ASSERT_EQ(k.cells(have.data() + 2, p, n, attr), plain.cells(want.data() + 2, p, n, attr)) << n;
+            ASSERT_EQ(have, want) << n << " " << round;
+            for (std::size_t i = 0; i < n; ++i) have[2 + 2 * i] = p[i], have[3 + 2 * i] = attr;
+            ASSERT_TRUE(k.same(have.data() + 2, t.data(), n, attr)) << n;
+            for (std::size_t i = 0; i < 2 * n; ++i) {
+                have[2 + i] ^= 0x40;
+                ASSERT_FALSE(k.same(have.data() + 2, t.data(), n, attr)) << n << " " << i;
+                have[2 + i] ^= 0x40;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Each, Kernel, testing::ValuesIn(kernelsandchosen()),
-                         [](const testing::TestParamInfo<searchkernel>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<vectorkernel>& i) { return std::string(i.param.name); });
 
 TEST(Kernel, TheWidestIsChosen) {
     // The scanner's searches are those of the last, widest kernel.
-    const searchkernel& widest = searchkernels().back();
+    const vectorkernel& widest = vectorkernels().back();
     std::string t = "abc\n     x";
     EXPECT_EQ(widest.turn(t.data(), t.data() + t.size(), t.data() + t.size(), 5).at,
               findlineturn(t.data(), t.data() + t.size(), t.data() + t.size(), 5).at);
 #if defined(__x86_64__)
-    EXPECT_GE(searchkernels().size(), 2u);
-    EXPECT_STREQ(searchkernels()[1].name, "sse2");
+    EXPECT_GE(vectorkernels().size(), 2u);
+    EXPECT_STREQ(vectorkernels()[1].name, "sse2");
 #endif
-    EXPECT_STREQ(searchkernels().front().name, "plain");
+    EXPECT_STREQ(vectorkernels().front().name, "plain");
 }
 
 }  // namespace
