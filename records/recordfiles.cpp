@@ -43,16 +43,22 @@ struct recordfiles::span {
     std::size_t offset() const { return static_cast<std::size_t>(start % blocksize); }
 };
 
-inline recordfiles::span recordfiles::nextrecord(const file& r) const {
-    // The current record is a 16-bit number: it can go no further than 65535.
-    if (r.current == 0xFFFF) throw failure{err::illegalcall};
-    span s{};
-    s.number = r.current + 1u;
-    s.start = static_cast<std::uint64_t>(s.number - 1) * static_cast<std::uint64_t>(r.length);
-    if (s.start >= bytelimit) throw failure{err::illegalcall};
-    std::uint64_t end = s.start + static_cast<std::uint64_t>(r.length);
+// The span of record number, or false when no record of that number can be read: the record
+// number is 16 bits wide, and a record must begin below the byte limit.
+inline bool recordfiles::spanof(const file& r, std::uint32_t number, span& s) const {
+    if (number > 0xFFFF) return false;
+    s.number = number;
+    s.start = static_cast<std::uint64_t>(number - 1) * static_cast<std::uint64_t>(r.length);
+    if (s.start >= bytelimit) return false;
     s.first = static_cast<std::uint32_t>(s.start / blocksize);
-    s.last = static_cast<std::uint32_t>((end - 1) / blocksize);
+    s.last = static_cast<std::uint32_t>((s.start + static_cast<std::uint64_t>(r.length) - 1) / blocksize);
+    return true;
+}
+
+// The span of the record after the current one, which must be one.
+inline recordfiles::span recordfiles::nextrecord(const file& r) const {
+    span s{};
+    if (!spanof(r, r.current + 1u, s)) throw failure{err::illegalcall};
     return s;
 }
 
@@ -63,37 +69,7 @@ std::uint64_t recordfiles::blocksheld(const file& r) {
 }
 
 std::uint8_t* recordfiles::blockof(file& r, const span& s, std::uint32_t b) {
-    return r.blocks.data() + static_cast<std::size_t>(b - s.first) * blocksize;
-}
-
-void recordfiles::keeplastblock(file& r, const span& s) {
-    std::memcpy(r.block.data(), blockof(r, s, s.last), blocksize);
-    r.blockat = s.last;
-    r.blockahead = -1;
-    r.blockfirst = false;
-}
-
-// The block kept from the last read or write, wherever it stands.
-const std::uint8_t* recordfiles::keptblock(const file& r) {
-    if (r.blockfirst) return r.blocks.data();
-    return r.blockahead >= 0 ? r.ahead.data() + r.blockahead : r.block.data();
-}
-
-// Copies the kept block out of blocks before blocks is read into.
-void recordfiles::ownfirstblock(file& r) {
-    if (!r.blockfirst) return;
-    std::memcpy(r.block.data(), r.blocks.data(), blocksize);
-    r.blockfirst = false;
-}
-
-// Copies what is left in the read-ahead buffer into the record buffer and the kept block,
-// before the buffer is read into again.
-void recordfiles::ownahead(file& r) {
-    if (r.recordahead >= 0)
-        std::memcpy(r.record.data(), r.ahead.data() + r.recordahead, r.record.size());
-    if (r.blockahead >= 0) std::memcpy(r.block.data(), r.ahead.data() + r.blockahead, blocksize);
-    r.recordahead = -1;
-    r.blockahead = -1;
+    return r.cache.spanblocks() + static_cast<std::size_t>(b - s.first) * blocksize;
 }
 
 // Reads the blocks from first on into the read-ahead buffer, at least count of them and as
@@ -101,59 +77,51 @@ void recordfiles::ownahead(file& r) {
 // does not read ahead or the read fails: the caller then reads its own blocks alone, so a
 // fault in blocks after them is met only when their own record is read.
 bool recordfiles::readahead(file& r, std::uint32_t first, int count, std::uint64_t held) {
-    r.aheadcount = 0;
+    r.cache.drop();
     if (r.shared) return false;
     std::uint64_t rest = held - first;
     int want = static_cast<int>(std::min<std::uint64_t>(rest, readaheadblocks));
     if (want <= count) return false;  // nothing to read ahead of the record's own blocks
+    std::uint8_t* into = nullptr;
     try {
-        if (r.ahead.empty()) r.ahead.grow(static_cast<std::size_t>(readaheadblocks) * blocksize, 0);
+        into = r.cache.refill(r.record, readaheadblocks);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    ownahead(r);
-    if (disks.readblocks(r.handle, first, want, r.ahead.data()) != err::none) return false;
-    r.aheadfrom = first;
-    r.aheadcount = static_cast<std::uint32_t>(want);
+    if (disks.readblocks(r.handle, first, want, into) != err::none) return false;
+    r.cache.filled(first, static_cast<std::uint32_t>(want));
     return true;
 }
 
 // Serves the record straight from the blocks read ahead when they hold every block of it
 // that the file holds; the rest of it lies wholly past the end and reads as zero bytes.
 bool recordfiles::fromahead(file& r, const span& s, std::uint64_t held) {
-    if (r.aheadcount == 0 || s.first < r.aheadfrom) return false;
-    std::uint64_t aheadend = r.aheadfrom + static_cast<std::uint64_t>(r.aheadcount);
+    blockcache& c = r.cache;
+    if (c.windowcount() == 0 || s.first < c.windowfrom()) return false;
+    std::uint64_t aheadend = c.windowend();
     if (s.last < aheadend && s.last < held) {
-        r.blockfirst = false;
         // Every block of the record was read ahead: record and block are left there.
-        r.recordahead = static_cast<std::int64_t>(s.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize);
-        r.blockahead = static_cast<std::int64_t>(s.last - r.aheadfrom) * blocksize;
-        r.blockat = s.last;
+        c.leaveahead(s.start, s.last);
         r.current = static_cast<std::uint16_t>(s.number);
         return true;
     }
     std::uint64_t needed = std::min<std::uint64_t>(s.last + 1ull, held);  // exclusive
     if (needed > aheadend) return false;
-    std::uint64_t from = s.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize;
     std::uint64_t have = std::min<std::uint64_t>(aheadend * blocksize, held * blocksize);
     std::size_t length = r.record.size();
     std::size_t served =
         s.start >= have ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(length, have - s.start));
     if (served == length) {
-        r.recordahead = static_cast<std::int64_t>(from);
+        c.leaverecord(s.start);
     } else {
-        std::memcpy(r.record.data(), r.ahead.data() + from, served);
+        std::memcpy(r.record.data(), c.windowat(s.start), served);
         std::memset(r.record.data() + served, 0, length - served);
-        r.recordahead = -1;
+        c.recordowned();
     }
-    r.blockfirst = false;
-    if (s.last < aheadend) {
-        r.blockahead = static_cast<std::int64_t>(s.last - r.aheadfrom) * blocksize;
-    } else {
-        std::memset(r.block.data(), 0, blocksize);  // wholly past the end
-        r.blockahead = -1;
-    }
-    r.blockat = s.last;
+    if (s.last < aheadend)
+        c.keepahead(s.last);
+    else
+        c.keepzero(s.last);  // wholly past the end
     r.current = static_cast<std::uint16_t>(s.number);
     return true;
 }
@@ -165,7 +133,7 @@ void recordfiles::notesharing(file& r) {
         if (&other == &r || other.state == file::mode::closed) continue;
         if (other.identity == r.identity) {
             other.shared = true;
-            other.aheadcount = 0;
+            other.cache.drop();
             r.shared = true;
         }
     }
@@ -177,9 +145,8 @@ void recordfiles::forgetblocks(const file& r) {
     for (auto& other : inuse()) {
         if (&other == &r || other.state == file::mode::closed) continue;
         if (other.identity != r.identity) continue;
-        other.blockat = -1;
-        other.blockfirst = false;
-        other.aheadcount = 0;
+        other.cache.forget();
+        other.cache.drop();
         other.filelength = std::max(other.filelength, r.filelength);
     }
 }
@@ -188,8 +155,8 @@ void recordfiles::forgetblocks(const file& r) {
 void recordfiles::vacate(file& r) {
     file empty;
     empty.record = std::move(r.record);
-    empty.blocks = std::move(r.blocks);
-    empty.ahead = std::move(r.ahead);
+    empty.cache = std::move(r.cache);
+    empty.cache.reset();
     r = std::move(empty);
 }
 
@@ -206,28 +173,26 @@ void recordfiles::takenumber(file& r, int handle, file::mode state, int length) 
         // The buffers of the file last opened under the number are taken over: a call that
         // copies document after document sizes them once.
         fresh.record = std::move(r.record);
-        fresh.blocks = std::move(r.blocks);
-        fresh.ahead = std::move(r.ahead);
+        fresh.cache = std::move(r.cache);
+        fresh.cache.reset();
         fresh.state = state;
         fresh.handle = handle;
         fresh.length = length;
         fresh.filelength = bytes;
         if (state == file::mode::records) {
             fresh.record.assign(static_cast<std::size_t>(length), 0);
-            // One block more than a record can cover, so that the rest of the last block
-            // after a record is zeroed as a whole block's length.
-            fresh.blocks.assign(static_cast<std::size_t>(length / blocksize + 3) * blocksize, 0);
+            fresh.cache.sizeblocks(length);
         } else if (bytes > 0) {
             // The plain open reads the first block at once, so a drive that cannot be read
             // fails here.
-            code = disks.readblocks(handle, 0, 1, fresh.block.data());
+            code = disks.readblocks(handle, 0, 1, fresh.cache.ownblock());
             if (code != err::none) {
                 disks.close(handle);
                 throw failure{code};
             }
-            fresh.blockat = 0;
+            fresh.cache.keptown(0);
         } else {
-            fresh.blockat = 0;  // a block wholly past the end: zero bytes
+            fresh.cache.keepzero(0);  // a block wholly past the end: zero bytes
         }
         fresh.identity = disks.identity(handle);
         r = std::move(fresh);
@@ -270,24 +235,21 @@ void recordfiles::openrecordsread(int number, const text& name, int length) {
 // readnext for a record not served from the blocks read ahead: apart, so that one served
 // from them costs no more than it needs.
 [[gnu::noinline]] void recordfiles::fromdisk(file& r, const span& s, std::uint64_t held) {
-    ownfirstblock(r);
+    blockcache& c = r.cache;
+    c.ownfirst();
 
     // Each covered block comes from the block kept from the last read or write, from the
     // blocks read ahead, or as zero bytes wholly past the end; the rest is read in one call.
     std::int64_t from = -1;
     std::int64_t to = -1;  // inclusive
-    auto inahead = [&](std::uint32_t b) {
-        return r.aheadcount > 0 && b >= r.aheadfrom && b - r.aheadfrom < r.aheadcount;
-    };
     for (std::uint32_t b = s.first; b <= s.last; ++b) {
         std::uint8_t* into = blockof(r, s, b);
         if (b >= held)
             std::memset(into, 0, blocksize);
-        else if (static_cast<std::int64_t>(b) == r.blockat)
-            std::memcpy(into, keptblock(r), blocksize);
-        else if (inahead(b))
-            std::memcpy(into, r.ahead.data() + static_cast<std::size_t>(b - r.aheadfrom) * blocksize,
-                        blocksize);
+        else if (c.keeps(b))
+            std::memcpy(into, c.kept(), blocksize);
+        else if (c.inwindow(b))
+            std::memcpy(into, c.windowblock(b), blocksize);
         else {
             if (from < 0) from = b;
             to = b;
@@ -297,15 +259,15 @@ void recordfiles::openrecordsread(int number, const text& name, int length) {
         auto first = static_cast<std::uint32_t>(from);
         int count = static_cast<int>(to - from + 1);
         if (readahead(r, first, count, held)) {
-            std::memcpy(blockof(r, s, first), r.ahead.data(), static_cast<std::size_t>(count) * blocksize);
+            std::memcpy(blockof(r, s, first), c.windowblock(first), static_cast<std::size_t>(count) * blocksize);
         } else {
             check(disks.readblocks(r.handle, first, count, blockof(r, s, first)));
         }
     }
 
-    std::memcpy(r.record.data(), r.blocks.data() + s.offset(), r.record.size());
-    r.recordahead = -1;
-    keeplastblock(r, s);
+    std::memcpy(r.record.data(), c.spanblocks() + s.offset(), r.record.size());
+    c.recordowned();
+    c.keepcopy(s.last, blockof(r, s, s.last));
     r.current = static_cast<std::uint16_t>(s.number);
 }
 
@@ -319,7 +281,7 @@ void recordfiles::readnext(int number) {
 std::string_view recordfiles::recordview(int number) const {
     if (!innumbers(number)) return {};
     const file& r = files[static_cast<std::size_t>(number)];
-    const std::uint8_t* bytes = r.recordahead >= 0 ? r.ahead.data() + r.recordahead : r.record.data();
+    const std::uint8_t* bytes = r.cache.recordin(r.record);
     return {reinterpret_cast<const char*>(bytes), r.record.size()};
 }
 
@@ -328,22 +290,24 @@ void recordfiles::setrecord(int number, std::string_view t) {
     file& r = files[static_cast<std::size_t>(number)];
     if (r.record.empty()) return;  // no record buffer: the number is not open for records
     std::size_t n = std::min(t.size(), r.record.size());
-    r.recordahead = -1;  // written over whole
+    r.cache.recordowned();  // written over whole
     std::memcpy(r.record.data(), t.data(), n);
     std::memset(r.record.data() + n, doc::blank, r.record.size() - n);
 }
 
-// Zero bytes in blocks from position at to the end of its block, and on beyond it up to a
+// Zero bytes in a record's blocks from position at to the end of its block, and on beyond it up to a
 // block's length, for which the buffer has room after any record: one store of a fixed
 // length, wherever the record ends.
-inline void recordfiles::zeroafter(file& r, std::size_t at) { zeroblock(r.blocks.data() + at); }
+namespace {
+inline void zeroafter(std::uint8_t* blocks, std::size_t at) { zeroblock(blocks + at); }
+}  // namespace
 
 // Writes length bytes from data as record current + 1 (see writenext).
 void recordfiles::putnext(file& r, const std::uint8_t* data) {
     span s = nextrecord(r);
     // The record after the one just written, at the end of the file, as record after
     // record of a copy is: apart, so that it costs no more than it needs.
-    if (r.blockfirst && r.blockat == s.first && s.last != s.first && s.offset() != 0 && !r.shared &&
+    if (r.cache.standsfirst(s.first) && s.last != s.first && s.offset() != 0 && !r.shared &&
         s.last >= blocksheld(r)) {
         putatend(r, s, data);
         return;
@@ -360,37 +324,29 @@ void recordfiles::putnext(file& r, const std::uint8_t* data) {
         disks.close(r.handle);
         vacate(r);
     } else if (!keep) {
-        forgetfirst(r);
+        r.cache.forgetfirst();
     }
     throw failure{code};
-}
-
-// The kept block standing first in blocks is being written over: the next record that wants
-// it reads it again.
-void recordfiles::forgetfirst(file& r) {
-    if (r.blockfirst) {
-        r.blockfirst = false;
-        r.blockat = -1;
-    }
 }
 
 // The record of span s after the one just written, its first block standing first in
 // blocks and the rest of it past the end of the file.
 inline void recordfiles::putatend(file& r, const span& s, const std::uint8_t* data) {
-    r.aheadcount = 0;  // what was read ahead may be written over now
+    blockcache& c = r.cache;
+    c.drop();  // what was read ahead may be written over now
+    std::uint8_t* blocks = c.spanblocks();
     if (r.length == doc::recordlength) {
-        putrecord(r.blocks.data() + s.offset(), data);
+        putrecord(blocks + s.offset(), data);
     } else {
-        zeroafter(r, s.offset() + static_cast<std::size_t>(r.length));
-        std::memcpy(r.blocks.data() + s.offset(), data, static_cast<std::size_t>(r.length));
+        zeroafter(blocks, s.offset() + static_cast<std::size_t>(r.length));
+        std::memcpy(blocks + s.offset(), data, static_cast<std::size_t>(r.length));
     }
-    int code = disks.writeblocks(r.handle, s.first, s.count(), r.blocks.data());
+    int code = disks.writeblocks(r.handle, s.first, s.count(), blocks);
     if (code != err::none) writefailed(r, code, false);
     r.filelength = (s.last + 1ull) * blocksize;
     r.writtenend = r.filelength;
-    copyblock(r.blocks.data(), blockof(r, s, s.last));
-    r.blockat = s.last;
-    r.blockahead = -1;
+    copyblock(blocks, blockof(r, s, s.last));
+    c.keepfirst(s.last);
     r.current = static_cast<std::uint16_t>(s.number);
 }
 
@@ -399,7 +355,9 @@ inline void recordfiles::putatend(file& r, const span& s, const std::uint8_t* da
 // that the record at the end costs no more than it needs.
 [[gnu::noinline]] void recordfiles::putover(file& r, const std::uint8_t* data) {
     const span s = nextrecord(r);
-    r.aheadcount = 0;  // what was read ahead may be written over now
+    blockcache& c = r.cache;
+    c.drop();  // what was read ahead may be written over now
+    std::uint8_t* blocks = c.spanblocks();
 
     // A block the record covers only in part keeps the bytes around the record: the kept
     // block when it is that block, zero bytes when it lies wholly past the end of the file,
@@ -413,9 +371,9 @@ inline void recordfiles::putatend(file& r, const span& s, const std::uint8_t* da
     std::int64_t to = -1;
     auto partial = [&](std::uint32_t b) {
         std::uint8_t* into = blockof(r, s, b);
-        if (static_cast<std::int64_t>(b) == r.blockat) {
+        if (c.keeps(b)) {
             // A write leaves the kept block first in blocks: in place for a record after it.
-            const std::uint8_t* kept = keptblock(r);
+            const std::uint8_t* kept = c.kept();
             if (kept != into) std::memcpy(into, kept, blocksize);
         } else if (b >= held) {
             // Past the end: the bytes after the record are zero, those before it too when
@@ -423,17 +381,16 @@ inline void recordfiles::putatend(file& r, const span& s, const std::uint8_t* da
             if (b == s.first)
                 std::memset(into, 0, blocksize);
             else
-                zeroafter(r, endbyte);
+                zeroafter(blocks, endbyte);
         } else {
             if (from < 0 || b < from) from = b;
             if (b > to) to = b;
         }
     };
-    if (headpart && s.last != s.first && r.blockfirst && r.blockat == s.first &&
-        (!tailpart || s.last >= held)) {
+    if (headpart && s.last != s.first && c.standsfirst(s.first) && (!tailpart || s.last >= held)) {
         // The record after the one just written: its first block stands in place, and its
         // last block, if it covers that in part, lies past the end.
-        if (tailpart) zeroafter(r, endbyte);
+        if (tailpart) zeroafter(blocks, endbyte);
     } else {
         if (headpart) partial(s.first);
         if (tailpart && (s.last != s.first || !headpart)) partial(s.last);
@@ -443,28 +400,26 @@ inline void recordfiles::putatend(file& r, const span& s, const std::uint8_t* da
                                       static_cast<int>(to - from + 1),
                                       blockof(r, s, static_cast<std::uint32_t>(from)));
         if (code != err::none) {
-            forgetfirst(r);
+            c.forgetfirst();
             throw failure{code};
         }
     }
-    std::memcpy(r.blocks.data() + s.offset(), data, static_cast<std::size_t>(r.length));
-    if (int code = disks.writeblocks(r.handle, s.first, s.count(), r.blocks.data()); code != err::none)
+    std::memcpy(blocks + s.offset(), data, static_cast<std::size_t>(r.length));
+    if (int code = disks.writeblocks(r.handle, s.first, s.count(), blocks); code != err::none)
         writefailed(r, code, false);
 
     r.filelength = std::max<std::uint64_t>(r.filelength, (s.last + 1ull) * blocksize);
     r.writtenend = (s.last + 1ull) * blocksize;
     // The last block is kept first in blocks rather than copied out and in again.
-    if (s.last != s.first) std::memcpy(r.blocks.data(), blockof(r, s, s.last), blocksize);
-    r.blockat = s.last;
-    r.blockahead = -1;
-    r.blockfirst = true;
+    if (s.last != s.first) std::memcpy(blocks, blockof(r, s, s.last), blocksize);
+    c.keepfirst(s.last);
     r.current = static_cast<std::uint16_t>(s.number);
     if (r.shared) forgetblocks(r);
 }
 
 void recordfiles::writenext(int number) {
     file& r = recordaccess(number);
-    ownahead(r);
+    r.cache.ownahead(r.record);
     putnext(r, r.record.data());
 }
 
@@ -474,35 +429,22 @@ void recordfiles::writerecord(int number, const char* data) {
 
 // Whether the blocks read ahead hold the record of span s whole, within the file.
 bool recordfiles::wholeahead(const file& r, const span& s) {
-    std::uint64_t aheadend = r.aheadfrom + static_cast<std::uint64_t>(r.aheadcount);
-    return s.first >= r.aheadfrom && s.last < aheadend && s.last < blocksheld(r);
-}
-
-// The span of record number, or false when no record of that number can be read.
-bool recordfiles::spanof(const file& r, std::uint32_t number, span& s) const {
-    if (number > 0xFFFF) return false;
-    s.number = number;
-    s.start = static_cast<std::uint64_t>(number - 1) * static_cast<std::uint64_t>(r.length);
-    if (s.start >= bytelimit) return false;
-    s.first = static_cast<std::uint32_t>(s.start / blocksize);
-    s.last = static_cast<std::uint32_t>((s.start + static_cast<std::uint64_t>(r.length) - 1) / blocksize);
-    return true;
+    return s.first >= r.cache.windowfrom() && s.last < r.cache.windowend() && s.last < blocksheld(r);
 }
 
 std::string_view recordfiles::heldahead(int number, int most) const {
     if (!innumbers(number)) return {};
     const file& r = files[static_cast<std::size_t>(number)];
-    if (r.state != file::mode::records || r.aheadcount == 0) return {};
+    if (r.state != file::mode::records || r.cache.windowcount() == 0) return {};
     span first{};
     if (!spanof(r, r.current + 1u, first) || !wholeahead(r, first)) return {};
     // The records after the first are whole ahead as far as the blocks held go, up to the
     // last record number and the last record start: counted rather than tried one by one.
     std::uint64_t length = static_cast<std::uint64_t>(r.length);
-    std::uint64_t heldend =
-        std::min<std::uint64_t>(r.aheadfrom + static_cast<std::uint64_t>(r.aheadcount), blocksheld(r)) * blocksize;
+    std::uint64_t heldend = std::min<std::uint64_t>(r.cache.windowend(), blocksheld(r)) * blocksize;
     std::uint64_t last = std::min<std::uint64_t>({heldend / length, 0xFFFF, (bytelimit + length - 1) / length});
     int n = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max(most, 1)), last - r.current));
-    const std::uint8_t* at = r.ahead.data() + (first.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize);
+    const std::uint8_t* at = r.cache.windowat(first.start);
     return {reinterpret_cast<const char*>(at), static_cast<std::size_t>(n) * static_cast<std::size_t>(r.length)};
 }
 
@@ -512,10 +454,7 @@ void recordfiles::takeahead(int number, int n) {
     span s{};
     if (!spanof(r, r.current + static_cast<std::uint32_t>(n), s)) return;
     // As readnext leaves a record served from the blocks read ahead.
-    r.blockfirst = false;
-    r.recordahead = static_cast<std::int64_t>(s.start - static_cast<std::uint64_t>(r.aheadfrom) * blocksize);
-    r.blockahead = static_cast<std::int64_t>(s.last - r.aheadfrom) * blocksize;
-    r.blockat = s.last;
+    r.cache.leaveahead(s.start, s.last);
     r.current = static_cast<std::uint16_t>(s.number);
 }
 
@@ -527,8 +466,8 @@ void recordfiles::zerotail(file& r) {
     if (r.current == 0 || tail == 0 || r.writtenend != end - tail + blocksize) return;
     auto last = static_cast<std::uint32_t>(end / blocksize);
     std::array<std::uint8_t, blocksize> b{};
-    if (r.blockat == static_cast<std::int64_t>(last))
-        std::memcpy(b.data(), keptblock(r), blocksize);
+    if (r.cache.keeps(last))
+        std::memcpy(b.data(), r.cache.kept(), blocksize);
     else
         check(disks.readblocks(r.handle, last, 1, b.data()));
     bool zero = std::all_of(b.begin() + static_cast<std::ptrdiff_t>(tail), b.end(),
@@ -537,11 +476,8 @@ void recordfiles::zerotail(file& r) {
     std::memset(b.data() + tail, 0, blocksize - tail);
     // The kept block is not this one's bytes until the write is done.
     if (int code = disks.writeblocks(r.handle, last, 1, b.data()); code != err::none) writefailed(r, code, true);
-    r.aheadcount = 0;
-    std::memcpy(r.block.data(), b.data(), blocksize);
-    r.blockat = last;
-    r.blockahead = -1;
-    r.blockfirst = false;
+    r.cache.drop();
+    r.cache.keepcopy(last, b.data());
 }
 
 void recordfiles::shortentowritten(int number) {
@@ -550,11 +486,9 @@ void recordfiles::shortentowritten(int number) {
     if (r.filelength <= r.writtenend) return;
     check(disks.shorten(r.handle, r.writtenend));
     r.filelength = r.writtenend;
-    r.aheadcount = 0;
-    if (r.blockat >= 0 && static_cast<std::uint64_t>(r.blockat) * blocksize >= r.writtenend) {
-        r.blockat = -1;
-        r.blockfirst = false;
-    }
+    r.cache.drop();
+    if (r.cache.keptat() >= 0 && static_cast<std::uint64_t>(r.cache.keptat()) * blocksize >= r.writtenend)
+        r.cache.forget();
 }
 
 bool recordfiles::holdalone(int number) {

@@ -15,6 +15,7 @@
 #include "base/rawbytes.h"
 #include "base/text.h"
 #include "platform/drives.h"
+#include "records/blockcache.h"
 #include "records/splitname.h"
 
 constexpr int maxrecordfile = 127;
@@ -104,23 +105,7 @@ private:
         std::vector<std::uint8_t> record;  // the record buffer
         std::uint64_t filelength = 0;      // as known from the open and the writes since
         std::uint64_t writtenend = 0;      // the end of the last block written since the open
-        std::array<std::uint8_t, doc::blocksize> block{};  // the block last read or written
-        std::int64_t blockat = -1;                         // its block position, -1 for none
-        std::vector<std::uint8_t> blocks;  // the blocks one record covers, read or written at once
-        // Blocks read ahead of the records that readnext serves from them: aheadcount blocks
-        // from block aheadfrom. Only a file that no other number holds reads ahead, and every
-        // write to it drops them, so they are what a read at that moment would give.
-        rawbytes<std::uint8_t> ahead;
-        std::uint32_t aheadfrom = 0;
-        std::uint32_t aheadcount = 0;
-        // A record or the kept block served from the blocks read ahead is left there rather
-        // than copied, until the read-ahead buffer is read into again or the record buffer is
-        // written: their offsets in it, -1 when the record buffer and block hold them.
-        std::int64_t recordahead = -1;
-        std::int64_t blockahead = -1;
-        // After a write the kept block stands first in blocks, where the next record that
-        // begins in it wants it.
-        bool blockfirst = false;
+        blockcache cache;                  // the kept block, the record's blocks, the window read ahead
         bool shared = false;  // another open number holds the same file
         fileidentity identity;
     };
@@ -131,7 +116,6 @@ private:
     span nextrecord(const file& r) const;
     void takenumber(file& r, int handle, file::mode state, int length);
     static void vacate(file& r);
-    static void zeroafter(file& r, std::size_t at);
     void notesharing(file& r);
     void forgetblocks(const file& r);
     bool readahead(file& r, std::uint32_t first, int count, std::uint64_t held);
@@ -140,7 +124,6 @@ private:
     void putatend(file& r, const span& s, const std::uint8_t* data);
     void putover(file& r, const std::uint8_t* data);
     [[noreturn]] void writefailed(file& r, int code, bool keep);
-    static void forgetfirst(file& r);
     void zerotail(file& r);
     bool spanof(const file& r, std::uint32_t number, span& s) const;
     static bool wholeahead(const file& r, const span& s);
@@ -148,10 +131,6 @@ private:
     static std::uint64_t blocksheld(const file& r);
     static std::uint8_t* blockof(file& r, const span& s, std::uint32_t b);
     static bool fromahead(file& r, const span& s, std::uint64_t held);
-    static void keeplastblock(file& r, const span& s);
-    static const std::uint8_t* keptblock(const file& r);
-    static void ownfirstblock(file& r);
-    static void ownahead(file& r);
 
     // The numbers up to the highest ever opened, the only ones that may be open.
     std::span<file> inuse() { return std::span<file>(files).subspan(1, static_cast<std::size_t>(highest)); }
