@@ -49,3 +49,22 @@ foreach(program parno stripno)
   add_executable(${program} ${program}/main.cpp)
   target_link_libraries(${program} PRIVATE ${program}lib program_windows)
 endforeach()
+
+# The tests of the Windows side, built with the same compiler from GoogleTest's sources
+# (Debian's googletest package) and run under wine: ctest in this build runs them there
+# (cmake/mingw-w64.cmake names wine the emulator); the native build's tests do too.
+set(PARNO_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
+if(EXISTS ${PARNO_GOOGLETEST_SOURCE}/CMakeLists.txt)
+  enable_testing()
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${PARNO_GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL)
+  add_custom_target(windowstests ALL)
+  foreach(name consoletables drives)
+    add_executable(${name}_test tests/windows/${name}_test.cpp)
+    target_link_libraries(${name}_test PRIVATE platform_windows gtest_main)
+    set_target_properties(${name}_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_dependencies(windowstests ${name}_test)
+    add_test(NAME windows.${name} COMMAND ${name}_test)
+  endforeach()
+endif()

@@ -25,10 +25,10 @@ parno_web_library(records records/*.cpp)
 parno_web_library(run run/*.cpp)
 parno_web_library(copy copy/*.cpp)
 parno_web_library(screens screens/*.cpp)
-# The sequence of steps; the copies from the shell and the terminal's main are the native
-# programs' alone.
+# The sequence of steps; the copies from the shell and the mains of the terminal and of
+# Windows are the native programs' alone.
 file(GLOB program_sources CONFIGURE_DEPENDS program/*.cpp)
-list(FILTER program_sources EXCLUDE REGEX "/(terminalmain|batch|commandline)\\.cpp$")
+list(FILTER program_sources EXCLUDE REGEX "/(terminalmain|windowsmain|batch|commandline)\\.cpp$")
 add_library(program STATIC ${program_sources})
 target_link_libraries(console PUBLIC platform)
 target_link_libraries(records PUBLIC platform)
