@@ -48,6 +48,8 @@ foreach(program parno stripno)
   target_link_libraries(${program}lib PUBLIC program)
   add_executable(${program} ${program}/main.cpp)
   target_link_libraries(${program} PRIVATE ${program}lib program_windows)
+  # Stripped: the symbols would double the size of what a user downloads.
+  target_link_options(${program} PRIVATE -s)
 endforeach()
 
 # The tests of the Windows side, built with the same compiler from GoogleTest's sources
@@ -68,3 +70,26 @@ if(EXISTS ${PARNO_GOOGLETEST_SOURCE}/CMakeLists.txt)
     add_test(NAME windows.${name} COMMAND ${name}_test)
   endforeach()
 endif()
+
+# The zip of both programs that scripts/windows makes: parno-VERSION-win64.zip with the two
+# .exe files, a README.txt and the licence, both with Windows line ends.
+set(PARNO_VERSION ${PROJECT_VERSION})
+set(PARNO_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
+set(PARNO_ZIP_DIR ${CMAKE_BINARY_DIR}/zip)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/windows-readme.txt.in ${PARNO_ZIP_DIR}/README.txt
+               @ONLY NEWLINE_STYLE CRLF)
+configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${PARNO_ZIP_DIR}/LICENSE.txt COPYONLY)
+file(READ ${PARNO_ZIP_DIR}/LICENSE.txt PARNO_LICENCE_TEXT)
+string(REPLACE "\r\n" "\n" PARNO_LICENCE_TEXT "${PARNO_LICENCE_TEXT}")
+string(REPLACE "\n" "\r\n" PARNO_LICENCE_TEXT "${PARNO_LICENCE_TEXT}")
+file(WRITE ${PARNO_ZIP_DIR}/LICENSE.txt "${PARNO_LICENCE_TEXT}")
+set(PARNO_ZIP ${CMAKE_BINARY_DIR}/parno-${PROJECT_VERSION}-win64.zip)
+add_custom_command(OUTPUT ${PARNO_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:parno> $<TARGET_FILE:stripno> ${PARNO_ZIP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${PARNO_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${PARNO_ZIP_DIR}
+          ${CMAKE_COMMAND} -E tar cf ${PARNO_ZIP} --format=zip "--mtime=2000-01-01 00:00:00"
+          parno.exe stripno.exe README.txt LICENSE.txt
+  DEPENDS parno stripno ${PARNO_ZIP_DIR}/README.txt ${PARNO_ZIP_DIR}/LICENSE.txt
+  COMMENT "Making ${PARNO_ZIP}" VERBATIM)
+add_custom_target(zip DEPENDS ${PARNO_ZIP})

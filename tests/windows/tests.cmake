@@ -34,10 +34,11 @@ if(PARNO_WINDOWS_WHY STREQUAL "")
             -DCMAKE_BUILD_TYPE=Release -DPARNO_WERROR=${PARNO_WERROR}
     COMMENT "Configuring the Windows build in ${PARNO_WINDOWS_BUILD}" VERBATIM)
   add_custom_target(windowsbuild ALL
-    COMMAND ${CMAKE_COMMAND} --build ${PARNO_WINDOWS_BUILD}
+    COMMAND ${CMAKE_COMMAND} --build ${PARNO_WINDOWS_BUILD} --target all zip
     DEPENDS ${PARNO_WINDOWS_BUILD}/CMakeCache.txt
     COMMENT "Cross-building both programs and their tests for Windows" VERBATIM)
-  add_test(NAME windows.layers COMMAND ${CMAKE_CURRENT_LIST_DIR}/layers.sh ${PARNO_WINDOWS_BUILD})
+  add_test(NAME windows.layers COMMAND ${CMAKE_CURRENT_LIST_DIR}/layers.sh ${PARNO_WINDOWS_BUILD}
+           $<TARGET_FILE:parno> $<TARGET_FILE:stripno>)
 else()
   message(STATUS "The Windows tests are skipped: ${PARNO_WINDOWS_WHY}")
   add_test(NAME windows.layers COMMAND sh -c "echo 'skipped: ${PARNO_WINDOWS_WHY}'; exit 77")
