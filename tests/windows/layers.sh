@@ -23,7 +23,8 @@ fi
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/parnowine.XXXXXX")
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k >/dev/null 2>&1; rm -rf "$prefix"' EXIT
-if ! wine wineboot -i >"$prefix.boot.log" 2>&1; then
+# The wine server is kept until the end, so that no program starts while it shuts down.
+if ! wineserver -p || ! wine wineboot -i >"$prefix.boot.log" 2>&1; then
   cat "$prefix.boot.log"
   rm -f "$prefix.boot.log"
   echo "wine could not make its prefix"

@@ -65,8 +65,10 @@ protected:
         setenv("WINEPREFIX", prefix.c_str(), 1);
         setenv("WINEDEBUG", "-all", 1);
         setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-        // The first start of wine makes its prefix: done once, before any program runs.
-        if (runquietly({WINE, "wineboot", "-i"}) != 0) why = "wine could not make its prefix";
+        // The first start of wine makes its prefix: done once, before any program runs. The
+        // wine server is kept until the end, so that no program starts while it shuts down.
+        if (runquietly({"wineserver", "-p"}) != 0 || runquietly({WINE, "wineboot", "-i"}) != 0)
+            why = "wine could not make its prefix";
     }
     static void TearDownTestSuite() {
         if (prefix.empty()) return;
