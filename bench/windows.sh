@@ -36,7 +36,10 @@ for f in parno.exe stripno.exe parno-*-win64.zip; do
 done
 echo
 printf '%-8s %-8s %9s %9s %9s\n' program side title_ms copy_ms cpu_ms
-for program in parno stripno; do
+# Every wine run first: a wine program started after a Linux run in ptydrive has been seen
+# to wait at its start for good, wine's server kept up or not.
+for side in wine linux; do
+  for program in parno stripno; do
     if [ $program = parno ]; then
         script=(-w PARNO -r x -w 'numbered?' -k 'A:BIG7.DOC\r' -w 'paragraph number?' -k '1\r'
                 -w "program's defaults" -k n -w 'numbering completed' -w 'return to system' -K x)
@@ -44,20 +47,19 @@ for program in parno stripno; do
         script=(-w STRIPNO -r x -w 'unnumbered?' -k 'A:BIG7.DOC\r'
                 -w "program's defaults" -k n -w 'unnumbering completed' -w 'return to system' -K x)
     fi
-    for side in linux wine; do
-        if [ $side = linux ]; then command=("$build/$program" --drive A=.)
-        else command=(wine "$build/windows/$program.exe" --drive A=.); fi
-        : >"$work/title" ; : >"$work/copy" ; : >"$work/cpu"
-        for ((i = 0; i < runs; ++i)); do
-            rm -f "$work/docs/BIG7.PNX" "$work/figures"
-            "$build/bench/ptydrive" -C "$work/docs" -o "$work/figures" -T 900 "${script[@]}" -- "${command[@]}"
-            cmp -s -n "$(stat -c %s "$work/BIG7.$program")" "$work/docs/BIG7.PNX" "$work/BIG7.$program" ||
-                { echo "bench/windows.sh: $program on $side: the copy differs" >&2; exit 1; }
-            figure "$work/figures" title_ms >>"$work/title"
-            figure "$work/figures" done_ms >>"$work/copy"
-            awk -F= '/^user_us=/ {u=$2} /^system_us=/ {s=$2} END {print (u + s) / 1000}' "$work/figures" >>"$work/cpu"
-        done
-        printf '%-8s %-8s %9s %9s %9s\n' $program $side "$(median <"$work/title")" \
-            "$(median <"$work/copy")" "$(median <"$work/cpu")"
+    if [ $side = linux ]; then command=("$build/$program" --drive A=.)
+    else command=(wine "$build/windows/$program.exe" --drive A=.); fi
+    : >"$work/title" ; : >"$work/copy" ; : >"$work/cpu"
+    for ((i = 0; i < runs; ++i)); do
+        rm -f "$work/docs/BIG7.PNX" "$work/figures"
+        "$build/bench/ptydrive" -C "$work/docs" -o "$work/figures" -T 900 "${script[@]}" -- "${command[@]}"
+        cmp -s -n "$(stat -c %s "$work/BIG7.$program")" "$work/docs/BIG7.PNX" "$work/BIG7.$program" ||
+            { echo "bench/windows.sh: $program on $side: the copy differs" >&2; exit 1; }
+        figure "$work/figures" title_ms >>"$work/title"
+        figure "$work/figures" done_ms >>"$work/copy"
+        awk -F= '/^user_us=/ {u=$2} /^system_us=/ {s=$2} END {print (u + s) / 1000}' "$work/figures" >>"$work/cpu"
     done
+    printf '%-8s %-8s %9s %9s %9s\n' $program $side "$(median <"$work/title")" \
+        "$(median <"$work/copy")" "$(median <"$work/cpu")"
+  done
 done
