@@ -24,7 +24,7 @@ struct sitetable {
     int rulehard;         // rule called at a line feed
     int lastrecord;       // last record written, tune and completion screen
     int finalkey;         // final key wait and end
-    int flushwrite;       // flushrecords
+    int flushwrite;       // the copy writer's flush and edit
     int rulelookahead;    // rule: lookahead
     int ruleremoval;      // rule: period test and removal (code 5 here is repaired)
     int rulecount;        // rule: insertion, count and progress line

@@ -60,7 +60,7 @@ for f in "$pagebuild"/page/*; do
     total=$((total + size))
     printf '  %-14s %9d bytes\n' "$(basename "$f")" "$size"
 done
-printf '  %-14s %9d bytes (target at most 2,097,152)\n' total "$total"
+printf '  %-14s %9d bytes (target at most 1,572,864: 1.5 MB)\n' total "$total"
 echo
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 printf '%-8s %9s %13s %13s %14s %11s %11s\n' program title_ms page_copy_ms page_busy_ms native_cpu_ms copy/native busy/native

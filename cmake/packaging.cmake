@@ -6,7 +6,10 @@
 # A package for Debian takes no copy of a Debian library: configure its build with
 # -DPARNO_STATIC=OFF, so that curses and the C++ runtime are linked as shared libraries.
 
-set(PARNO_MAINTAINER "parno maintainers <maintainers@parno.example.org>")
+# The project has no address of its own yet: the maintainer is whoever builds the package,
+# and it names no home page.
+include(${CMAKE_CURRENT_LIST_DIR}/maintainer.cmake)
+parno_maintainer(PARNO_MAINTAINER)
 set(PARNO_DOC_DIR share/doc/parno)
 
 install(TARGETS parno stripno RUNTIME DESTINATION bin)
@@ -47,14 +50,14 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "number and unnumber the paragraphs of WOR
 set(CPACK_PACKAGE_DESCRIPTION "parno makes a copy of a WORDSTAR document in which every paragraph starts
 with a sequential number; stripno makes a copy with the numbers removed.
 The document itself is never written to. Both programs run full-screen on a
-terminal of 80 columns and 25 rows, or copy many documents from the shell.")
+terminal of 80 columns and 25 rows (or 24), or copy many documents from the
+shell.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/packagecheck.cmake.in
                ${CMAKE_BINARY_DIR}/packaging/packagecheck.cmake @ONLY)

@@ -20,13 +20,6 @@ inline bool turns(const char* at, const char* end, const char* stop, std::ptrdif
     return end - next < lookahead || at >= stop || std::memcmp(next, "     ", 5) == 0;
 }
 
-// Whether the five characters after the line end at at are blanks; the first four as one word.
-inline bool blanksafter(const char* at) {
-    std::uint32_t four;
-    std::memcpy(&four, at + 1, sizeof four);
-    return four == 0x20202020u && at[5] == ' ';
-}
-
 lineturn findlineturnplain(const char* p, const char* end, const char* stop, std::ptrdiff_t lookahead) {
     const char* linestart = p;
     for (const char* at = p; at < end; ++at) {
@@ -47,6 +40,13 @@ bool copyendplain(char* to, const char* p, std::size_t n) {
 }
 
 #if PARNO_X86
+// Whether the five characters after the line end at at are blanks; the first four as one word.
+inline bool blanksafter(const char* at) {
+    std::uint32_t four;
+    std::memcpy(&four, at + 1, sizeof four);
+    return four == 0x20202020u && at[5] == ' ';
+}
+
 // The vector operations each kernel is made of, for one width.
 #define PARNO_VECTOR_OPS(attr, width, vec, load, store, set1, eq, orv, movemask, xorv, minv) \
     struct ops##width {                                                 \

@@ -1,5 +1,5 @@
 // What the road from the document to the copy works with, and nothing more: the record
-// files, the scanning state, the rule's counters, the copy's failure sites, the failure
+// files, the copy's writer, the scanning state, the rule's counters, the copy's failure sites, the failure
 // route and an optional progress line. The interactive run and the copies from the shell
 // each fill one.
 //
@@ -46,12 +46,19 @@ constexpr int sixlistsize = 1000;
 struct copycounts {
     int16 parnum = 1;    // parno: the number the next paragraph receives
     int16 parcount = 1;  // stripno: one more than the paragraphs recognised so far
+    int16 unnumbered = 0;  // stripno: the paragraphs recognised, counted up to 32767
+    // parno: the text a paragraph number goes in as, a blank, the digits, a period and two
+    // blanks, counted on from the number before.
+    numbercounter numbers{".  "};
     std::array<int16, sixlistsize + 1> sixlist{};  // [1..1000], 0 meaning no entry
     int16 sixnext = 1;
 };
 
+class copywriter;
+
 struct copycontext {
-    recordfiles& files;
+    recordfiles& files;  // the document read
+    copywriter& out;     // the copy written
     scanstate& scan;
     copycounts& counts;
     const sitetable& sites;

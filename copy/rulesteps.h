@@ -1,7 +1,8 @@
 // The steps that the numbering and the unnumbering rule share: the lookahead, the test of a
-// line's indent, the old number and its removal, the six-space list, the progress line and
-// the move of the line on to writestring. Its calls throw as copy/copycontext.h says; those
-// that take no context throw nothing.
+// line's indent, the old number and what replaces it, the six-space list, the progress line
+// and the move of the line on to writestring; and the paragraph step made of them, which
+// each rule takes with what it puts in place of an old number. Its calls throw as
+// copy/copycontext.h says; those that take no context throw nothing.
 #pragma once
 
 #include <cstdint>
@@ -83,26 +84,6 @@ inline int paragraphnumberafter(const scanstate& sc) {
     return d > 0 ? d + 3 : 0;
 }
 
-// moveline at such a line end: nothing there can fail.
-inline void movelinequickly(copycontext& c) {
-    scanstate& sc = c.scan;
-    sc.store.movesplitunchecked(sc.check);
-    if (sc.writestring().length() >= sc.flushlength) flushrecords(c);
-}
-
-// A paragraph's edit where the copy is gathered in pieces (scanstate::gathered): writestring
-// and liner up to position upto go on to the copy with t after them, and liner goes on after
-// position resume, nothing moving in the store. Its write fails as the records' would.
-inline void editgathering(copycontext& c, int upto, std::string_view t, int resume) {
-    scanstate& sc = c.scan;
-    const auto run = static_cast<std::size_t>(sc.writestring().length() + upto);
-    char* to = nullptr;
-    attempt(c.route, c.sites.flushwrite, [&] { to = c.files.gatherbytes(recordfile::copy, run + t.size()); });
-    std::memcpy(to, sc.writestring().data(), run);
-    if (!t.empty()) copyshort(to + run, t.data(), t.size());
-    sc.store.dropthrough(resume);
-}
-
 // The digits of an old number: 1 to 10 digits after the five blanks and a period (46, or
 // 174 as WORDSTAR may store it) after them; 0 when the paragraph carries none.
 int olddigits(const scanstate& sc);
@@ -130,5 +111,83 @@ inline void moveline(copycontext& c) {
         attempt(c.route, c.sites.rulemove, [&] { sc.liner().movefront(sc.check); });
     else
         sc.liner().movefront(sc.check);
-    if (sc.writestring().length() >= sc.flushlength) flushrecords(c);
+    if (sc.writestring().length() >= c.out.flushlength()) c.out.flush(c);
+}
+
+// A line end handed to a rule, the rule being what it puts in place of a paragraph's number:
+//   bool edits() const: whether paragraphs are still edited;
+//   int16 noted() const: the value a six-blank line is noted with;
+//   std::string_view replacement(): what stands after the five blanks in place of the old
+//     number (its digits, period and the two characters after them), or after the blanks
+//     where there is none;
+//   int count(): counts the paragraph; the number the progress line then shows;
+//   label: the progress line's text before that number.
+// Where no progress line is shown and nothing but the copy's writes can fail, the edit is made
+// as the line goes on to the copy; else each step fails at its own site.
+template <class rule>
+void paragraphstep(copycontext& c, rule& r);
+
+// The paragraph's old number replaced, each step at its own site. After a failure of the
+// count that the route answers with a retry, the replacement is put in again, as it stands
+// then, where it did not go in with the cut of the old number.
+template <class rule>
+void replacenumber(copycontext& c, rule& r) {
+    scanstate& sc = c.scan;
+    const int digits = olddigits(sc);
+    const int at = sc.check + doc::indent + 1;  // the first position after the five blanks
+    std::string_view t = r.replacement();
+    bool placed = false;
+    if (digits > 0) {
+        // Where neither the cut nor the replace can fail, both in one move.
+        const int to = at + digits + 2;
+        const int grown = sc.liner().length() - (digits + 3) + static_cast<int>(t.size());
+        if (to <= sc.liner().length() && grown <= maxtextlength) {
+            if (t.empty())
+                sc.liner().cut(at, to);  // nothing in its place
+            else
+                sc.liner().splice(at, to, t);
+            placed = true;
+        } else {
+            removeoldnumber(c, digits);
+        }
+    }
+    bool first = true;
+    attempt(c.route, c.sites.rulecount, [&] {
+        if (!placed) sc.liner().insert(at, first ? t : r.replacement());
+        placed = false;
+        first = false;
+        showprogress(c, rule::label, r.count());
+    });
+}
+
+// The steps one by one.
+template <class rule>
+void paragraphsteps(copycontext& c, rule& r) {
+    scanstate& sc = c.scan;
+    if (!enoughtext(sc)) return;
+    switch (indentafter(sc)) {
+    case lineindent::sixblanks:
+        if (r.edits()) notesixblanks(c.counts, r.noted());
+        break;
+    case lineindent::paragraph:
+        if (r.edits()) replacenumber(c, r);
+        break;
+    case lineindent::none:
+        break;
+    }
+    moveline(c);
+}
+
+template <class rule>
+inline void paragraphstep(copycontext& c, rule& r) {
+    scanstate& sc = c.scan;
+    if (c.progress == nullptr && r.edits() && roomyturn(sc)) {
+        const int old = paragraphnumberafter(sc);
+        if (old >= 0 && c.out.edit(c, sc.check + doc::indent, old, r.replacement())) {
+            r.count();
+            sc.needmore = false;
+            return;
+        }
+    }
+    paragraphsteps(c, r);
 }

@@ -62,7 +62,6 @@ void fillliner(copycontext& c) {
 
 void scandocument(copycontext& c, paragraphrule rule) {
     scanstate& sc = c.scan;
-    startwriting(c);
     for (;;) {
         fillliner(c);
         for (;;) {
@@ -78,15 +77,15 @@ void scandocument(copycontext& c, paragraphrule rule) {
             int check = at == nullptr ? 0 : static_cast<int>(at - from) + 1;
             if (from != p) {
                 sc.liner().movefront(static_cast<int>(from - p));
-                if (sc.writestring().length() >= sc.flushlength) flushrecords(c);
+                if (sc.writestring().length() >= c.out.flushlength()) c.out.flush(c);
             }
             if (at == nullptr) {
                 attempt(c.route, c.sites.linesearch, [&] {
                     sc.liner().movefront(sc.liner().length());
-                    flushrecords(c);
+                    c.out.flush(c);
                 });
                 if (!sc.atend) break;
-                writelastrecord(c);
+                c.out.finish(c);
                 return;
             }
             sc.check = check;

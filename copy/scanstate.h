@@ -18,13 +18,6 @@ struct scanstate {
     int check = 0;          // position in liner of the line end handed to the rule
     bool atend = false;     // a record holding character 26 or 0 has been read
     bool needmore = false;  // the rule wants more text after check
-    // writestring is written out once it holds this many characters: a record, or many
-    // where the copy's records are gathered and nobody waits to see each on the disk.
-    int flushlength = doc::recordlength;
-    // The copy's records are gathered (see recordfiles::gatherbytes): writestring goes on to
-    // them in pieces of any length, and a paragraph's edit is made as the copy is gathered
-    // rather than in the store.
-    bool gathered = false;
 
     // As new, for the next document, keeping the room the store has grown to.
     void restart() {
@@ -32,8 +25,6 @@ struct scanstate {
         check = 0;
         atend = false;
         needmore = false;
-        flushlength = doc::recordlength;
-        gathered = false;
     }
 };
 

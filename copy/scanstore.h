@@ -148,23 +148,22 @@ public:
         }
     }
 
-    // Puts t in place of the character at position pos of liner.
-    void linerreplace(int pos, std::string_view t) {
-        if (t.empty()) {
-            linercut(pos, pos);
-            return;
-        }
-        std::size_t more = t.size() - 1;
+    // Puts t before position pos of liner (one past its end: after it), moving what stands
+    // before, or the rest of liner where that is the shorter. Fails with 5 where liner would
+    // grow longer than a text can be, changing nothing.
+    void linerinsert(int pos, std::string_view t) {
+        const std::size_t more = t.size();
+        if (more == 0) return;
         if (linerlength() + static_cast<int>(more) > maxtextlength) throw failure{err::illegalcall};
         auto before = split - front + static_cast<std::size_t>(pos - 1);
-        if (front >= more && before <= used - front - before - 1) {
+        if (front >= more && before <= used - front - before) {
             front -= more;
             split -= more;
             char* base = bytes.data() + front;
             std::memmove(base, base + more, before);
             copyshort(base + before, t.data(), t.size());
         } else {
-            replacetail(front + before, 1, t);
+            replacetail(front + before, 0, t);
         }
     }
 
@@ -248,7 +247,7 @@ public:
     // Moves the first n characters on to the end of writestring, which stands right before.
     void movefront(int n) { bytes.movesplit(n); }
     void cut(int from, int to) { bytes.linercut(from, to); }
-    void replace(int pos, std::string_view t) { bytes.linerreplace(pos, t); }
+    void insert(int pos, std::string_view t) { bytes.linerinsert(pos, t); }
     void splice(int from, int to, std::string_view t) { bytes.linersplice(from, to, t); }
 
 private:

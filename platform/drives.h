@@ -87,4 +87,12 @@ public:
     // has put another file in its place under that name, or removed it; true on a drive
     // that cannot tell. Never fails.
     virtual bool stillnamed(int handle) = 0;
+
+    // The program ends, before its work is done, in a way that nothing on its screen tells
+    // (a signal, a terminal gone, the page starting another run): from now on a file written
+    // is given up as it is closed rather than kept. A drive that writes a copy beside its
+    // place keeps the name as it was; one that wrote in place removes what it made or wrote
+    // there. On a drive that keeps whatever was written, as a diskette does, nothing changes.
+    // Never fails.
+    virtual void abandonwrites() {}
 };

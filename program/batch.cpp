@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -14,11 +15,13 @@
 #include "base/copyname.h"
 #include "copy/copycontext.h"
 #include "copy/scanner.h"
+#include "copy/writeout.h"
 #include "platform/posix/blockio.h"
 #include "platform/posix/hostcopy.h"
 #include "platform/posix/hostfiles.h"
 #include "platform/posix/lettinggo.h"
 #include "platform/posix/namedfiles.h"
+#include "platform/posix/samefile.h"
 #include "platform/posix/shownname.h"
 #include "platform/posix/temporarycopy.h"
 #include "run/session.h"
@@ -58,6 +61,7 @@ struct copyresult {
     std::vector<int16> sixlist;
     int code = 0;
     int site = -1;
+    bool textlong = false;  // the document's text is longer than a document may hold
 };
 
 class batchrun {
@@ -76,6 +80,14 @@ public:
     }
 
     int run() {
+        // Told on a stream that is no file of the call: none when both are.
+        std::string onoutput = streamclash(1), onerror = streamclash(2);
+        if (!onoutput.empty() || !onerror.empty()) {
+            const std::string& why = onoutput.empty() ? onerror : onoutput;
+            if (onerror.empty()) std::fprintf(stderr, "%s: %s\n", info.name, why.c_str());
+            else if (onoutput.empty()) std::fprintf(stdout, "%s: %s\n", info.name, why.c_str());
+            return 2;
+        }
         int status = 0;
         for (std::size_t i = 0; i < line.documents.size(); ++i)
             if (!copyone(i)) status = 1;
@@ -98,6 +110,10 @@ private:
         return false;
     }
 
+    // Why standard output (fd 1) or standard error (2) may not take the report or the
+    // error lines: the stream is a document of the call, or a file that a copy would
+    // replace. Empty when it is neither.
+    std::string streamclash(int fd) const;
     bool copyone(std::size_t index);
     bool scan(const hostdocument& in, int out, copyresult& r);
     std::string failuremessage(const copyresult& r, const std::string& copy, int hosterror) const;
@@ -120,8 +136,57 @@ private:
     namedfiles names;  // the documents of the call and their copies
     // Kept from one document to the next with the buffers they have grown.
     recordfiles files{disks};
+    copystream shellcopy{disks};
     scanstate state;
 };
+
+std::string batchrun::streamclash(int fd) const {
+    struct stat stream {};
+    if (::fstat(fd, &stream) != 0 || !S_ISREG(stream.st_mode)) return {};
+    const char* which = fd == 1 ? "standard output" : "standard error";
+    // The name the stream was opened by, for a folder that folds case.
+    char link[40], target[PATH_MAX + 1];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    ssize_t n = ::readlink(link, target, PATH_MAX);
+    std::string named = n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
+    auto same = [&](const std::string& name, const struct stat& st) {
+        if (identityof(st) == identityof(stream)) return true;
+        return !named.empty() && named[0] == '/' && maybeonefile(named, stream, name, st);
+    };
+    for (std::size_t i = 0; i < line.documents.size(); ++i) {
+        std::string document = line.documents[i];
+        struct stat st {};
+        bool isdocument = document == "-"
+                              ? ::fstat(0, &st) == 0 && S_ISREG(st.st_mode) &&
+                                    identityof(st) == identityof(stream)
+                              : ::stat(document.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                                    same(document, st);
+        if (isdocument)
+            return std::string(which) + " is " +
+                   (document == "-" ? "standard input, a document" : "the document " + shownname(document)) +
+                   " of this call";
+        std::string copy = copyof(i);
+        if (copy.empty() || streamdescriptor(copy) >= 0) continue;
+        if (::lstat(copy.c_str(), &st) == 0 && S_ISREG(st.st_mode) && same(copy, st))
+            return std::string(which) + " is the file " + shownname(copy) + ", which the copy of " +
+                   (document == "-" ? "standard input" : shownname(document)) + " would replace";
+    }
+    return {};
+}
+
+// Where the text of the document ends: its first end mark (character 26), else its end.
+// Looked for no further than past the longest document.
+std::uint64_t textend(int fd, std::uint64_t size) {
+    std::vector<std::uint8_t> buffer(1 << 16);
+    for (std::uint64_t at = 0; at < size && at <= largestdocument;) {
+        std::size_t got = 0;
+        if (readall(fd, buffer.data(), buffer.size(), at, size, got) != 0 || got == 0) return size;
+        for (std::size_t i = 0; i < got; ++i)
+            if (buffer[i] == 26) return at + i;
+        at += got;
+    }
+    return size;
+}
 
 // The copy through the program's rule, as the interactive run makes it: the document and
 // the copy as the two record files, both of 255-byte records.
@@ -134,18 +199,19 @@ bool batchrun::scan(const hostdocument& in, int out, copyresult& r) {
     counts.parnum = line.start;
     givingup route;
     // Nobody sees a copy from the shell being made: no progress line.
-    copycontext road{files, state, counts, info.sites, route};
+    copywriter writer{shellcopy};
+    copycontext road{files, writer, state, counts, info.sites, route};
     r = copyresult{};
     try {
         files.openrecords(recordfile::document, "A:DOC", doc::recordlength);
-        files.openrecords(recordfile::copy, "A:COPY", doc::recordlength);
-        files.gatherwrites(recordfile::copy);
+        shellcopy.open("A:COPY");
         scandocument(road, info.rule);
         files.closeall();
+        shellcopy.close();
         // The counts are 16-bit, as the program's own.
         r.paragraphs = info.numbering
                            ? static_cast<std::uint16_t>(counts.parnum - line.start)
-                           : static_cast<std::uint16_t>(counts.parcount - 1);
+                           : static_cast<std::uint16_t>(counts.unnumbered);
         for (int i = 1; i < counts.sixnext && i <= sixlistsize; ++i)
             r.sixlist.push_back(counts.sixlist[static_cast<std::size_t>(i)]);
         return true;
@@ -160,6 +226,10 @@ bool batchrun::scan(const hostdocument& in, int out, copyresult& r) {
     try {
         files.closeall();
     } catch (const failure&) {
+    }
+    try {
+        shellcopy.close();
+    } catch (const failure&) {
         // The copy is abandoned in any case.
     }
     return false;
@@ -169,9 +239,10 @@ std::string batchrun::failuremessage(const copyresult& r, const std::string& cop
                                      int hosterror) const {
     if (hosterror == 0) hosterror = disks.lasterror();
     bool reading = r.site == info.sites.readrecord;
+    if (reading && disks.changed()) return "it changed while it was read";
     std::string where = reading ? "cannot read it: " : "cannot write its copy " + copy + ": ";
     if (r.code == err::illegalcall)
-        return reading ? "it is longer than the " + std::to_string(largestdocument) +
+        return r.textlong ? "it is longer than the " + std::to_string(largestdocument) +
                              " bytes a document may hold (" + std::to_string(largestdocument + 1) +
                              " with its end mark)"
                        : "its copy would be longer than the " + std::to_string(mostrecords) +
@@ -248,6 +319,8 @@ std::string placecause(const placefault& f, const std::string& copy, const std::
         return prefix + "it is a folder";
     case placefault::link:
         return prefix + "it is a symbolic link";
+    case placefault::notregular:
+        return prefix + "it is not a regular file";
     case placefault::inuse:
         return prefix + "it is in use by another program";
     case placefault::kept:
@@ -281,19 +354,25 @@ bool batchrun::copyone(std::size_t index) {
     copyplace out;
     placefault placed;
     if (stream) {
-        placed = placecopy(copy, in.identity, in.mode, line.noclobber, out);
+        placed = placecopy(copy, in, line.noclobber, out);
     } else {
         // The copy's own name, a link not followed (a link there is refused as it is
         // placed): one look for whose it is and for where the copy goes.
         struct stat st {};
         bool there = ::lstat(copy.c_str(), &st) == 0;
         fileidentity now = there ? identityof(st) : fileidentity{};
+        // The document itself under another spelling of its name, or through an overlay.
+        if (there && S_ISREG(st.st_mode) && document != "-" &&
+            maybeonefile(document, in.status, copy, st)) {
+            closedocument(in);
+            return fail(document, placecause({placefault::isdocument, 0}, copy, {}));
+        }
         if (std::string why = owned(index, copy, now); !why.empty()) {
             closedocument(in);
             return fail(document, why);
         }
         names.claim(index);
-        placed = placecopy(copy, there ? &st : nullptr, in.identity, in.mode, line.noclobber, out);
+        placed = placecopy(copy, there ? &st : nullptr, in, line.noclobber, out);
         // The file the claimed copy is from now on: the one written, or the one there.
         names.identify(index, placed.what == placefault::none ? out.identity : now);
     }
@@ -308,6 +387,8 @@ bool batchrun::copyone(std::size_t index) {
 
     copyresult r;
     bool whole = scan(in, out.fd, r);
+    // Past the record limit: the document's own length, or what the copy added to it.
+    if (!whole && r.code == err::illegalcall) r.textlong = textend(in.fd, in.size) > largestdocument;
     closedocument(in);
     int closeerror = 0;
     if (int e = closecopy(out); e != 0 && whole) {

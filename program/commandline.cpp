@@ -6,12 +6,10 @@
 #include <cstring>
 
 #include "base/copyname.h"
+#include "platform/posix/shownname.h"
 
 #ifndef PARNO_VERSION
 #define PARNO_VERSION "unknown"
-#endif
-#ifndef PARNO_HOMEPAGE
-#define PARNO_HOMEPAGE "the project's home page"
 #endif
 
 namespace {
@@ -114,6 +112,15 @@ bool readextension(const char* value, std::string& extension, std::string& error
     return true;
 }
 
+// An option as the usage line shows it: in single quotes, with what is not printable ASCII
+// in octal as a shell reads it back, so that no byte of it reaches a terminal raw.
+std::string quotedoption(const std::string& given) {
+    bool plain = true;
+    for (char ch : given) plain = plain && ch >= 32 && ch <= 126 && ch != '\'';
+    if (plain) return "'" + given + "'";
+    return shownname(given);
+}
+
 // The option as written: "--output" for a long one, "-o" for a short one.
 // "L=FOLDER" with a letter in either case and a folder that is not empty.
 bool readdrive(const std::string& value, drivefolder& d) {
@@ -187,8 +194,12 @@ commandline parsecommandline(const description& info, int argc, char** argv) {
         case ':':
             return usage("option '" + optionname(argc, argv, optopt) + "' requires an argument");
         default:
-            if (optopt != 0) return usage("invalid option -- '" + std::string(1, static_cast<char>(optopt)) + "'");
-            return usage("unrecognized option '" + optionname(argc, argv, '?') + "'");
+            // A long option that takes no value given one: optopt is its own code.
+            for (const option* l = options; l->name != nullptr; ++l)
+                if (optopt != 0 && l->val == optopt && l->has_arg == no_argument)
+                    return usage(std::string("option '--") + l->name + "' doesn't allow an argument");
+            if (optopt != 0) return usage("invalid option -- " + quotedoption(std::string(1, static_cast<char>(optopt))));
+            return usage("unrecognized option " + quotedoption(optionname(argc, argv, '?')));
         }
     }
     if (optind < argc) c.documents = {argv + optind, static_cast<std::size_t>(argc - optind)};
@@ -251,8 +262,7 @@ std::string helptext(const description& info) {
          "is named on standard error with the cause, and leaves no copy.\n\n";
     t += "Example:\n  " + n + (numbering ? " --start 10" : "") + " chapter1.doc chapter2.doc\n\n";
     t += "Exit status: 0 when every copy was written or skipped, 1 when any failed, 2\n"
-         "for a usage error.\n\n";
-    t += "Report faults at <" PARNO_HOMEPAGE ">.\n";
+         "for a usage error.\n";
     return t;
 }
 

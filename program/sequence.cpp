@@ -17,6 +17,7 @@ namespace {
 
 void freshrun(session& s) {
     s.run = runstate{};
+    s.copywhole = false;
 }
 
 }  // namespace
@@ -60,6 +61,7 @@ void sequence(session& s) {
             // Whatever took the copy's name while the copy was made has the name now: the
             // work is not where the completion screen would say.
             if (!s.files.stillnamed(recordfile::copy)) refusecopy(s, copyinuse);
+            s.copywhole = true;
             showcompletion(s.ui, [&] {
                 s.completed = true;
                 endprogram(s);
@@ -112,6 +114,9 @@ int runprogram(session& s) {
         endquietly(s);
         return exitstatus::broken;
     } catch (const stoprequest&) {
+        // Nothing on the screen tells why the copy would stop where it does: a copy not
+        // yet whole is given up.
+        if (!s.copywhole) s.disks.abandonwrites();
         endquietly(s);
         return exitstatus::stopped;
     }

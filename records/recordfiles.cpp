@@ -166,7 +166,7 @@ bool recordfiles::readahead(file& r, std::uint32_t first, int count, std::uint64
 
 // Serves the record straight from the blocks read ahead when they hold every block of it
 // that the file holds; the rest of it lies wholly past the end and reads as zero bytes.
-bool recordfiles::servedahead(file& r, const span& s, std::uint64_t held) {
+bool recordfiles::fromahead(file& r, const span& s, std::uint64_t held) {
     if (r.aheadcount == 0 || s.first < r.aheadfrom) return false;
     std::uint64_t aheadend = r.aheadfrom + static_cast<std::uint64_t>(r.aheadcount);
     if (s.last < aheadend && s.last < held) {
@@ -236,7 +236,6 @@ void recordfiles::vacate(file& r) {
     empty.record = std::move(r.record);
     empty.blocks = std::move(r.blocks);
     empty.ahead = std::move(r.ahead);
-    empty.gathered = std::move(r.gathered);
     r = std::move(empty);
 }
 
@@ -255,7 +254,6 @@ void recordfiles::takenumber(file& r, int handle, file::mode state, int length) 
         fresh.record = std::move(r.record);
         fresh.blocks = std::move(r.blocks);
         fresh.ahead = std::move(r.ahead);
-        fresh.gathered = std::move(r.gathered);
         fresh.state = state;
         fresh.handle = handle;
         fresh.length = length;
@@ -315,9 +313,9 @@ void recordfiles::openrecordsread(int number, const text& name, int length) {
     takenumber(r, handle, file::mode::records, length);
 }
 
-// readnext for a record not wholly read ahead: apart, so that the record served from the
-// blocks read ahead costs no more than it needs.
-[[gnu::noinline]] void recordfiles::readfromdisk(file& r, const span& s, std::uint64_t held) {
+// readnext for a record not served from the blocks read ahead: apart, so that one served
+// from them costs no more than it needs.
+[[gnu::noinline]] void recordfiles::fromdisk(file& r, const span& s, std::uint64_t held) {
     ownfirstblock(r);
 
     // Each covered block comes from the block kept from the last read or write, from the
@@ -361,7 +359,7 @@ void recordfiles::readnext(int number) {
     file& r = recordaccess(number);
     span s = nextrecord(r);
     std::uint64_t held = blocksheld(r);
-    if (!servedahead(r, s, held)) readfromdisk(r, s, held);
+    if (!fromahead(r, s, held)) fromdisk(r, s, held);
 }
 
 std::string_view recordfiles::recordview(int number) const {
@@ -405,28 +403,44 @@ inline void recordfiles::zeroafter(file& r, std::size_t at) {
 }
 
 // Writes length bytes from data as record current + 1 (see writenext).
-void recordfiles::writefrom(file& r, const std::uint8_t* data) {
+void recordfiles::putnext(file& r, const std::uint8_t* data) {
     span s = nextrecord(r);
     // The record after the one just written, at the end of the file, as record after
     // record of a copy is: apart, so that it costs no more than it needs.
     if (r.blockfirst && r.blockat == s.first && s.last != s.first && s.offset() != 0 && !r.shared &&
         s.last >= blocksheld(r)) {
-        appendnext(r, s, data);
+        putatend(r, s, data);
         return;
     }
-    writeelsewhere(r, data);
+    putover(r, data);
 }
 
-// writefrom for any record but the one after the one just written at the end of the file:
-// apart, so that the one after costs no more than it needs.
-[[gnu::noinline]] void recordfiles::writeelsewhere(file& r, const std::uint8_t* data) {
-    span s = nextrecord(r);
-    writeanywhere(r, s, data);
+// A write of the file's blocks that failed with code. A full disk closes the file at once:
+// the system records what was written so far, and the number is free again. Else, unless
+// keep, the kept block standing first in blocks was being written over, and the next record
+// that wants it reads it again.
+[[gnu::cold, gnu::noinline]] void recordfiles::writefailed(file& r, int code, bool keep) {
+    if (code == err::diskfull) {
+        disks.close(r.handle);
+        vacate(r);
+    } else if (!keep) {
+        forgetfirst(r);
+    }
+    throw failure{code};
+}
+
+// The kept block standing first in blocks is being written over: the next record that wants
+// it reads it again.
+void recordfiles::forgetfirst(file& r) {
+    if (r.blockfirst) {
+        r.blockfirst = false;
+        r.blockat = -1;
+    }
 }
 
 // The record of span s after the one just written, its first block standing first in
 // blocks and the rest of it past the end of the file.
-inline void recordfiles::appendnext(file& r, const span& s, const std::uint8_t* data) {
+inline void recordfiles::putatend(file& r, const span& s, const std::uint8_t* data) {
     r.aheadcount = 0;  // what was read ahead may be written over now
 #if PARNO_WIDE_RECORDS
     bool wide = widevectors && r.length == doc::recordlength;
@@ -439,17 +453,7 @@ inline void recordfiles::appendnext(file& r, const span& s, const std::uint8_t* 
         std::memcpy(r.blocks.data() + s.offset(), data, static_cast<std::size_t>(r.length));
     }
     int code = disks.writeblocks(r.handle, s.first, s.count(), r.blocks.data());
-    if (code != err::none) {
-        if (code == err::diskfull) {
-            disks.close(r.handle);
-            vacate(r);
-        } else {
-            // The kept block is written over: the next record that wants it reads it again.
-            r.blockfirst = false;
-            r.blockat = -1;
-        }
-        throw failure{code};
-    }
+    if (code != err::none) writefailed(r, code, false);
     r.filelength = (s.last + 1ull) * blocksize;
     r.writtenend = r.filelength;
 #if PARNO_WIDE_RECORDS
@@ -463,8 +467,11 @@ inline void recordfiles::appendnext(file& r, const span& s, const std::uint8_t* 
     r.current = static_cast<std::uint16_t>(s.number);
 }
 
-// Writes length bytes from data as the record of span s, wherever it lies.
-[[gnu::noinline]] void recordfiles::writeanywhere(file& r, const span& s, const std::uint8_t* data) {
+// Writes length bytes from data as record current + 1, wherever it lies, over what the
+// blocks it covers in part hold: apart, and taking its span anew rather than from putnext, so
+// that the record at the end costs no more than it needs.
+[[gnu::noinline]] void recordfiles::putover(file& r, const std::uint8_t* data) {
+    const span s = nextrecord(r);
     r.aheadcount = 0;  // what was read ahead may be written over now
 
     // A block the record covers only in part keeps the bytes around the record: the kept
@@ -495,15 +502,6 @@ inline void recordfiles::appendnext(file& r, const span& s, const std::uint8_t* 
             if (b > to) to = b;
         }
     };
-    // The kept block standing first in blocks is written over from here on: a failure
-    // forgets it, and the next record that wants it reads it again.
-    auto failed = [&](int code) {
-        if (r.blockfirst) {
-            r.blockfirst = false;
-            r.blockat = -1;
-        }
-        throw failure{code};
-    };
     if (headpart && s.last != s.first && r.blockfirst && r.blockat == s.first &&
         (!tailpart || s.last >= held)) {
         // The record after the one just written: its first block stands in place, and its
@@ -517,18 +515,14 @@ inline void recordfiles::appendnext(file& r, const span& s, const std::uint8_t* 
         int code = disks.readblocks(r.handle, static_cast<std::uint32_t>(from),
                                       static_cast<int>(to - from + 1),
                                       blockof(r, s, static_cast<std::uint32_t>(from)));
-        if (code != err::none) failed(code);
+        if (code != err::none) {
+            forgetfirst(r);
+            throw failure{code};
+        }
     }
     std::memcpy(r.blocks.data() + s.offset(), data, static_cast<std::size_t>(r.length));
-
-    int code = disks.writeblocks(r.handle, s.first, s.count(), r.blocks.data());
-    if (code == err::diskfull) {
-        // A full disk closes the file at once: the system records what was written so far,
-        // and the number is free again.
-        disks.close(r.handle);
-        vacate(r);
-    }
-    if (code != err::none) failed(code);
+    if (int code = disks.writeblocks(r.handle, s.first, s.count(), r.blocks.data()); code != err::none)
+        writefailed(r, code, false);
 
     r.filelength = std::max<std::uint64_t>(r.filelength, (s.last + 1ull) * blocksize);
     r.writtenend = (s.last + 1ull) * blocksize;
@@ -541,134 +535,14 @@ inline void recordfiles::appendnext(file& r, const span& s, const std::uint8_t* 
     if (r.shared) forgetblocks(r);
 }
 
-namespace {
-
-// Blocks gathered before they are handed to the drives.
-constexpr std::size_t gatherblocks = gatheredfull / blocksize;
-static_assert(gatherblocks * blocksize == gatheredfull);
-
-}  // namespace
-
-// Hands the whole blocks gathered to the drives, and with last the block the records end in
-// too, filled up with zero bytes as a block past the end of the file reads.
-int recordfiles::handover(file& r, bool last) {
-    std::size_t bytes = r.gatheredbytes;
-    std::size_t blocks = last ? (bytes + blocksize - 1) / blocksize : bytes / blocksize;
-    if (blocks == 0) return err::none;
-    std::size_t whole = blocks * blocksize;
-    if (whole > bytes) std::memset(r.gathered.data() + bytes, 0, whole - bytes);
-    int code = disks.writeblocks(r.handle, r.gatheredfrom, static_cast<int>(blocks), r.gathered.data());
-    if (code != err::none) return code;
-    r.filelength = std::max<std::uint64_t>(r.filelength, (r.gatheredfrom + blocks) * blocksize);
-    std::size_t rest = bytes > whole ? bytes - whole : 0;
-    std::memmove(r.gathered.data(), r.gathered.data() + whole, rest);
-    r.gatheredbytes = rest;
-    r.gatheredfrom += static_cast<std::uint32_t>(blocks);
-    return err::none;
-}
-
-// handover of the whole blocks, failing as a record write does: a full disk closes the file.
-void recordfiles::handwhole(file& r) {
-    int code = handover(r, false);
-    if (code == err::diskfull) {
-        disks.close(r.handle);
-        vacate(r);
-    }
-    check(code);
-}
-
-// Gathers n records, as many as go before the next handover or a limit in one copy; the
-// whole blocks handed over once the buffer is full.
-void recordfiles::gatherrun(file& r, const std::uint8_t* data, int n) {
-    const auto length = static_cast<std::size_t>(r.length);
-    const std::size_t full = gatheredfull;
-    while (n > 0) {
-        std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(n), r.gatherleft / length);
-        if (take == 0) throw failure{err::illegalcall};
-        // Up to and including the record that fills the buffer.
-        take = std::min(take, (full - r.gatheredbytes + length - 1) / length);
-        std::memcpy(r.gathered.data() + r.gatheredbytes, data, take * length);
-        r.gatheredbytes += take * length;
-        r.gatherleft -= take * length;
-        r.current = static_cast<std::uint16_t>(r.current + take);
-        data += take * length;
-        n -= static_cast<int>(take);
-        if (r.gatheredbytes >= full) handwhole(r);
-    }
-}
-
-void recordfiles::writerecords(int number, const char* data, int n) {
-    file& r = recordaccess(number);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
-    if (r.gathering) {
-        gatherrun(r, bytes, n);
-        return;
-    }
-    for (int i = 0; i < n; ++i) writefrom(r, bytes + static_cast<std::size_t>(i) * static_cast<std::size_t>(r.length));
-}
-
-[[gnu::noinline]] char* recordfiles::gatherbytesslowly(int number, std::size_t n) {
-    file& r = recordaccess(number);
-    if (!r.gathering) throw failure{err::badfilemode};
-    if (n > r.gatherleft) throw failure{err::illegalcall};
-    // The whole blocks go first; what is left of a block stays.
-    if (r.gatheredbytes + n > gatheredfull) handwhole(r);
-    if (r.gatheredbytes + n > r.gathered.size()) {
-        try {
-            r.gathered.grow(r.gatheredbytes + n + blocksize, r.gatheredbytes);
-        } catch (const std::bad_alloc&) {
-            throw failure{err::outofmemory};
-        }
-    }
-    return takegathered(r, n);
-}
-
-int recordfiles::gatheredpart(int number) const {
-    return gathers(number) ? files[static_cast<std::size_t>(number)].gatheredpart : 0;
-}
-
-bool recordfiles::gathers(int number) const {
-    if (!innumbers(number)) return false;
-    const file& r = files[static_cast<std::size_t>(number)];
-    return r.state == file::mode::records && r.gathering;
-}
-
 void recordfiles::writenext(int number) {
     file& r = recordaccess(number);
     ownahead(r);
-    if (r.gathering)
-        gatherrun(r, r.record.data(), 1);
-    else
-        writefrom(r, r.record.data());
+    putnext(r, r.record.data());
 }
 
 void recordfiles::writerecord(int number, const char* data) {
-    file& r = recordaccess(number);
-    if (r.gathering)
-        gatherrun(r, reinterpret_cast<const std::uint8_t*>(data), 1);
-    else
-        writefrom(r, reinterpret_cast<const std::uint8_t*>(data));
-}
-
-void recordfiles::gatherwrites(int number) {
-    file& r = recordaccess(number);
-    if (r.current != 0 || r.filelength != 0) throw failure{err::badfilemode};
-    try {
-        // Nothing gathered is read before it is written, and the rest of the last block is
-        // zeroed when it is handed over: a buffer kept from an earlier file needs no filling.
-        std::size_t room = (gatherblocks + 2) * blocksize + static_cast<std::size_t>(r.length);
-        r.gathered.grow(room, 0);
-    } catch (const std::bad_alloc&) {
-        throw failure{err::outofmemory};
-    }
-    r.gathering = true;
-    r.gatheredfrom = 0;
-    r.gatheredbytes = 0;
-    r.gatheredpart = 0;
-    // The records may go up to the last record number and to the last record that starts
-    // below the limit.
-    const auto length = static_cast<std::uint64_t>(r.length);
-    r.gatherleft = std::min<std::uint64_t>(0xFFFF, (bytelimit + length - 1) / length) * length;
+    putnext(recordaccess(number), reinterpret_cast<const std::uint8_t*>(data));
 }
 
 // Whether the blocks read ahead hold the record of span s whole, within the file.
@@ -734,12 +608,8 @@ void recordfiles::zerotail(file& r) {
                             [](std::uint8_t c) { return c == 0; });
     if (zero) return;
     std::memset(b.data() + tail, 0, blocksize - tail);
-    int code = disks.writeblocks(r.handle, last, 1, b.data());
-    if (code == err::diskfull) {
-        disks.close(r.handle);
-        vacate(r);
-    }
-    check(code);
+    // The kept block is not this one's bytes until the write is done.
+    if (int code = disks.writeblocks(r.handle, last, 1, b.data()); code != err::none) writefailed(r, code, true);
     r.aheadcount = 0;
     std::memcpy(r.block.data(), b.data(), blocksize);
     r.blockat = last;
@@ -749,8 +619,6 @@ void recordfiles::zerotail(file& r) {
 
 void recordfiles::shortentowritten(int number) {
     file& r = recordaccess(number);
-    // Records are gathered only for a new empty file: nothing older lies after them.
-    if (r.gathering) return;
     zerotail(r);
     if (r.filelength <= r.writtenend) return;
     check(disks.shorten(r.handle, r.writtenend));
@@ -780,7 +648,6 @@ void recordfiles::closeall() {
     int first = err::none;
     for (auto& r : inuse()) {
         if (r.state == file::mode::closed) continue;
-        if (r.gathering && first == err::none) first = handover(r, true);
         int code = disks.close(r.handle);
         if (code != err::none && first == err::none) first = code;
         vacate(r);
@@ -793,8 +660,4 @@ fileidentity recordfiles::identity(int number) {
     const file& r = files[static_cast<std::size_t>(number)];
     if (r.state == file::mode::closed) throw failure{err::badfilemode};
     return disks.identity(r.handle);
-}
-
-std::uint16_t recordfiles::current(int number) const {
-    return innumbers(number) ? files[static_cast<std::size_t>(number)].current : 0;
 }

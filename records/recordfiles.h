@@ -1,6 +1,7 @@
 // Record files: the document and its copy opened under file numbers and read or written in
-// 255-byte records over the drives' 128-byte blocks. Every failure throws failure{code};
-// the codes are those of base/failurecodes.h, named here without err::.
+// 255-byte records over the drives' 128-byte blocks, each record on the disk when written.
+// (A copy from the shell is written through records/copystream.h instead.) Every failure
+// throws failure{code}; the codes are those of base/failurecodes.h, named here without err::.
 #pragma once
 
 #include <array>
@@ -56,8 +57,6 @@ public:
     void readnext(int number);
     // The record buffer itself, valid until the next operation on the number; never fails.
     std::string_view recordview(int number) const;
-    // The record buffer as a text of record length characters; never fails.
-    text recordtext(int number) const { return text(recordview(number)); }
     // The records after the current one, up to most of them, that the blocks read ahead
     // hold whole: one view of record length bytes for each, in order; empty when the next
     // record is not held so. Reads nothing and changes nothing; the view is valid until the
@@ -77,11 +76,6 @@ public:
     // would but without the copy into the record buffer, which keeps what it held; fails as
     // writenext does.
     void writerecord(int number, const char* data);
-    // Writes n records of record length bytes from data, as n calls of writerecord would, in
-    // one call for a file whose records are gathered (see gatherwrites): a failure leaves the
-    // records before the one that failed written, and current tells how far it came. Fails
-    // as writenext does.
-    void writerecords(int number, const char* data, int n);
     // Ends the file as a new one would end after the records written since it was opened:
     // zero bytes after the last record in its last block, and nothing after that block, so
     // that nothing of an older file stays after what this run wrote: badfilemode, deviceio,
@@ -94,38 +88,11 @@ public:
     // another program has put another file in its place or removed it: badfilenumber,
     // badfilemode.
     bool stillnamed(int number);
-    // Closes every open file; each number is free afterwards even when a close fails. The
-    // records still gathered are written first.
+    // Closes every open file; each number is free afterwards even when a close fails.
     void closeall();
-    // Gathers the records written to number, a new empty file, from now on: each is kept
-    // with the ones before it and the drives are handed whole blocks of about 64 KB at a
-    // time, the rest when the file is closed. The file then holds the bytes the records
-    // written one by one would have left. For a copy made where nobody waits to see each
-    // record on the disk: a failure to write blocks is reported by the record write or the
-    // close that hands them over, and nothing of the file can be read back before it is
-    // closed. Fails with badfilemode.
-    void gatherwrites(int number);
-    // Whether the records written to number are gathered; false for a number not open.
-    // Never fails.
-    bool gathers(int number) const;
-    // Room for n more bytes of the records gathered for number, which the caller fills in at
-    // once, before any other operation on the files: where they go. The bytes follow those
-    // written before as one stream that is cut into records as it comes: each record made
-    // whole counts as written (current), and the bytes of one not yet whole wait for those
-    // after them, so that a copy made up of pieces goes on without being cut into records
-    // first; one not yet whole when the file is closed goes as far as it came, as the last
-    // block does. Fails before taking any of them: badfilemode (records not gathered), illegalcall
-    // (they would pass the last record), and as writenext does where the blocks gathered are
-    // handed over to make room (diskfull closes the file); outofmemory.
-    char* gatherbytes(int number, std::size_t n);
-    // The bytes gathered after the last whole record, 0 to record length - 1; 0 for a number
-    // whose records are not gathered. Never fails.
-    int gatheredpart(int number) const;
     // The identity of an open file, to tell whether two numbers hold one file: badfilenumber,
     // badfilemode.
     fileidentity identity(int number);
-    // The record last read or written (0 before the first); 0 for a number not open.
-    std::uint16_t current(int number) const;
 
 private:
     struct file {
@@ -156,14 +123,6 @@ private:
         bool blockfirst = false;
         bool shared = false;  // another open number holds the same file
         fileidentity identity;
-        // Records gathered into large blocks (see gatherwrites): gatheredbytes bytes from
-        // block gatheredfrom on, not yet handed to the drives.
-        bool gathering = false;
-        rawbytes<std::uint8_t> gathered;
-        std::size_t gatheredbytes = 0;
-        std::uint32_t gatheredfrom = 0;
-        std::uint64_t gatherleft = 0;  // the bytes the records may still take
-        int gatheredpart = 0;          // the bytes after the last whole record
     };
     struct span;  // the blocks of the record after the current one
 
@@ -176,23 +135,19 @@ private:
     void notesharing(file& r);
     void forgetblocks(const file& r);
     bool readahead(file& r, std::uint32_t first, int count, std::uint64_t held);
-    void readfromdisk(file& r, const span& s, std::uint64_t held);
-    void writefrom(file& r, const std::uint8_t* data);
-    void writeelsewhere(file& r, const std::uint8_t* data);
-    void appendnext(file& r, const span& s, const std::uint8_t* data);
-    void writeanywhere(file& r, const span& s, const std::uint8_t* data);
+    void fromdisk(file& r, const span& s, std::uint64_t held);
+    void putnext(file& r, const std::uint8_t* data);
+    void putatend(file& r, const span& s, const std::uint8_t* data);
+    void putover(file& r, const std::uint8_t* data);
+    [[noreturn]] void writefailed(file& r, int code, bool keep);
+    static void forgetfirst(file& r);
     void zerotail(file& r);
-    void gatherrun(file& r, const std::uint8_t* data, int n);
-    int handover(file& r, bool last);
-    void handwhole(file& r);
-    char* gatherbytesslowly(int number, std::size_t n);
-    static char* takegathered(file& r, std::size_t n);
     bool spanof(const file& r, std::uint32_t number, span& s) const;
     static bool wholeahead(const file& r, const span& s);
 
     static std::uint64_t blocksheld(const file& r);
     static std::uint8_t* blockof(file& r, const span& s, std::uint32_t b);
-    static bool servedahead(file& r, const span& s, std::uint64_t held);
+    static bool fromahead(file& r, const span& s, std::uint64_t held);
     static void keeplastblock(file& r, const span& s);
     static const std::uint8_t* keptblock(const file& r);
     static void ownfirstblock(file& r);
@@ -207,34 +162,7 @@ private:
     int highest = 0;
 };
 
-// The bytes gathered before the drives are handed whole blocks of them: 64 KB.
-constexpr std::size_t gatheredfull = 65536;
-
-// Taken in place: the gathered bytes go on, and every record they make whole is written.
-inline char* recordfiles::takegathered(file& r, std::size_t n) {
-    char* at = reinterpret_cast<char*>(r.gathered.data()) + r.gatheredbytes;
-    r.gatheredbytes += n;
-    r.gatherleft -= n;
-    std::size_t part = static_cast<std::size_t>(r.gatheredpart) + n;
-    const auto length = static_cast<std::size_t>(r.length);
-    while (part >= length) {
-        part -= length;
-        ++r.current;
-    }
-    r.gatheredpart = static_cast<int>(part);
-    return at;
-}
-
-// Inline where there is room: a copy made up of pieces asks for it at every paragraph.
-inline char* recordfiles::gatherbytes(int number, std::size_t n) {
-    if (number >= 1 && number <= maxrecordfile) {
-        file& r = files[static_cast<std::size_t>(number)];
-        if (r.gathering && n <= r.gatherleft && r.gatheredbytes + n <= gatheredfull) return takegathered(r, n);
-    }
-    return gatherbytesslowly(number, n);
-}
-
-// The programs' two record files: the document, read, and its copy, written.
+// The programs' two record files: the document, read, and the interactive run's copy, written.
 namespace recordfile {
 constexpr int document = 1;
 constexpr int copy = 2;

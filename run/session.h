@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "console/console.h"
 #include "copy/copycontext.h"
+#include "copy/writeout.h"
 #include "records/recordfiles.h"
 #include "screens/dialog.h"
 #include "screens/progress.h"
@@ -58,18 +59,21 @@ private:
 struct session {
     // limit: the record files' byte position limit (lower only in tests).
     session(const description& p, const platformset& ps, std::uint64_t limit = recordlimit)
-        : info(p), con(ps.screen, ps.keys, ps.time, ps.sound), files(ps.disks, limit),
-          route(*this), progress(con), road{files, run.scan, run, p.sites, route, &progress},
+        : info(p), con(ps.screen, ps.keys, ps.time, ps.sound), disks(ps.disks), files(ps.disks, limit),
+          writer(files), route(*this), progress(con), road{files, writer, run.scan, run, p.sites, route, &progress},
           ui{con, route, p.sites, *p.screens, run, run} {}
     session(const session&) = delete;
     session& operator=(const session&) = delete;
 
     const description& info;
     console con;
+    drives& disks;
     recordfiles files;
+    copywriter writer;  // the copy's records, each on the disk when written
     runstate run;
     bool endedbybreak = false;  // "*Break": the last screen is left visible
     bool completed = false;     // the end came from the completion screen's key
+    bool copywhole = false;     // the run's copy is made and about to be shown complete
     handlerroute route;
     consoleprogress progress;
     copycontext road;  // the copy of the run's document, failures going to the handler

@@ -1,6 +1,9 @@
 #include "screens/completion.h"
 
+#include <cstring>
+
 #include "console/placedtext.h"
+#include "screens/namefit.h"
 
 namespace {
 
@@ -45,8 +48,10 @@ void showcompletion(dialog& d, const std::function<void()>& end) {
         tune(d.con);
         clearscreen(d.con);
         writeat(d.con, 10, t.donecolumn, t.done, thenlineend);
+        // The copy's name after the label, shortened to the rest of row 15.
+        int room = screencolumns + 1 - 10 - static_cast<int>(std::strlen(t.filelabel));
         writeat(d.con, 15, 10, t.filelabel, nolineend);
-        writetext(d.con, d.names.outfile, thenlineend);
+        writetext(d.con, fitname(d.names.outfile, room), thenlineend);
         writeat(d.con, 24, 25, "press any key to return to system", nolineend);
         // Entries are never 0 while the numbers stay between 1 and 32767: two zeros
         // mean the list is empty.

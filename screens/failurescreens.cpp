@@ -1,7 +1,10 @@
 #include "screens/failurescreens.h"
 
 #include "base/copyname.h"
+#include <cstring>
+
 #include "console/placedtext.h"
+#include "screens/namefit.h"
 #include "screens/screentexts.h"
 
 namespace {
@@ -29,7 +32,11 @@ bool showproblems(console& c, const problemscreen& s, const text* name) {
     clearscreen(c);
     placecursor(c, 8, s.headingcolumn);
     beep(c);
-    if (name != nullptr) writequoted(c, *name, nolineend);
+    if (name != nullptr) {
+        // The quoted name and the heading after it stay on row 8.
+        int room = screencolumns + 1 - s.headingcolumn - 2 - static_cast<int>(std::strlen(s.heading));
+        writequoted(c, fitname(*name, room), nolineend);
+    }
     writetext(c, s.heading, thenlineend);
     writeproblems(c);
     writeat(c, 15, 13, s.causes[0], thenlineend);

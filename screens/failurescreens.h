@@ -23,7 +23,8 @@ extern const problemscreen samefile;
 extern const problemscreen copyinuse;
 
 // Shows the screen with its beep; name, when given, is written in quotes before the
-// heading. True when the key is E.
+// heading, shortened in its middle where the two would not fit on row 8. True when the
+// key is E.
 bool showproblems(console& c, const problemscreen& s, const text* name = nullptr);
 
 // A full disk or directory: the heading on row 8 and the disk to be changed; waits for a key.

@@ -1,9 +1,12 @@
 #include "screens/inputdialog.h"
 
+#include <cstring>
+
 #include "base/copyname.h"
 #include "console/lineinput.h"
 #include "console/placedtext.h"
 #include "records/splitname.h"
+#include "screens/namefit.h"
 
 namespace {
 
@@ -36,47 +39,41 @@ void askname(dialog& d) {
     d.names.infile = casefor(d, answer);
 }
 
-struct cursorplace {
-    int row;
-    int column;
-};
+// The document's name as the drive question shows it: short enough that the echo two
+// blanks after its closing quote stands on row 18.
+text drivequestionname(const dialog& d) {
+    return fitname(d.names.infile, screencolumns - d.texts.input.echocolumn);
+}
 
-// Row 18: the question; returns where the cursor stood before the question's line end.
-cursorplace writedrivequestion(dialog& d) {
+// Row 18: the question, naming the document in parno.
+void writedrivequestion(dialog& d) {
     const inputtexts& t = d.texts.input;
     writeat(d.con, 18, 10, t.drivequestion, nolineend);
-    if (t.namesdocument) writequoted(d.con, d.names.infile, nolineend);
-    cursorplace end{cursorrow(d.con), cursorcolumn(d.con)};
+    if (t.namesdocument) writequoted(d.con, drivequestionname(d), nolineend);
     lineend(d.con);
-    return end;
 }
 
 // The echo stands two blanks after the quoted name (parno) or one blank after the question
-// (stripno). A name so long that this column lies beyond the row puts the echo two
-// blanks after the closing quote wherever the question ended, or in the last column when
-// fewer are left, so that no name ends the program.
-void echodrive(dialog& d, const cursorplace& questionend) {
+// (stripno).
+void echodrive(dialog& d) {
     const inputtexts& t = d.texts.input;
     int column = t.echocolumn;
-    if (t.namesdocument) column += static_cast<int>(d.names.infile.size());
-    if (column <= screencolumns) {
-        placecursor(d.con, 18, column);
-    } else {
-        int after = questionend.column + 2;
-        placecursor(d.con, questionend.row, after <= screencolumns ? after : screencolumns);
-    }
+    if (t.namesdocument) column += static_cast<int>(drivequestionname(d).size());
+    placecursor(d.con, 18, column);
     writetext(d.con, d.names.drive, thenlineend);
 }
 
-// Row 25 in reverse video. parno's line names the document and is centred; once it is 80
-// characters or longer it starts in column 1 instead of off the screen. stripno's line
-// fills row 25 exactly and so scrolls rows 1 to 24 up, row 24 coming in reverse video.
+// Row 25 in reverse video. parno's line names the document and is centred; a name that
+// would make it 80 characters long (and so scroll the rows above it) is shortened to 79.
+// stripno's line fills row 25 exactly and so scrolls rows 1 to 24 up, row 24 coming in
+// reverse video.
 void writeconfirmation(dialog& d) {
     const inputtexts& t = d.texts.input;
     setcolors(d.con, 0, 7);
     if (t.namesdocument) {
-        text line = text(t.confirmation) + '"' + d.names.infile + '"' + " on drive " + '"' +
-                    d.names.drive + '"' + " {Y/N}?";
+        text after = text("\"") + " on drive " + '"' + d.names.drive + '"' + " {Y/N}?";
+        int room = screencolumns - 1 - static_cast<int>(std::strlen(t.confirmation) + 1 + after.size());
+        text line = text(t.confirmation) + '"' + fitname(d.names.infile, room) + after;
         int length = static_cast<int>(line.size());
         int column = (81 - length) / 2;  // 40 - length/2, a half rounded up
         writeat(d.con, 25, column >= 1 ? column : 1, line, nolineend);
@@ -92,8 +89,7 @@ void writeconfirmation(dialog& d) {
 void askdrive(dialog& d) {
     const sitetable& site = d.sites;
     for (;;) {
-        cursorplace questionend{};
-        attempt(d.route, site.drivequestion, [&] { questionend = writedrivequestion(d); });
+        attempt(d.route, site.drivequestion, [&] { writedrivequestion(d); });
         bool atod = false;
         attempt(d.route, site.drivekey, [&] {
             text key = waitkey(d.con);
@@ -102,7 +98,7 @@ void askdrive(dialog& d) {
                 key = waitkey(d.con);
             }
             d.names.drive = casefor(d, key);
-            echodrive(d, questionend);
+            echodrive(d);
             atod = isdriveatod(d.names.drive);
             if (!atod) {
                 beep(d.con);

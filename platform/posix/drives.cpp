@@ -14,8 +14,10 @@
 
 #include "base/failurecodes.h"
 #include "platform/hostnames.h"
+#include "platform/posix/besidecopy.h"
 #include "platform/posix/blockio.h"
 #include "platform/posix/errors.h"
+#include "platform/posix/samefile.h"
 
 namespace {
 
@@ -37,6 +39,26 @@ std::uint64_t blockoffset(std::uint32_t first) {
     return static_cast<std::uint64_t>(first) * doc::blocksize;
 }
 
+// The path the open file was reached by, as the host tells it; empty when it cannot.
+std::string pathof(int fd) {
+    char self[40], path[4096];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    ssize_t n = ::readlink(self, path, sizeof path);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof path || path[0] != '/') return {};
+    return std::string(path, static_cast<std::size_t>(n));
+}
+
+// A new copy takes the document's group where the user may give it; else its group, whose
+// members may be others to the document, gets no more than the others may do with it.
+void takegroupof(int fd, const struct stat& document) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_gid == document.st_gid) return;
+    if (::fchown(fd, static_cast<uid_t>(-1), document.st_gid) == 0) return;
+    mode_t bits = st.st_mode & 0777;
+    mode_t fewer = (bits & 0707) | (bits & 070 & (document.st_mode & 07) << 3);
+    if (fewer != bits) ::fchmod(fd, fewer);
+}
+
 }  // namespace
 
 posixdrives::posixdrives(const std::string& directory) {
@@ -47,8 +69,13 @@ posixdrives::posixdrives(const std::string& directory) {
 }
 
 posixdrives::~posixdrives() {
-    for (auto& f : files)
+    for (auto& f : files) {
         if (f.fd >= 0) ::close(f.fd);
+        // A copy never closed is not whole: its name keeps what it held.
+        if (!f.temporary.empty()) ::unlinkat(f.folder, f.temporary.c_str(), 0);
+        if (f.named >= 0) ::close(f.named);
+        if (f.folder >= 0) ::close(f.folder);
+    }
 }
 
 int posixdrives::givefolder(char letter, const std::string& path) {
@@ -194,9 +221,98 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
     }
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // A file that an open copy is written beside: this opening reads and writes what that
+    // copy has, as one file under two numbers does.
+    int alias = -1;
+    if (openfile* o = besidecopyof(identityof(st))) {
+        char self[40];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", o->fd);
+        int same = openin(AT_FDCWD, self, writable ? O_RDWR : O_RDONLY);
+        alias = same >= 0 ? ::fcntl(o->named, F_DUPFD_CLOEXEC, 0) : -1;
+        if (alias < 0) {
+            int e = errno;
+            if (same >= 0) ::close(same);
+            ::close(fd);
+            return errorcode(e);
+        }
+        ::close(fd);
+        fd = same;
+        o->written = true;  // whatever this opening writes
+        ::fstat(fd, &st);
+    }
+    // The copy under another spelling of the document's name, or through an overlay: it
+    // shows the document's identity, and is refused as the document itself.
+    fileidentity shownas{};
+    struct stat document {};
+    if (openfile* d = forwriting ? file(lastread) : nullptr; d != nullptr && d->fd >= 0 &&
+                                                           ::fstat(d->fd, &document) == 0 &&
+                                                           identityof(document) != identityof(st) &&
+                                                           maybeonefile(pathof(d->fd), document, pathof(fd), st))
+        shownas = identityof(document);
     int code = keep(fd, writable, name, handle);
-    if (code == err::none && !forwriting) lastread = handle;
-    return code;
+    if (code != err::none) {
+        if (alias >= 0) ::close(alias);
+        return code;
+    }
+    openfile& f = files[static_cast<std::size_t>(handle)];
+    f.named = alias;
+    f.shownas = shownas;
+    if (!forwriting) {
+        lastread = handle;
+        f.document = true;
+        f.openedlength = static_cast<std::uint64_t>(st.st_size);
+    } else if (writable && alias < 0 && shownas == fileidentity{}) {
+        writebeside(f, folder, entry);
+    }
+    return err::none;
+}
+
+posixdrives::openfile* posixdrives::besidecopyof(const fileidentity& id) {
+    for (auto& o : files) {
+        struct stat st {};
+        if (!o.temporary.empty() && ::fstat(o.named, &st) == 0 && identityof(st) == id) return &o;
+    }
+    return nullptr;
+}
+
+void posixdrives::writebeside(openfile& f, int folder, const std::string& entry) {
+    struct stat st {};
+    // A file of other names too is written where they all see it, as ever.
+    if (::fstat(f.fd, &st) != 0 || st.st_nlink > 1) return;
+    // So is one open under another number as well (the document, as the copy).
+    for (const auto& o : files) {
+        struct stat other {};
+        if (&o != &f && o.fd >= 0 && ::fstat(o.fd, &other) == 0 && identityof(other) == identityof(st)) return;
+    }
+    if (!f.madenew) {
+        std::uint64_t document = UINT64_MAX;
+        struct stat ds {};
+        if (openfile* d = file(lastread); d != nullptr && d->fd >= 0 && ::fstat(d->fd, &ds) == 0)
+            document = static_cast<std::uint64_t>(ds.st_size);
+        if (!roombeside(folder, static_cast<std::uint64_t>(st.st_size), document)) return;
+    }
+    int held = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (held < 0) return;
+    std::string temporary;
+    int fd = mirrorbeside(folder, f.fd, temporary);
+    if (fd < 0) {
+        ::close(held);
+        return;
+    }
+    try {
+        f.entry = entry;
+        f.temporary = temporary;
+    } catch (const std::bad_alloc&) {
+        ::unlinkat(held, temporary.c_str(), 0);
+        ::close(fd);
+        ::close(held);
+        f.entry.clear();
+        f.temporary.clear();
+        return;
+    }
+    f.named = f.fd;
+    f.fd = fd;
+    f.folder = held;
 }
 
 int posixdrives::reattach(openfile& f) {
@@ -210,11 +326,15 @@ int posixdrives::reattach(openfile& f) {
     if (code == err::filenotfound) {
         mode_t mode = 0666;
         struct stat st {};
+        bool fromdocument = false;
         if (openfile* document = file(lastread); document != nullptr && document->fd >= 0 &&
-                                                 ::fstat(document->fd, &st) == 0)
+                                                 ::fstat(document->fd, &st) == 0) {
             mode = st.st_mode & 0666;
+            fromdocument = true;
+        }
         fd = openin(in.fd, ownpart(f.name), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
         if (fd < 0) return createcode(errno);
+        if (fromdocument) takegroupof(fd, st);
     } else {
         fd = openin(in.fd, entry, O_RDWR | O_NONBLOCK | O_NOFOLLOW);
         if (fd < 0 && errno == ELOOP) return err::toomanyfiles;  // never written through a link
@@ -290,11 +410,20 @@ int posixdrives::create(const dosname& name, int& handle) {
     // than what it is made from. The umask takes its part as the file is made.
     mode_t mode = 0666;
     struct stat st {};
-    if (openfile* document = file(lastread); document != nullptr && ::fstat(document->fd, &st) == 0)
+    bool fromdocument = false;
+    if (openfile* document = file(lastread); document != nullptr && ::fstat(document->fd, &st) == 0) {
         mode = st.st_mode & 0666;
+        fromdocument = true;
+    }
     int fd = openin(folder, ownpart(name), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
     if (fd < 0) return createcode(errno);
-    return keep(fd, true, name, handle);
+    if (fromdocument) takegroupof(fd, st);
+    if (int kept = keep(fd, true, name, handle)) return kept;
+    // The file made holds the name while the copy is written beside it.
+    openfile& f = files[static_cast<std::size_t>(handle)];
+    f.madenew = true;
+    writebeside(f, folder, ownpart(name));
+    return err::none;
 }
 
 int posixdrives::length(int handle, std::uint64_t& bytes) {
@@ -320,6 +449,9 @@ int posixdrives::readblocks(int handle, std::uint32_t first, int count, std::uin
     std::uint64_t at = blockoffset(first);
     std::size_t done = 0;
     if (int e = readall(f->fd, buffer, want, at, UINT64_MAX, done)) return errorcode(e);
+    // A document that ends before the length it had when it was opened has lost bytes
+    // since: what would be read is no longer the document that was opened.
+    if (f->document && done < want && at + done < f->openedlength) return err::mediaerror;
     std::memset(buffer + done, 0, want - done);  // past the end of the file: zero bytes
     return err::none;
 }
@@ -335,12 +467,20 @@ int posixdrives::writeblocks(int handle, std::uint32_t first, int count,
     std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
     std::uint64_t at = blockoffset(first);
     if (int e = writeall(f->fd, buffer, want, static_cast<off_t>(at))) return errorcode(e);
+    f->written = true;
     return err::none;
 }
 
 int posixdrives::close(int handle) {
     openfile* f = file(handle);
     if (f == nullptr) return err::mediaerror;
+    if (!f->temporary.empty()) return closebeside(*f);
+    if (f->named >= 0) {
+        ::close(f->named);
+        f->named = -1;
+    }
+    if (abandoning && !f->document && !f->detached && f->held && (f->written || f->madenew))
+        removenamed(*f);
     int fd = f->fd;
     f->fd = -1;
     if (handle == lastread) lastread = -1;
@@ -353,10 +493,45 @@ int posixdrives::close(int handle) {
     return err::none;
 }
 
+int posixdrives::closebeside(openfile& f) {
+    int code = err::none;
+    // On Linux the descriptor is gone even when close reports EINTR. A copy whose close
+    // reports a failure is not known to be whole.
+    if (::close(f.fd) != 0 && errno != EINTR) code = errorcode(errno);
+    f.fd = -1;
+    // Unwritten, the temporary is what the file at the name is: nothing needs to change,
+    // whatever the caller found about the file (another program's, or the document).
+    bool keep = code == err::none && !abandoning && f.written && namedas(f.folder, f.entry, f.named);
+    if (keep && ::renameat(f.folder, f.temporary.c_str(), f.folder, f.entry.c_str()) != 0) {
+        code = errorcode(errno);
+        keep = false;
+    }
+    if (!keep) {
+        ::unlinkat(f.folder, f.temporary.c_str(), 0);
+        // There was no file of the name before this program made it to hold the name.
+        if (abandoning && f.madenew && f.held && namedas(f.folder, f.entry, f.named))
+            ::unlinkat(f.folder, f.entry.c_str(), 0);
+    }
+    ::close(f.named);
+    ::close(f.folder);
+    f.named = -1;
+    f.folder = -1;
+    f.temporary.clear();
+    return code;
+}
+
+void posixdrives::removenamed(openfile& f) {
+    heldfolder in;
+    std::string entry;
+    if (walk(f.name, in) != err::none || lookup(in.fd, ownpart(f.name), entry) != err::none) return;
+    if (namedas(in.fd, entry, f.fd)) ::unlinkat(in.fd, entry.c_str(), 0);
+}
+
 fileidentity posixdrives::identity(int handle) {
     openfile* f = file(handle);
     struct stat st {};
-    if (f == nullptr || f->detached || ::fstat(f->fd, &st) != 0) return {};
+    if (f == nullptr || f->detached || ::fstat(namedfd(*f), &st) != 0) return {};
+    if (f->shownas != fileidentity{}) return f->shownas;
     return identityof(st);
 }
 
@@ -370,7 +545,9 @@ int posixdrives::shorten(int handle, std::uint64_t bytes) {
     do {
         r = ::ftruncate(f->fd, static_cast<off_t>(bytes));
     } while (r != 0 && errno == EINTR);
-    return r == 0 ? err::none : errorcode(errno);
+    if (r != 0) return errorcode(errno);
+    f->written = true;
+    return err::none;
 }
 
 bool posixdrives::stillnamed(int handle) {
@@ -382,7 +559,7 @@ bool posixdrives::stillnamed(int handle) {
     int code = walk(f->name, in);
     if (code == err::none) code = lookup(in.fd, ownpart(f->name), entry);
     if (code == err::filenotfound) return false;
-    if (code != err::none || ::fstat(f->fd, &held) != 0) return true;
+    if (code != err::none || ::fstat(namedfd(*f), &held) != 0) return true;
     if (::fstatat(in.fd, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return errno != ENOENT;
     return identityof(named) == identityof(held);
 }
@@ -396,7 +573,7 @@ bool posixdrives::holdalone(int handle) {
     }
     int r;
     do {
-        r = ::flock(f->fd, LOCK_EX | LOCK_NB);
+        r = ::flock(namedfd(*f), LOCK_EX | LOCK_NB);
     } while (r != 0 && errno == EINTR);
     if (r == 0) {
         f->held = true;

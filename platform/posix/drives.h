@@ -23,8 +23,19 @@ public:
 
     // The calls of the drives. create makes a file that may be read and written by whom
     // the file opened last for reading, and still open, may (the document the copy is made
-    // from), less the umask; 0666 less the umask when no such file is open. A file opened
-    // for writing is written in place and keeps its mode, owner and group.
+    // from), less the umask, in the document's group where the user may give it (else with
+    // the group's bits no more than the document's others' bits); 0666 less the umask when
+    // no such file is open. A file opened for writing keeps its mode, owner and group.
+    //
+    // A copy is written beside its place: the file at its name (the earlier copy, or an
+    // empty one made to hold a new copy's name) is held, and a temporary beside it in its
+    // folder, made what that file is, takes the writes and then the name when it is closed,
+    // as long as it was written and the name still stands for the file held. An earlier
+    // copy is written in place instead where the disk has no room for both, where it has
+    // other names, or where the temporary cannot be made as it is (its owner, group, mode
+    // or bytes). After abandonwrites a temporary goes at its close, leaving the name as it
+    // was, and a file written in place (or made) under a name this program holds is
+    // removed.
 
     int openexisting(const dosname& name, bool forwriting, int& handle) override;
     int create(const dosname& name, int& handle) override;
@@ -37,6 +48,7 @@ public:
     int shorten(int handle, std::uint64_t bytes) override;
     bool holdalone(int handle) override;
     bool stillnamed(int handle) override;
+    void abandonwrites() override { abandoning = true; }
 
 private:
     struct openfile {
@@ -48,6 +60,20 @@ private:
         // the user replaces it: found again by its name at the next call (fd is -1).
         bool detached = false;
         std::uint64_t letgolength = 0;  // the length of the file let go
+        std::uint64_t openedlength = 0;  // a document's length when it was opened
+        bool document = false;           // opened for reading
+        bool written = false;            // a write or a cut has reached the file
+        bool madenew = false;            // the file at the name was made by this program
+        // Written beside its place: fd is the temporary of that name in folder, named the
+        // file at the copy's name entry, which is held.
+        std::string temporary;  // empty: written in place
+        std::string entry;
+        int named = -1;
+        int folder = -1;
+        // A copy that may be the document under another spelling of its name (a folder
+        // that folds case) or through an overlay: the document's identity, which it
+        // then shows, so that the copy is refused as the document itself.
+        fileidentity shownas{};
     };
 
     // A file let go at a write-protected disk, found again by its name and opened for
@@ -81,6 +107,18 @@ private:
     // (a symbolic link is never followed to a folder), or the code of a failure.
     int walk(const dosname& name, heldfolder& into);
     int keep(int fd, bool writable, const dosname& name, int& handle);
+    // The copy just opened or made as entry in folder written beside its place, where it
+    // can be; else it stays written in place.
+    void writebeside(openfile& f, int folder, const std::string& entry);
+    // The copy written beside the file of that identity, or nullptr.
+    openfile* besidecopyof(const fileidentity& id);
+    // Closes a copy written beside its place: it takes its name, or goes. 0, or the code of
+    // the failure.
+    int closebeside(openfile& f);
+    // Removes the name of a file written in place when it still stands for that file.
+    void removenamed(openfile& f);
+    // The file that the copy's name stands for while the copy is made.
+    static int namedfd(const openfile& f) { return f.named >= 0 ? f.named : f.fd; }
     openfile* file(int handle);
 
     // Each drive's folder by its path; a letter without one names no drive.
@@ -88,4 +126,5 @@ private:
     std::array<bool, 26> hasfolder{};
     int lastread = -1;  // the handle last opened for reading, while it is open
     std::vector<openfile> files;  // [handle]
+    bool abandoning = false;      // abandonwrites was called
 };

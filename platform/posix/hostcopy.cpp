@@ -56,7 +56,11 @@ documentfault opendocument(const std::string& path, hostdocument& d, std::uint64
         if (::fstat(0, &st) != 0) return {documentfault::unreadable, errno, {}};
         d.identity = identityof(st);
         if (S_ISDIR(st.st_mode)) return {documentfault::folder, 0, {}};
-        if (S_ISREG(st.st_mode)) d.mode = st.st_mode & 0666;
+        if (S_ISREG(st.st_mode)) {
+            d.mode = st.st_mode & 0666;
+            d.group = st.st_gid;
+            d.status = st;
+        }
         if (S_ISREG(st.st_mode) && ::lseek(0, 0, SEEK_CUR) == 0) {
             d.fd = 0;
             d.size = static_cast<std::uint64_t>(st.st_size);
@@ -66,7 +70,13 @@ documentfault opendocument(const std::string& path, hostdocument& d, std::uint64
     }
     // A FIFO or a device must never be opened in a way that waits.
     int fd = openunbroken(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return {documentfault::notopened, errno, {}};
+    if (fd < 0) {
+        int e = errno;
+        // A socket or a device that opens no file: what it is, not why the open failed.
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+            return {documentfault::notregular, 0, {}};
+        return {documentfault::notopened, e, {}};
+    }
     d.fd = fd;
     d.ours = true;
     if (::fstat(fd, &st) != 0) return {documentfault::unreadable, errno, {}};
@@ -76,6 +86,8 @@ documentfault opendocument(const std::string& path, hostdocument& d, std::uint64
     d.identity = identityof(st);
     d.size = static_cast<std::uint64_t>(st.st_size);
     d.mode = st.st_mode & 0666;
+    d.group = st.st_gid;
+    d.status = st;
     return {};
 }
 
@@ -125,8 +137,16 @@ namespace {
 // holds its copy, making sure that the file held is still the one the name stands for.
 // 0 with fd and st, EWOULDBLOCK when another run holds it, ELOOP for a link, or the errno.
 int holdearlier(const std::string& path, int& fd, struct stat& st) {
+    // What is no regular file is never opened: a FIFO or a device is not to be reached.
+    auto notregular = [&](const struct stat& now) {
+        if (S_ISLNK(now.st_mode)) return ELOOP;
+        return S_ISDIR(now.st_mode) ? EISDIR : ENXIO;
+    };
     for (int tries = 0; tries < 5; ++tries) {
         const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        struct stat first {};
+        if (::lstat(path.c_str(), &first) != 0) return errno;
+        if (!S_ISREG(first.st_mode)) return notregular(first);
         fd = openunbroken(path.c_str(), O_RDONLY | flags);
         if (fd < 0 && errno == EACCES) fd = openunbroken(path.c_str(), O_WRONLY | flags);
         if (fd < 0) return errno;
@@ -148,8 +168,7 @@ int holdearlier(const std::string& path, int& fd, struct stat& st) {
         fd = -1;
         // Replaced or removed between the look and the hold: looked at again.
         if (::lstat(path.c_str(), &now) != 0) return errno;
-        if (S_ISLNK(now.st_mode)) return ELOOP;
-        if (!S_ISREG(now.st_mode)) return EISDIR;
+        if (!S_ISREG(now.st_mode)) return notregular(now);
     }
     return EWOULDBLOCK;
 }
@@ -158,6 +177,7 @@ placefault heldfault(int e) {
     if (e == EWOULDBLOCK) return {placefault::inuse, 0};
     if (e == ELOOP) return {placefault::link, 0};
     if (e == EISDIR) return {placefault::folder, 0};
+    if (e == ENXIO) return {placefault::notregular, 0};
     return {placefault::notopened, e};
 }
 
@@ -178,27 +198,40 @@ void takemodeof(int fd, struct stat& st, const struct stat& earlier) {
     if ((st.st_mode & 07777) != mode) ::fchmod(fd, mode);
 }
 
+// A new copy (now as st tells it) takes the document's group where the user may give it;
+// else the group, whose members may be others to the document, gets no more than the
+// others may do with it.
+void takegroupof(int fd, const struct stat& st, const hostdocument& document) {
+    if (document.group == static_cast<gid_t>(-1) || st.st_gid == document.group) return;
+    if (::fchown(fd, static_cast<uid_t>(-1), document.group) == 0) return;
+    mode_t bits = st.st_mode & 0777;
+    mode_t fewer = (bits & 0707) | (bits & 070 & (document.mode & 07) << 3);
+    if (fewer != bits) ::fchmod(fd, fewer);
+}
+
 }  // namespace
 
-placefault placecopy(const std::string& copy, const fileidentity& document, mode_t documentmode,
-                     bool keep, copyplace& p) {
+placefault placecopy(const std::string& copy, const hostdocument& document, bool keep, copyplace& p) {
+    const fileidentity& documentid = document.identity;
     p = copyplace{};
     p.target = copy;
     struct stat st {};
     if (int fd = streamdescriptor(copy); fd >= 0) {
         if (::fstat(fd, &st) != 0) return {placefault::notopened, errno};
-        if (S_ISREG(st.st_mode) && identityof(st) == document) return {placefault::isdocument, 0};
+        if (S_ISREG(st.st_mode) && identityof(st) == documentid) return {placefault::isdocument, 0};
         p.fd = fd;
         p.stream = true;
         p.identity = identityof(st);
         return {};
     }
     bool exists = ::lstat(copy.c_str(), &st) == 0;
-    return placecopy(copy, exists ? &st : nullptr, document, documentmode, keep, p);
+    return placecopy(copy, exists ? &st : nullptr, document, keep, p);
 }
 
-placefault placecopy(const std::string& copy, const struct stat* looked, const fileidentity& document,
-                     mode_t documentmode, bool keep, copyplace& p) {
+placefault placecopy(const std::string& copy, const struct stat* looked, const hostdocument& document,
+                     bool keep, copyplace& p) {
+    const fileidentity& documentid = document.identity;
+    const mode_t documentmode = document.mode;
     p = copyplace{};
     p.target = copy;
     struct stat st {};
@@ -206,20 +239,17 @@ placefault placecopy(const std::string& copy, const struct stat* looked, const f
     if (exists) st = *looked;
     if (exists && S_ISLNK(st.st_mode)) {
         struct stat to {};
-        if (::stat(copy.c_str(), &to) == 0 && S_ISREG(to.st_mode) && identityof(to) == document)
+        if (::stat(copy.c_str(), &to) == 0 && S_ISREG(to.st_mode) && identityof(to) == documentid)
             return {placefault::isdocument, 0};
+        if (keep) return {placefault::kept, 0};
         return {placefault::link, 0};
     }
-    if (exists && S_ISREG(st.st_mode) && identityof(st) == document) return {placefault::isdocument, 0};
-    if (exists && S_ISDIR(st.st_mode)) return {placefault::folder, 0};
-    if (exists && !S_ISREG(st.st_mode)) {
-        // A device or a FIFO: written straight, never replaced.
-        p.fd = openunbroken(copy.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-        if (p.fd < 0) return {errno == ELOOP ? placefault::link : placefault::notopened, errno};
-        if (::fstat(p.fd, &st) == 0) p.identity = identityof(st);
-        return {};
-    }
+    if (exists && S_ISREG(st.st_mode) && identityof(st) == documentid) return {placefault::isdocument, 0};
+    // Whatever has the name stays: a FIFO or a device is never opened, so that nobody
+    // reads the copy through it and no run waits on it.
     if (exists && keep) return {placefault::kept, 0};
+    if (exists && S_ISDIR(st.st_mode)) return {placefault::folder, 0};
+    if (exists && !S_ISREG(st.st_mode)) return {placefault::notregular, 0};
     struct stat earlier {};
     if (exists) {
         if (int e = holdearlier(copy, p.earlier, earlier); e != 0 && e != ENOENT) return heldfault(e);
@@ -236,6 +266,7 @@ placefault placecopy(const std::string& copy, const struct stat* looked, const f
     if (::fstat(p.fd, &st) == 0) {
         p.identity = identityof(st);
         if (p.earlier >= 0) takemodeof(p.fd, st, earlier);
+        else takegroupof(p.fd, st, document);
     }
     return {};
 }

@@ -22,6 +22,8 @@ struct hostdocument {
     fileidentity identity;
     std::uint64_t size = 0;
     mode_t mode = 0666;  // its permission bits (0666 for a pipe)
+    gid_t group = static_cast<gid_t>(-1);  // its group (none for a pipe)
+    struct stat status {};  // what was found of it (all zero for a pipe)
 };
 
 // What kept a document from being opened, with the errno that told it.
@@ -75,6 +77,7 @@ struct placefault {
         isdocument,  // the copy would be the document itself under another name
         folder,      // the copy's name is a folder
         link,        // the copy's name is a symbolic link
+        notregular,  // the copy's name is a FIFO, a device or a socket
         inuse,       // another run holds the copy
         kept,        // there already, and not to be replaced
         notopened,   // the copy cannot be opened or its temporary made
@@ -83,19 +86,20 @@ struct placefault {
 };
 
 // Where the copy named copy of the document is written. A standard stream is written as
-// the shell opened it (appending where it appends). A name that is a symbolic link is
-// refused. A device or a FIFO is written straight. A regular copy is made under a temporary
-// name beside it, granting no more than the document: its read and write bits less the
-// umask. An earlier copy of that name is held as the interactive run holds its copy, and
-// the new one gets its mode, and its owner and group where the user may give them (group
-// and others' bits go when the group cannot be kept, so that nobody gains); kept when
-// keep is true.
-placefault placecopy(const std::string& copy, const fileidentity& document, mode_t documentmode,
-                     bool keep, copyplace& p);
+// the shell opened it (appending where it appends). Any entry of that name is kept when
+// keep is true; else one that is a symbolic link, a folder, a FIFO, a device or a socket is
+// refused without being opened. A regular copy is made under a temporary name beside it,
+// granting no more than the document: its read and write bits less the umask, and the
+// document's group where the user may give it (else the group's bits no more than the
+// others' of the document). An earlier copy of that name is held as the interactive run
+// holds its copy, and the new one gets its mode, and its owner and group where the user
+// may give them (group and others' bits go when the group cannot be kept, so that nobody
+// gains).
+placefault placecopy(const std::string& copy, const hostdocument& document, bool keep, copyplace& p);
 // The same for a copy named otherwise than as a standard stream, whose name was looked at
 // (lstat) just before: looked is what that found, nullptr when it found nothing.
-placefault placecopy(const std::string& copy, const struct stat* looked, const fileidentity& document,
-                     mode_t documentmode, bool keep, copyplace& p);
+placefault placecopy(const std::string& copy, const struct stat* looked, const hostdocument& document,
+                     bool keep, copyplace& p);
 
 // The whole copy (its descriptor closed) takes its name: none, kept (keep, and a file of
 // that name has come since), inuse, or notopened with the errno of the rename. The

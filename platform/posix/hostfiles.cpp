@@ -22,6 +22,7 @@ void hostfiles::place(const char* base, int fd, bool copy, fileidentity identity
     p = placed{base, fd, false, identity, copy ? 0 : size};
     if (copy) written = 0;
     error = 0;
+    shrunk = false;
 }
 
 hostfiles::placed* hostfiles::file(int handle) {
@@ -71,6 +72,10 @@ int hostfiles::readblocks(int handle, std::uint32_t first, int count, std::uint8
     std::size_t done = 0;
     // Past the length found at the start nothing is asked for: it reads as zero bytes.
     if (int e = readall(p->fd, buffer, want, at, p->size, done)) return failed(e);
+    if (done < want && at + done < p->size) {
+        shrunk = true;
+        return err::mediaerror;
+    }
     std::memset(buffer + done, 0, want - done);
     return err::none;
 }

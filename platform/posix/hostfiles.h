@@ -21,11 +21,15 @@ public:
     void place(const char* base, int fd, bool copy, fileidentity identity, std::uint64_t size);
     // The errno of the host call that failed last, 0 when none has.
     int lasterror() const { return error; }
+    // Whether the last read failed because the document ended before the length it had
+    // when it was placed: it changed while it was read.
+    bool changed() const { return shrunk; }
 
     int openexisting(const dosname& name, bool forwriting, int& handle) override;
     int create(const dosname& name, int& handle) override;
     int length(int handle, std::uint64_t& bytes) override;
-    // The copy cannot be read back: mediaerror.
+    // The copy cannot be read back: mediaerror. A document that ends before the length it
+    // was placed with fails its read with mediaerror too (see changed).
     int readblocks(int handle, std::uint32_t first, int count, std::uint8_t* buffer) override;
     // Only the copy is written, each block once and in order (mediaerror otherwise).
     int writeblocks(int handle, std::uint32_t first, int count,
@@ -57,4 +61,5 @@ private:
     placed output;    // handle 1
     std::uint32_t written = 0;  // blocks of the copy written
     int error = 0;
+    bool shrunk = false;
 };

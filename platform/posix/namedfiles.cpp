@@ -7,6 +7,7 @@
 
 #include "platform/posix/blockio.h"
 #include "platform/posix/hostcopy.h"
+#include "platform/posix/samefile.h"
 
 namespace {
 
@@ -63,6 +64,15 @@ std::uint32_t namedfiles::folderplace(std::string_view folder) {
     return at->second;
 }
 
+std::uint32_t namedfiles::foldedplace(std::uint32_t place, std::string_view own) {
+    while (foldedfolders.size() < places.size()) {
+        std::string folded = foldedcase(places[foldedfolders.size()]);
+        auto next = static_cast<std::uint32_t>(foldednumbers.size());
+        foldedfolders.push_back(foldednumbers.try_emplace(std::move(folded), next).first->second);
+    }
+    return placehash(foldedfolders[place], foldedcase(std::string(own)));
+}
+
 std::string_view namedfiles::ownname(std::size_t index) const {
     return folderandname(names[index]).second;
 }
@@ -80,8 +90,14 @@ namedfiles::namedfiles(std::span<char* const> documents,
         auto [folder, own] = folderandname(c);
         std::uint32_t place = folderplace(folder);
         copyplaces.push_back(pair64(placehash(place, own), static_cast<std::uint32_t>(i)));
+        foldedcopies.push_back(pair64(foldedplace(place, own), static_cast<std::uint32_t>(i)));
     }
     std::sort(copyplaces.begin(), copyplaces.end());
+    std::sort(foldedcopies.begin(), foldedcopies.end());
+    auto foldedhash = [&](std::uint32_t h) {
+        auto at = std::lower_bound(foldedcopies.begin(), foldedcopies.end(), pair64(h, 0));
+        return at != foldedcopies.end() && (*at >> 32) == h;
+    };
     auto copyplacehash = [&](std::uint32_t h) {
         auto at = std::lower_bound(copyplaces.begin(), copyplaces.end(), pair64(h, 0));
         return at != copyplaces.end() && (*at >> 32) == h;
@@ -94,7 +110,18 @@ namedfiles::namedfiles(std::span<char* const> documents,
         std::uint32_t place = folderplace(folder);
         if (copyplacehash(placehash(place, own)))
             placed.emplace_back(place, static_cast<std::uint32_t>(j));
+        if (std::uint32_t f = foldedplace(place, own); foldedhash(f))
+            foldeddocuments.push_back(pair64(f, static_cast<std::uint32_t>(j)));
     }
+    std::sort(foldeddocuments.begin(), foldeddocuments.end());
+    // Only copies whose folded place another copy shares are ever looked at as copies.
+    std::vector<std::uint64_t> shared;
+    for (std::size_t i = 0; i < foldedcopies.size(); ++i) {
+        bool before = i > 0 && (foldedcopies[i - 1] >> 32) == (foldedcopies[i] >> 32);
+        bool after = i + 1 < foldedcopies.size() && (foldedcopies[i + 1] >> 32) == (foldedcopies[i] >> 32);
+        if (before || after) shared.push_back(foldedcopies[i]);
+    }
+    foldedcopies.swap(shared);
     std::sort(placed.begin(), placed.end(), [&](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first < b.first;
         int c = ownname(a.second).compare(ownname(b.second));
@@ -195,6 +222,27 @@ namedfiles::owner namedfiles::find(std::size_t index, const std::string& copy,
             return true;
         });
     }
+    // Names that differ only in case, where the copy's name is taken: the folder is asked.
+    struct stat copied {};
+    int lookedatcopy = 0;  // 1 when copied holds what lstat found, -1 when it found nothing
+    auto copylooked = [&] {
+        if (lookedatcopy == 0) lookedatcopy = ::lstat(copy.c_str(), &copied) == 0 ? 1 : -1;
+        return lookedatcopy > 0;
+    };
+    const std::uint32_t folded = known(there) ? foldedplace(place, own) : 0;
+    if (known(there)) {
+        for (auto at = std::lower_bound(foldeddocuments.begin(), foldeddocuments.end(), pair64(folded, 0));
+             at != foldeddocuments.end() && (*at >> 32) == folded; ++at) {
+            auto j = static_cast<std::uint32_t>(*at);
+            if (j >= document) break;
+            struct stat st {};
+            if (j != index && copylooked() && ::stat(names[j], &st) == 0 &&
+                maybeonefile(copy, copied, names[j], st)) {
+                document = j;
+                break;
+            }
+        }
+    }
     if (document != none) return {owner::document, document};
 
     // A copy claimed before, of the same place or the same file: the first of them.
@@ -217,6 +265,20 @@ namedfiles::owner namedfiles::find(std::size_t index, const std::string& copy,
             if (k < copyowner && samecopy(k, there)) copyowner = k;
             return true;
         });
+    }
+    if (known(there)) {
+        for (auto at = std::lower_bound(foldedcopies.begin(), foldedcopies.end(), pair64(folded, 0));
+             at != foldedcopies.end() && (*at >> 32) == folded; ++at) {
+            auto k = static_cast<std::uint32_t>(*at);
+            if (k >= copyowner || k >= index) break;
+            struct stat st {};
+            std::string other = copyof(k);
+            if (claimed[k] && copylooked() && ::lstat(other.c_str(), &st) == 0 &&
+                maybeonefile(copy, copied, other, st)) {
+                copyowner = k;
+                break;
+            }
+        }
     }
     if (copyowner != none) return {owner::copy, copyowner};
     return {};

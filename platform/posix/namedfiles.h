@@ -113,6 +113,14 @@ private:
     void lookatdocuments();
     bool looked = false;
     printlist documentprints;
+    // The documents, and the copies, whose place is a copy's place without regard to case:
+    // the fingerprint of that place folded and the index, sorted. Where the copy's name is
+    // taken, each of them is looked at: a folder that folds case holds them as one file.
+    std::uint32_t foldedplace(std::uint32_t place, std::string_view own);
+    std::vector<std::uint64_t> foldeddocuments;
+    std::vector<std::uint64_t> foldedcopies;
+    std::vector<std::uint32_t> foldedfolders;  // by place: the number of its folded form
+    std::unordered_map<std::string, std::uint32_t> foldednumbers;
     // The documents whose copy has the place of another one's, each with the first of
     // them, in the order of the index.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> sharing;

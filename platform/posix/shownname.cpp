@@ -1,6 +1,7 @@
 #include "platform/posix/shownname.h"
 
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
@@ -26,14 +27,36 @@ void takeuserlocale() {
     (void)taken;
 }
 
+// Characters that draw nothing of their own but change how the text around them is shown
+// or read: the format characters of Unicode (direction marks, embeddings, overrides and
+// isolates, zero-width spaces and joiners, the byte order mark, the tag characters and
+// the rest) and the line and paragraph separators. The locale counts most of them as
+// printable; a name holding one is quoted all the same.
+bool formatcharacter(wchar_t c) {
+    static const struct {
+        std::uint32_t first, last;
+    } ranges[] = {
+        {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+        {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+        {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+        {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+        {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+        {0xE0020, 0xE007F},
+    };
+    auto u = static_cast<std::uint32_t>(c);
+    for (const auto& r : ranges)
+        if (u >= r.first && u <= r.last) return true;
+    return false;
+}
+
 // The length of the character at name[at] (at least 1), or 0 when the bytes there are no
-// printable character of the locale.
+// printable character of the locale, or a format character.
 std::size_t printable(const std::string& name, std::size_t at) {
     std::mbstate_t state{};
     wchar_t c = 0;
     std::size_t n = std::mbrtowc(&c, name.data() + at, name.size() - at, &state);
     if (n == 0 || n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2)) return 0;
-    return std::iswprint(static_cast<wint_t>(c)) ? n : 0;
+    return std::iswprint(static_cast<wint_t>(c)) && !formatcharacter(c) ? n : 0;
 }
 
 const char* escapename(unsigned char b) {

@@ -98,8 +98,10 @@ private:
 // made and the temporary name removed, else a rename after a look (the best a file system
 // without either allows).
 int renamenoreplace(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE  // not in every C library (the page's has none)
     if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+#endif
     if (::link(from, to) == 0) {
         ::unlink(from);
         return 0;

@@ -30,7 +30,9 @@ int faultydrives::injected(diskcall call) {
 
 void faultydrives::note(diskcall call, int handle, std::uint32_t first, int count,
                         bool forwriting, int result, bool isfault) {
-    if (logging) log.push_back({counts[0], call, handle, first, count, forwriting, result, isfault});
+    diskcallrecord r{counts[0], call, handle, first, count, forwriting, result, isfault};
+    if (logging) log.push_back(r);
+    if (after) after(r);
 }
 
 std::string faultydrives::logtext() const {

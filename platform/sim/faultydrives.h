@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ public:
     int calls(diskcall kind) const { return counts[static_cast<std::size_t>(kind)]; }
     void resetcounts() { counts = {}; }
 
+    // Called after every counted call, with its record: a test acts on the disk between two
+    // calls of the program (puts a file in the copy's place after its last write, say).
+    std::function<void(const diskcallrecord&)> after;
+
     bool logging = false;  // keep a record of every call in log
     std::vector<diskcallrecord> log;
     std::string logtext() const;  // one line per call: "3 writeblocks h0 4+2 -> 70!"
@@ -55,6 +60,7 @@ public:
     int shorten(int handle, std::uint64_t bytes) override;
     bool holdalone(int handle) override { return inner.holdalone(handle); }  // never fails
     bool stillnamed(int handle) override { return inner.stillnamed(handle); }  // never fails
+    void abandonwrites() override { inner.abandonwrites(); }  // never fails, not counted
 
 private:
     struct faultplan {

@@ -15,6 +15,7 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal/crashrestore.h"
+#include "platform/terminal/shortscreen.h"
 
 namespace {
 
@@ -89,6 +90,9 @@ bool placescursor() {
 }
 
 bool largeenough() { return LINES >= screenrows && COLS >= screencolumns; }
+
+// A terminal one row short of the screen shows it without a row that is blank.
+bool onerowshort() { return LINES == screenrows - 1 && COLS >= screencolumns; }
 
 // The xterm window operation that asks the terminal for a size of rows by columns; a
 // terminal that does not know it ignores it.
@@ -190,6 +194,7 @@ void terminaldisplay::resized() {
     if (latest != nullptr) wanted = *latest;  // the program runs on: its picture is alive
     latest = nullptr;
     full = true;
+    dismissed = false;
     draw();
 }
 
@@ -204,18 +209,35 @@ void terminaldisplay::pairinuse(short pair) {
     pairsmade |= bit;
 }
 
-bool terminaldisplay::toosmall() const { return started && !largeenough(); }
+void terminaldisplay::dismissnotice() {
+    if (shown != notice::allrows) return;
+    dismissed = true;
+    full = true;
+    if (latest != nullptr) wanted = *latest;
+    latest = nullptr;
+    draw();
+}
 
-void terminaldisplay::drawnotice() {
+void terminaldisplay::drawnotice(notice which) {
     erase();
     char size[80];
     std::snprintf(size, sizeof size, "this one has %d columns and %d rows.", COLS, LINES);
     char needed[80];
-    std::snprintf(needed, sizeof needed, "at least %d columns and %d rows;", screencolumns, screenrows);
-    const char* lines[] = {"This program needs a terminal of", needed, size, "Please make it larger.",
+    std::snprintf(needed, sizeof needed, "at least %d columns and %d rows;", screencolumns, screenrows - 1);
+    const char* small[] = {"This program needs a terminal of", needed, size, "Please make it larger.",
                            "", "It goes on as soon as it is;", "Ctrl-C leaves it."};
+    const char* allrows[] = {"This screen of the program uses all 25 rows,",
+                             "and this terminal has 24.",
+                             "Please make it one row taller, or press a key",
+                             "to see the screen without its top row.",
+                             "",
+                             "Ctrl-C leaves the program."};
     int row = 0;
-    for (const char* l : lines) mvaddnstr(row++, 0, l, COLS);  // cut off where there is no room
+    if (which == notice::toosmall)
+        for (const char* l : small) mvaddnstr(row++, 0, l, COLS);  // cut off where there is no room
+    else
+        for (const char* l : allrows) mvaddnstr(row++, 0, l, COLS);
+    shown = which;
     if (cursorstate != 0) curs_set(0);
     cursorstate = 0;
     refresh();
@@ -247,24 +269,44 @@ void terminaldisplay::draw() {
     passed = 0;
     // The pictures after a drawing are each noted as pending again: none goes by offer alone.
     passby = 0;
+    int without = 0;
     if (!largeenough()) {
-        drawnotice();
-        return;
+        if (!onerowshort()) {
+            drawnotice(notice::toosmall);
+            return;
+        }
+        // One row short: a picture that has a blank row goes without it; one with something
+        // on every row waits behind a notice, until a key or a larger terminal.
+        without = rowleftout(wanted);
+        if (without != 0) {
+            dismissed = false;
+        } else if (dismissed) {
+            without = 1;
+        } else {
+            drawnotice(notice::allrows);
+            return;
+        }
     }
+    if (shown != notice::none || without != leftout) full = true;
+    shown = notice::none;
+    leftout = without;
     if (!cache) cache = std::make_unique<glyphs>();
     glyphs& g = *cache;
     bool changed = full;
     if (full) {
         // A larger terminal shows the screen in its middle, the rest blank.
         erase();
-        top = (LINES - screenrows) / 2;
+        top = leftout != 0 ? 0 : (LINES - screenrows) / 2;
         left = (COLS - screencolumns) / 2;
     }
+    // The terminal's row of the picture's row r (0-based), the row left out being skipped.
+    auto rowon = [&](int r) { return top + (leftout != 0 && r >= leftout ? r - 1 : r); };
     // Runs of cells to draw go to curses as one call each; after the erase of a full drawing
     // the blanks of the normal attribute stand there already.
     cchar_t widerun[screencolumns];
     chtype plainrun[screencolumns];
     for (int r = 0; r < screenrows; ++r) {
+        if (r + 1 == leftout) continue;
         if (!full && std::memcmp(wanted.cells[r], drawn.cells[r], sizeof wanted.cells[r]) == 0)
             continue;
         const cell* now = wanted.cells[r];
@@ -298,9 +340,9 @@ void terminaldisplay::draw() {
             // The cells go in without moving the cursor, so the bottom-right one is no case
             // of its own.
             if (unicode)
-                mvadd_wchnstr(top + r, left + start, widerun, c - start);
+                mvadd_wchnstr(rowon(r), left + start, widerun, c - start);
             else
-                mvaddchnstr(top + r, left + start, plainrun, c - start);
+                mvaddchnstr(rowon(r), left + start, plainrun, c - start);
             changed = true;
         }
     }
@@ -316,7 +358,10 @@ void terminaldisplay::draw() {
     // A hidden cursor stays where the drawing leaves it: curses then spends nothing on taking
     // the terminal's cursor to a place nobody sees.
     leaveok(stdscr, state == 0 ? TRUE : FALSE);
-    if (state != 0) move(top + wanted.row - 1, left + wanted.column - 1);
+    // A cursor on the row left out (which only a dismissed notice leaves out) stands on the
+    // row that follows it.
+    if (state != 0)
+        move(rowon(wanted.row == leftout ? wanted.row : wanted.row - 1), left + wanted.column - 1);
     if (state != cursorstate) {
         // A terminal without the asked-for visibility still shows the cursor.
         if (curs_set(state) == ERR && state == 2) curs_set(1);

@@ -1,6 +1,6 @@
 // The PC text screen shown on a real terminal through curses: 25x80 cells drawn with wide
 // characters (or plain ASCII), attributes as reverse, blink, bold and colours, in the
-// middle of a larger terminal.
+// middle of a larger terminal, or on 24 rows without a row that is blank.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +28,15 @@ public:
     // True between start and restore: the terminal is in the program's hands.
     bool active() const { return started; }
 
-    // True while the terminal is too small for the screen and shows the notice instead.
-    bool toosmall() const;
+    // What the terminal shows instead of the picture, if anything: the notice that it is too
+    // small (fewer than 80 columns or 24 rows), or, on 24 rows, the notice that a picture
+    // holds something on every one of its 25 rows.
+    enum class notice { none, toosmall, allrows };
+    notice shownnotice() const { return started ? shown : notice::none; }
+
+    // A key at the all-rows notice: the picture is shown without its top row until one with
+    // a blank row comes, or the terminal changes its size.
+    void dismissnotice();
 
     // Whether the locale's characters are UTF-8 (else one byte each).
     bool utf8() const { return unicode; }
@@ -40,7 +47,7 @@ public:
 
 private:
     void draw();
-    void drawnotice();
+    void drawnotice(notice which);
     bool drawingdue(const screenimage& image);  // for a picture handed over without now
     void pairinuse(short pair);                   // makes the colour pair where it is new
 
@@ -63,6 +70,9 @@ private:
     std::string givebacksize;  // the request for the window's own size, when it was asked to grow
     int top = 0;   // where the screen stands in a larger terminal
     int left = 0;
+    int leftout = 0;  // the row of the picture a terminal of 24 rows goes without, or 0
+    notice shown = notice::none;
+    bool dismissed = false;  // a key has answered the all-rows notice
     std::int64_t lastdraw = 0;
     int skipped = 0;  // pictures handed over since the last drawing, but those in passed
     std::int64_t lastclock = 0;  // the clock when a picture handed over last asked it

@@ -88,14 +88,22 @@ bool nextinput(bool utf8, terminalinput& in, bool& ignored) {
 
 }  // namespace
 
-// Keys typed while the terminal shows the notice that it is too small are dropped: the
+// Keys typed while the terminal shows a notice instead of the screen are dropped: the
 // screen they would answer is not in sight. Ctrl-C and Ctrl-Break there end the program as
-// the interrupt signal does, which raw mode keeps from coming.
+// the interrupt signal does, which raw mode keeps from coming; any other key at the notice
+// that the screen uses all 25 rows of a 24-row terminal shows it without its top row.
 void terminalkeyboard::dropatnotice(std::vector<pckey>& out, std::size_t from) {
-    if (!screen.toosmall()) return;
-    for (std::size_t i = from; i < out.size(); ++i)
-        if (out[i].ctrlbreak || out[i].ch == ctl::ctrlbreak) notestop(SIGINT);
+    terminaldisplay::notice shown = screen.shownnotice();
+    if (shown == terminaldisplay::notice::none) return;
+    bool other = false;
+    for (std::size_t i = from; i < out.size(); ++i) {
+        if (out[i].ctrlbreak || out[i].ch == ctl::ctrlbreak)
+            notestop(SIGINT);
+        else
+            other = true;
+    }
     out.resize(from);
+    if (other && stopsignal == 0 && shown == terminaldisplay::notice::allrows) screen.dismissnotice();
 }
 
 // Takes everything curses has to give now, typed keys into the queue.

@@ -51,6 +51,8 @@ EM_JS(int, diskshorten, (int handle, double bytes), { return Module.page.disks.s
 
 EM_JS(int, diskhold, (int handle), { return Module.page.disks.hold(handle) ? 1 : 0; });
 
+EM_JS(void, diskabandon, (), { Module.page.disks.abandon(); });
+
 namespace {
 
 // The page's drive of a letter: A to D, the current drive A; -1 for a letter that names
@@ -158,3 +160,5 @@ int pagedrives::shorten(int handle, std::uint64_t bytes) {
 }
 
 bool pagedrives::holdalone(int handle) { return diskhold(handle) != 0; }
+
+void pagedrives::abandonwrites() { diskabandon(); }

@@ -22,6 +22,8 @@ public:
     bool holdalone(int handle) override;
     // Only the page's own program changes its drives: a name stands for what it opened.
     bool stillnamed(int) override { return true; }
+    // The page gives up the files written from now on as they are closed (web/page/disks.js).
+    void abandonwrites() override;
 
 private:
     // The page's number of the folder the name's own part lies in, -1 when a folder of it

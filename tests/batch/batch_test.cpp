@@ -19,7 +19,9 @@
 
 #include "tests/support/documents.h"
 #include "tests/support/transform.h"
+#include "tests/support/heldwrite.h"
 #include "tests/support/hostfile.h"
+#include "tests/support/otheruser.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +66,8 @@ protected:
     ran run(bool parno, const std::vector<std::string>& args, const std::string& input = "",
             uid_t asuser = 0, const std::string& output = "") const {
         std::string outfile = output.empty() ? path(".out") : output, errfile = path(".err");
+        std::string program = parno ? PARNO : STRIPNO;
+        if (asuser != 0) program = forotherusers(program);
         pid_t pid = ::fork();
         if (pid == 0) {
             if (::chdir(dir.c_str()) != 0) ::_exit(120);
@@ -76,7 +80,6 @@ protected:
             ::dup2(err, 2);
             if (asuser != 0 && (::setgid(asuser) != 0 || ::setuid(asuser) != 0)) ::_exit(122);
             std::vector<char*> argv;
-            std::string program = parno ? PARNO : STRIPNO;
             argv.push_back(program.data());
             std::vector<std::string> copies = args;
             for (auto& a : copies) argv.push_back(a.data());
@@ -220,9 +223,10 @@ TEST_F(Batch, StandardInputAndOutput) {
     EXPECT_EQ(readfile(path("OUT.PNX")), unnumbered);
     EXPECT_EQ(r.out.substr(0, 10), "-\tOUT.PNX\t");
 
-    // An output that is not a regular file is written straight, never replaced.
+    // An output that is not a regular file is neither opened nor replaced: refused.
     r = run(true, {"-o", "/dev/null", "IN.DOC"});
-    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "parno: IN.DOC: cannot write its copy /dev/null: it is not a regular file\n");
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
@@ -255,7 +259,6 @@ TEST_F(Batch, FailuresAreOneLineEachAndTheRunGoesOn) {
         {{"-o", "LINKED.PNX", "GOOD.DOC"}, "parno: GOOD.DOC: the copy LINKED.PNX would be the document itself\n"},
         {{"-o", "HARD.PNX", "LAST.DOC"}, "parno: LAST.DOC: the copy HARD.PNX would be the document itself\n"},
         {{"LETTER.DOC"}, "parno: LETTER.DOC: cannot write its copy LETTER.PNX: it is a folder\n"},
-        {{"-o", "-", "-"}, "parno: standard input: the copy - would be the document itself\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -267,13 +270,11 @@ TEST_F(Batch, FailuresAreOneLineEachAndTheRunGoesOn) {
         }
         fs::remove(path("GOOD.PNX"));
         fs::remove(path("LAST.PNX"));
-        // Standard input and output both the one file, for the case that reads "-".
-        ran r = run(true, args, c.args.back() == "-" ? path("GOOD.DOC") : "", 0,
-                    c.args.back() == "-" ? path("GOOD.DOC") : "");
+        ran r = run(true, args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.line);
         if (alone) {
-            EXPECT_EQ(r.out, c.args.back() == "-" ? letter : "");
+            EXPECT_EQ(r.out, "");
             continue;
         }
         EXPECT_EQ(r.out, "GOOD.DOC\tGOOD.PNX\t3\t3\nLAST.DOC\tLAST.PNX\t3\t3\n");
@@ -413,15 +414,20 @@ TEST_F(Batch, HelpVersionAndNoTerminal) {
         ran version = run(parno, {"--version", "ignored.doc"});
         EXPECT_EQ(version.status, 0);
         // The GNU form: name and version, the copyright, the licence, the freedom and the
-        // warranty, one line each; --help ends with where faults are reported.
+        // warranty, one line each.
         EXPECT_EQ(version.out.rfind(name + " ", 0), 0u);
         EXPECT_EQ(lines(version.out), 5) << version.out;
         EXPECT_NE(version.out.find("\nCopyright (C) "), std::string::npos) << version.out;
         EXPECT_NE(version.out.find("\nLicense MIT: "), std::string::npos) << version.out;
         EXPECT_NE(version.out.find("\nThere is NO WARRANTY"), std::string::npos) << version.out;
-        std::size_t report = help.out.rfind("\nReport faults at <https://");
-        EXPECT_NE(report, std::string::npos) << help.out;
-        EXPECT_EQ(help.out.find('\n', report + 1), help.out.size() - 1) << help.out;
+        // The project has no address for faults yet: --help names none, and ends with the
+        // exit status.
+        EXPECT_EQ(help.out.find("@"), std::string::npos) << help.out;
+        EXPECT_EQ(help.out.find("http"), std::string::npos) << help.out;
+        const std::string last = "\nExit status: 0 when every copy was written or skipped, 1 when any failed, 2\n"
+                                 "for a usage error.\n";
+        ASSERT_GE(help.out.size(), last.size());
+        EXPECT_EQ(help.out.substr(help.out.size() - last.size()), last) << help.out;
         ran bare = run(parno, {});
         EXPECT_EQ(bare.status, 1);
         EXPECT_EQ(bare.err, name + ": needs a terminal, or a DOCUMENT argument to work without one "
@@ -445,11 +451,15 @@ TEST_F(Batch, StoppedBySignalLeavesOnlyWholeCopies) {
     }
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);
+        // The signal comes while a write of the copies is held, a few writes into the call.
+        heldwrite hold(5);
+        std::vector<std::string> environment = hold.environment(FAILWRITE);
         pid_t pid = ::fork();
         if (pid == 0) {
             if (::chdir(dir.c_str()) != 0) ::_exit(120);
             int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 1);
+            for (const std::string& entry : environment) ::putenv(const_cast<char*>(entry.c_str()));
             std::vector<char*> argv;
             std::string program = PARNO;
             argv.push_back(program.data());
@@ -458,10 +468,13 @@ TEST_F(Batch, StoppedBySignalLeavesOnlyWholeCopies) {
             ::execv(program.c_str(), argv.data());
             ::_exit(123);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ASSERT_TRUE(hold.waitheld()) << "the run never came to its fifth write";
         ::kill(pid, sig);
         int w = 0;
-        ::waitpid(pid, &w, 0);
+        bool gone = false;
+        bool letgo = hold.release([&] { return gone = ::waitpid(pid, &w, WNOHANG) == pid; });
+        ASSERT_TRUE(letgo || gone);
+        if (!gone) ::waitpid(pid, &w, 0);
         ASSERT_TRUE(WIFSIGNALED(w)) << "the run ended before the signal came";
         EXPECT_EQ(WTERMSIG(w), sig);
         int copies = 0;

@@ -6,8 +6,12 @@
 // status. PARNO_PROGRAMS may name a folder holding other builds of parno and stripno to
 // run these cases against.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,7 +29,10 @@
 #include <vector>
 
 #include "tests/support/documents.h"
+#include "tests/support/heldwrite.h"
+#include "tests/support/hostdisks.h"
 #include "tests/support/hostfile.h"
+#include "tests/support/otheruser.h"
 #include "tests/support/transform.h"
 
 namespace fs = std::filesystem;
@@ -69,6 +77,9 @@ struct launch {
     rlim_t openfiles = RLIM_INFINITY;  // ulimit -n, when not infinity
     const char* umask = nullptr;    // octal, as the shell's umask takes it
     const char* locale = "C.UTF-8";
+    std::vector<std::string> environment;  // NAME=value entries added to the program's
+    std::string folder;             // where it runs, when not the test's folder
+    std::string account;            // a user of the system's, with its groups, when not empty
 };
 
 struct ran {
@@ -100,10 +111,13 @@ protected:
     pid_t start(const launch& l) const {
         std::string out = aside + "/out", err = aside + "/err";
         std::vector<std::string> args = l.args;
-        std::string p = program(l.parno);
+        std::string p = l.user != 0 || !l.account.empty() ? forotherusers(program(l.parno)) : program(l.parno);
+        const passwd* account = l.account.empty() ? nullptr : ::getpwnam(l.account.c_str());
+        uid_t accountuser = account != nullptr ? account->pw_uid : 0;
+        gid_t accountgroup = account != nullptr ? account->pw_gid : 0;
         pid_t pid = ::fork();
         if (pid == 0) {
-            if (::chdir(dir.c_str()) != 0) ::_exit(120);
+            if (::chdir(l.folder.empty() ? dir.c_str() : l.folder.c_str()) != 0) ::_exit(120);
             int in = ::open("/dev/null", O_RDONLY);
             int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -124,7 +138,12 @@ protected:
             if (l.openfiles != RLIM_INFINITY) ::setrlimit(RLIMIT_NOFILE, &files);
             if (l.umask != nullptr) ::umask(static_cast<mode_t>(std::strtol(l.umask, nullptr, 8)));
             ::setenv("LC_ALL", l.locale, 1);
+            for (const std::string& entry : l.environment) ::putenv(const_cast<char*>(entry.c_str()));
             if (l.user != 0 && (::setgid(l.user) != 0 || ::setuid(l.user) != 0)) ::_exit(122);
+            if (!l.account.empty() &&
+                (accountuser == 0 || ::initgroups(l.account.c_str(), accountgroup) != 0 ||
+                 ::setgid(accountgroup) != 0 || ::setuid(accountuser) != 0))
+                ::_exit(125);
             std::vector<char*> argv;
             argv.push_back(p.data());
             for (auto& a : args) argv.push_back(a.data());
@@ -138,6 +157,10 @@ protected:
     ran finish(pid_t pid) const {
         int w = 0;
         ::waitpid(pid, &w, 0);
+        return ended(w);
+    }
+    // What a program that ended with wait status w left.
+    ran ended(int w) const {
         ran r;
         r.status = WIFEXITED(w) ? WEXITSTATUS(w) : 128 + WTERMSIG(w);
         r.out = readfile(aside + "/out");
@@ -291,15 +314,16 @@ TEST_F(Safety, StandardStreamsAsTheShellOpenedThem) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(got, copy);
     EXPECT_EQ(r.err, "A.DOC\t/dev/stdout\t3\t3\n");
-    // A copy named as the file standard output is (parno -o log A.DOC > log) replaces it as
-    // any copy does; the report then goes to standard error, not into the file replaced.
+    // A copy named as the file standard output is (parno -o log A.DOC > log) would replace
+    // the file the report goes to: a usage error before any work, the file as it was.
     launch same;
     same.args = {"-o", aside + "/same", "A.DOC"};
-    same.streams = {{1, aside + "/same", O_WRONLY | O_CREAT}};
+    writefile(aside + "/same", "log\n");
+    same.streams = {{1, aside + "/same", O_WRONLY | O_APPEND}};
     r = run(same);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readfile(aside + "/same"), copy);
-    EXPECT_EQ(r.err, "A.DOC\t" + aside + "/same\t3\t3\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(readfile(aside + "/same"), "log\n");
+    EXPECT_EQ(r.err, "parno: standard output is the file " + aside + "/same, which the copy of A.DOC would replace\n");
     // A descriptor the shell did not open is none of the program's own.
     ran closed = run({"-o", "/dev/fd/97", "A.DOC"});
     EXPECT_EQ(closed.status, 1);
@@ -502,16 +526,20 @@ TEST_F(Safety, SignalsRemoveTheTemporaryOrStayIgnored) {
             ASSERT_EQ(run(l).status, 0);
         }
         if (c.ignoredatstart) l.ignored = {c.sig};
+        // The signal comes while the program is held at its first write of a copy, which
+        // goes to a temporary; an ignored one lets the run go on to its end.
+        heldwrite hold(1);
+        l.environment = hold.environment(FAILWRITE);
         pid_t pid = start(l);
-        // Until a temporary copy is in hand (the wait is bounded, not measured).
-        bool seen = false;
-        for (int i = 0; i < 20000 && !seen; ++i) {
-            seen = !temporaries().empty();
-            if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+        ASSERT_TRUE(hold.waitheld()) << "the program never wrote a copy";
+        EXPECT_FALSE(temporaries().empty()) << "no temporary copy while the copy is written";
         ::kill(pid, c.sig);
-        ran r = finish(pid);
-        ASSERT_TRUE(seen) << "no temporary copy was ever seen";
+        // A program that ends by the signal is gone before it is let go.
+        int w = 0;
+        bool gone = false;
+        bool letgo = hold.release([&] { return gone = ::waitpid(pid, &w, WNOHANG) == pid; });
+        ASSERT_TRUE(letgo || gone);
+        ran r = gone ? ended(w) : finish(pid);
         EXPECT_EQ(r.status, c.ignoredatstart ? 0 : 128 + c.sig) << r.err;
         EXPECT_EQ(temporaries(), std::vector<std::string>{});
         int copies = 0;
@@ -594,6 +622,14 @@ TEST_F(Safety, OneLineIsOneLine) {
         {"caf\xc3\xa9.doc", "C", "'caf'$'\\303\\251''.doc'", "'CAF'$'\\303\\251''.PNX'"},
         {"bad\xff.doc", "C.UTF-8", "'bad'$'\\377''.doc'", "'BAD'$'\\377''.PNX'"},
         {"plain name.doc", "C.UTF-8", "plain name.doc", "PLAIN NAME.PNX"},
+        // Format characters, which the locale counts as printable but which reorder or
+        // hide what a line shows: right-to-left override, an isolate, a zero-width space,
+        // the byte order mark, a tag character.
+        {"a\u202eb.doc", "C.UTF-8", "'a'$'\\342\\200\\256''b.doc'", "'A'$'\\342\\200\\256''B.PNX'"},
+        {"\u2066x.doc", "C.UTF-8", "$'\\342\\201\\246''x.doc'", "$'\\342\\201\\246''X.PNX'"},
+        {"z\u200b.doc", "C.UTF-8", "'z'$'\\342\\200\\213''.doc'", "'Z'$'\\342\\200\\213''.PNX'"},
+        {"\ufeffbom.doc", "C.UTF-8", "$'\\357\\273\\277''bom.doc'", "$'\\357\\273\\277''BOM.PNX'"},
+        {"t\U000E0041.doc", "C.UTF-8", "'t'$'\\363\\240\\201\\201''.doc'", "'T'$'\\363\\240\\201\\201''.PNX'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown + " in " + c.locale);
@@ -678,5 +714,357 @@ TEST_F(Safety, NoClobberAndQuiet) {
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(readfile(path("A.PNX")), c.acopy);
         EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    }
+}
+
+namespace {
+
+// Every name under folder, those in folders as "folder/name", sorted.
+std::vector<std::string> listing(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        names.push_back(fs::relative(e.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// On a disk that folds case (exFAT through FUSE, where each spelling of a name even has an
+// inode number of its own), a copy whose name is a document's in other case is that
+// document: refused, every document as it was, nothing left but what was there. Checked
+// for every name of the call before any copy takes its place. A case-sensitive folder
+// holds two such names as two files: there the copy replaces its earlier one as ever.
+TEST_F(Safety, CaseFoldingDiskKeepsEveryDocument) {
+    // The same names in a folder that keeps case: two files, and the copy is made.
+    writefile(path("a.pnx"), letter);
+    writefile(path("A.PNX"), "an earlier copy");
+    ran kept = run({"a.pnx"});
+    EXPECT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(kept.out, "a.pnx\tA.PNX\t3\t3\n");
+    EXPECT_EQ(readfile(path("a.pnx")), letter);
+    EXPECT_EQ(readfile(path("A.PNX")), copyof(letter));
+    std::string skipped;
+    for (auto kind : {hostdisks::foldingdisk::exfat, hostdisks::foldingdisk::fat}) {
+        SCOPED_TRACE(kind == hostdisks::foldingdisk::exfat ? "exFAT" : "FAT");
+        hostdisks::foldingdisk disk(kind);
+        if (!disk.why.empty()) {
+            skipped += (skipped.empty() ? "" : "; ") + disk.why;
+            continue;
+        }
+        const std::string m = disk.mountpoint;
+        struct foldcase {
+            bool parno;
+            std::vector<std::string> documents;  // the letter, each, before the run
+            std::vector<std::string> args;
+            std::string report;                  // standard output appended to this file, when given
+            int status;
+            std::string out, err;
+            std::vector<std::string> after;      // what the disk holds afterwards
+        } cases[] = {
+            {true, {"notes.pnx"}, {"notes.pnx"}, "", 1, "",
+             "parno: notes.pnx: the copy NOTES.PNX would be the document itself\n", {"notes.pnx"}},
+            {false, {"letter.doc"}, {"-e", "doc", "letter.doc"}, "", 1, "",
+             "stripno: letter.doc: the copy LETTER.DOC would be the document itself\n", {"letter.doc"}},
+            {true, {"story.doc"}, {"-o", "Story.Doc", "story.doc"}, "", 1, "",
+             "parno: story.doc: the copy Story.Doc would be the document itself\n", {"story.doc"}},
+            // The first document's copy would replace the second before it is read.
+            {true, {"a.doc", "a.pnx"}, {"a.doc", "a.pnx"}, "", 1, "",
+             "parno: a.doc: its copy A.PNX would replace the document a.pnx of this call\n"
+             "parno: a.pnx: the copy A.PNX would be the document itself\n",
+             {"a.doc", "a.pnx"}},
+            // One folder under two spellings: the second copy is the first.
+            {true, {"sub/b.doc"}, {"sub/b.doc", "SUB/b.doc"}, "", 1, "sub/b.doc\tsub/B.PNX\t3\t3\n",
+             "parno: SUB/b.doc: its copy SUB/B.PNX is the copy of sub/b.doc in this call\n",
+             {"sub", "sub/B.PNX", "sub/b.doc"}},
+            // The report appended to story.pnx, which is the copy STORY.PNX.
+            {true, {"story.doc", "story.pnx"}, {"story.doc"}, "story.pnx", 2, "",
+             "parno: standard output is the file STORY.PNX, which the copy of story.doc would replace\n",
+             {"story.doc", "story.pnx"}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.err);
+            for (const auto& e : fs::directory_iterator(m)) fs::remove_all(e.path());
+            for (const auto& d : c.documents) {
+                if (d.find('/') != std::string::npos) fs::create_directories(m + "/" + fs::path(d).parent_path().string());
+                writefile(m + "/" + d, letter);
+            }
+            launch l;
+            l.args = c.args;
+            l.parno = c.parno;
+            l.folder = m;
+            if (!c.report.empty()) l.streams = {{1, m + "/" + c.report, O_WRONLY | O_APPEND}};
+            ran r = run(l);
+            EXPECT_EQ(r.status, c.status);
+            EXPECT_EQ(r.err, c.err);
+            if (c.report.empty()) {
+                EXPECT_EQ(r.out, c.out);
+            }
+            EXPECT_EQ(listing(m), c.after);
+            for (const auto& d : c.documents) EXPECT_EQ(readfile(m + "/" + d), letter) << d;
+        }
+    }
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
+// The lower file of an overlay and the same file seen through it: one file, whichever is
+// named as the copy of the other.
+TEST_F(Safety, OverlayShowsTheLowerFileAsItself) {
+    hostdisks::overlay o;
+    if (!o.why.empty()) GTEST_SKIP() << o.why;
+    writefile(o.lower + "/letter.doc", letter);
+    if (!o.mount()) GTEST_SKIP() << o.why;
+    const std::string lower = o.lower + "/letter.doc", merged = o.merged + "/letter.doc";
+    for (auto [copy, document] : {std::pair{lower, merged}, {merged, lower}}) {
+        ran r = run({"-o", copy, document});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "parno: " + document + ": the copy " + copy + " would be the document itself\n");
+        EXPECT_EQ(readfile(lower), letter);
+        EXPECT_EQ(readfile(merged), letter);
+    }
+}
+
+// Whatever is at the copy's name and is no regular file is refused unopened: a FIFO that
+// another user made in a shared folder gets nothing of a private document (and no call
+// waits on one), nor does a socket or a device; --no-clobber skips any entry of the name.
+// A socket as the document is no regular file either.
+TEST_F(Safety, SpecialFilesAtTheCopysNameAreNeverOpened) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make the FIFO as nobody in a shared folder";
+    ASSERT_EQ(::chmod(dir.c_str(), 01777), 0);
+    writefile(path("private.doc"), letter);
+    ASSERT_EQ(::chmod(path("private.doc").c_str(), 0600), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::umask(0);
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(1);
+        ::_exit(::mkfifo(path("PRIVATE.PNX").c_str(), 0666) == 0 ? 0 : 1);
+    }
+    int w = 0;
+    ::waitpid(pid, &w, 0);
+    ASSERT_TRUE(WIFEXITED(w) && WEXITSTATUS(w) == 0) << "nobody could not make the FIFO";
+    // A reader waits on the FIFO all along, as the other user's would: a writer would not
+    // block, and what it wrote would be seen.
+    int reader = ::open(path("PRIVATE.PNX").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    fs::create_directory(path("FOLDER.PNX"));
+    writefile(path("folder.doc"), letter);
+    writefile(path("sock.doc"), letter);
+    auto socketat = [](const std::string& p) {
+        int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", p.c_str());
+        return ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 ? s : -1;
+    };
+    int s1 = socketat(path("SOCK.PNX")), s2 = socketat(path("listen.doc"));
+    ASSERT_GE(s1, 0);
+    ASSERT_GE(s2, 0);
+    struct specialcase {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {{"private.doc"}, 1, "", "parno: private.doc: cannot write its copy PRIVATE.PNX: it is not a regular file\n"},
+        {{"-o", "PRIVATE.PNX", "private.doc"}, 1, "",
+         "parno: private.doc: cannot write its copy PRIVATE.PNX: it is not a regular file\n"},
+        {{"sock.doc"}, 1, "", "parno: sock.doc: cannot write its copy SOCK.PNX: it is not a regular file\n"},
+        {{"-o", "/dev/null", "sock.doc"}, 1, "",
+         "parno: sock.doc: cannot write its copy /dev/null: it is not a regular file\n"},
+        {{"-n", "private.doc", "sock.doc", "folder.doc"}, 0,
+         "private.doc\tPRIVATE.PNX\tskipped\t-\nsock.doc\tSOCK.PNX\tskipped\t-\nfolder.doc\tFOLDER.PNX\tskipped\t-\n", ""},
+        {{"listen.doc"}, 1, "", "parno: listen.doc: is not a regular file\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err + c.out);
+        ran r = run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        char b[4096];
+        EXPECT_LE(::read(reader, b, sizeof b), 0) << "the FIFO was written";
+        EXPECT_TRUE(fs::is_fifo(path("PRIVATE.PNX")));
+        EXPECT_TRUE(fs::is_socket(path("SOCK.PNX")));
+        EXPECT_TRUE(fs::is_directory(path("FOLDER.PNX")));
+        EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    }
+    ::close(reader);
+    ::close(s1);
+    ::close(s2);
+}
+
+// A new copy is in the document's group where the user may give it that group; where the
+// user may not, the group gets no more than the document's others. Users and groups of the
+// system's own: pnalice is in the document's group, pnbob is not.
+TEST_F(Safety, NewCopyShowsItsGroupNoMoreThanTheDocument) {
+    hostdisks::systemusers accounts;
+    if (!accounts.why.empty()) GTEST_SKIP() << accounts.why;
+    const group* users = ::getgrnam("users");
+    if (users == nullptr) GTEST_SKIP() << "no group users here";
+    const gid_t usersgid = users->gr_gid;
+    if (!accounts.group("pnsecret") || !accounts.user("pnalice", "users", "pnsecret") ||
+        !accounts.user("pnbob", "users"))
+        GTEST_SKIP() << accounts.why;
+    const gid_t secret = ::getgrnam("pnsecret")->gr_gid;
+    ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+    struct groupcase {
+        std::string account;
+        mode_t document;
+        mode_t copy;
+        gid_t group;
+    } cases[] = {
+        {"pnalice", 0640, 0640, secret},
+        {"pnalice", 0660, 0640, secret},      // less the umask
+        {"pnbob", 0640, 0600, usersgid},      // bob owns it but is no member of its group
+        {"pnbob", 0644, 0644, usersgid},
+        {"pnbob", 0664, 0644, usersgid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.account + " " + std::to_string(c.document));
+        fs::remove(path("SECRET.PNX"));
+        writefile(path("secret.doc"), letter);
+        ASSERT_EQ(::chown(path("secret.doc").c_str(), ::getpwnam(c.account.c_str())->pw_uid, secret), 0);
+        ASSERT_EQ(::chmod(path("secret.doc").c_str(), c.document), 0);
+        launch l;
+        l.args = {"secret.doc"};
+        l.account = c.account;
+        l.umask = "022";
+        ran r = run(l);
+        EXPECT_EQ(r.status, 0) << r.err;
+        struct stat st {};
+        ASSERT_EQ(::stat(path("SECRET.PNX").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.copy);
+        EXPECT_EQ(st.st_gid, c.group);
+        EXPECT_EQ(readfile(path("SECRET.PNX")), copyof(letter));
+    }
+}
+
+// Standard output or standard error that is a document of the call, or a file a copy
+// would replace, is a usage error before any work: nothing written anywhere, the message
+// on the other stream naming both.
+TEST_F(Safety, ReportStreamIsNoFileOfTheCall) {
+    writefile(path("letter.doc"), letter);
+    writefile(path("a.doc"), letter);
+    writefile(path("STORY.DOC"), letter);
+    writefile(path("STORY.PNX"), "log\n");
+    ASSERT_EQ(::link(path("letter.doc").c_str(), path("linked").c_str()), 0);
+    struct streamcase {
+        std::vector<std::string> args;
+        std::vector<opened> streams;
+        std::string out, err;
+    } cases[] = {
+        // parno letter.doc 1<>letter.doc
+        {{"letter.doc"}, {{1, path("letter.doc"), O_RDWR}}, "",
+         "parno: standard output is the document letter.doc of this call\n"},
+        {{"-o", "-", "letter.doc"}, {{1, path("letter.doc"), O_RDWR}}, "",
+         "parno: standard output is the document letter.doc of this call\n"},
+        // parno letter.doc a.doc >> a.doc
+        {{"letter.doc", "a.doc"}, {{1, path("a.doc"), O_WRONLY | O_APPEND}}, "",
+         "parno: standard output is the document a.doc of this call\n"},
+        {{"letter.doc"}, {{1, path("linked"), O_WRONLY | O_APPEND}}, "",
+         "parno: standard output is the document letter.doc of this call\n"},
+        // parno letter.doc STORY.DOC >> STORY.PNX
+        {{"letter.doc", "STORY.DOC"}, {{1, path("STORY.PNX"), O_WRONLY | O_APPEND}}, "",
+         "parno: standard output is the file STORY.PNX, which the copy of STORY.DOC would replace\n"},
+        // parno letter.doc 2>> letter.doc: told on standard output
+        {{"letter.doc"}, {{2, path("letter.doc"), O_WRONLY | O_APPEND}},
+         "parno: standard error is the document letter.doc of this call\n", ""},
+        {{"-o", "-", "-"}, {{0, path("letter.doc"), O_RDONLY}, {1, path("letter.doc"), O_RDWR}}, "",
+         "parno: standard output is standard input, a document of this call\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err + c.out);
+        launch l;
+        l.args = c.args;
+        l.streams = c.streams;
+        ran r = run(l);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(readfile(path("letter.doc")), letter);
+        EXPECT_EQ(readfile(path("a.doc")), letter);
+        EXPECT_EQ(readfile(path("STORY.PNX")), "log\n");
+        EXPECT_FALSE(fs::exists(path("LETTER.PNX")));
+        EXPECT_FALSE(fs::exists(path("A.PNX")));
+        EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    }
+    // A log of its own takes the report.
+    launch l;
+    l.args = {"letter.doc", "STORY.DOC"};
+    writefile(aside + "/log", "log\n");
+    l.streams = {{1, aside + "/log", O_WRONLY | O_APPEND}};
+    ran r = run(l);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readfile(aside + "/log"), "log\nletter.doc\tLETTER.PNX\t3\t3\nSTORY.DOC\tSTORY.PNX\t3\t3\n");
+}
+
+// Messages that say what happened: an option given a value it does not take is named as
+// written in full, bytes that are no printable character are quoted, and the length
+// messages tell the document's own length from what the copy adds, at the exact limits.
+TEST_F(Safety, MessagesSayWhatHappened) {
+    writefile(path("A.DOC"), letter);
+    struct usagecase {
+        bool parno;
+        std::vector<std::string> args;
+        std::string line;
+    } usages[] = {
+        {true, {"--version=1", "A.DOC"}, "option '--version' doesn't allow an argument"},
+        {true, {"--help=x"}, "option '--help' doesn't allow an argument"},
+        {true, {"--quiet=1", "A.DOC"}, "option '--quiet' doesn't allow an argument"},
+        {false, {"--no-clobber=", "A.DOC"}, "option '--no-clobber' doesn't allow an argument"},
+        {false, {"--vers=2"}, "option '--version' doesn't allow an argument"},
+        {true, {"-\x01", "A.DOC"}, "invalid option -- $'\\001'"},
+        {true, {"--fo\x1b[2J", "A.DOC"}, "unrecognized option '--fo'$'\\033''[2J'"},
+    };
+    for (const auto& c : usages) {
+        SCOPED_TRACE(c.line);
+        ran r = run(c.args, c.parno);
+        std::string name = c.parno ? "parno" : "stripno";
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, name + ": " + c.line + "\nTry '" + name + " --help' for more information.\n");
+        EXPECT_EQ(r.out, "");
+    }
+    // The longest document is 8388479 bytes, or 8388480 with its end mark; a copy that the
+    // numbers make longer than 32897 records is the copy's fault.
+    const std::string longest = "it is longer than the 8388479 bytes a document may hold (8388480 with its end mark)";
+    std::string numbered;
+    for (int i = 0; numbered.size() < 8300000; ++i) numbered += "\r\n     Paragraph " + std::to_string(i) + std::string(60, 'x');
+    numbered.resize(8300000);
+    struct lengthcase {
+        std::string document;
+        bool parno;
+        int status;
+        std::string err;
+    } lengths[] = {
+        {std::string(8388479, 'a'), true, 0, ""},
+        {std::string(8388479, 'a') + '\x1a', true, 0, ""},
+        {std::string(8388480, 'a'), true, 1, "parno: L.DOC: " + longest + "\n"},
+        {std::string(8388480, 'a'), false, 1, "stripno: L.DOC: " + longest + "\n"},
+        {std::string(8388479, 'a') + "\x1a\x1a", true, 0, ""},
+        {numbered, true, 1, "parno: L.DOC: its copy would be longer than the 32897 records a copy may hold\n"},
+    };
+    for (const auto& c : lengths) {
+        SCOPED_TRACE(std::to_string(c.document.size()) + " bytes: " + c.err);
+        writefile(path("L.DOC"), c.document);
+        ran r = run({"L.DOC"}, c.parno);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(fs::exists(path("L.PNX")), c.status == 0);
+        fs::remove(path("L.PNX"));
+    }
+}
+
+// The paragraphs a report line counts are those the completion screen counts: every one
+// up to 32767, and 32767 past it, for both programs.
+TEST_F(Safety, ParagraphCountUpToAndPast32767) {
+    for (int count : {1, 32766, 32767, 32768, 40000}) {
+        std::string document;
+        for (int i = 0; i < count; ++i) document += "\n     p";
+        writefile(path("C.DOC"), document);
+        for (bool parno : {true, false}) {
+            SCOPED_TRACE(std::to_string(count) + (parno ? " parno" : " stripno"));
+            ran r = run({"-o", "out", "C.DOC"}, parno);
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out, "C.DOC\tout\t" + std::to_string(std::min(count, 32767)) + "\t-\n");
+        }
     }
 }

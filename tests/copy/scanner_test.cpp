@@ -8,6 +8,7 @@
 #include "platform/sim/simdrives.h"
 #include "run/handler.h"
 #include "copy/scanner.h"
+#include "copy/writeout.h"
 #include "tests/support/simpc.h"
 #include "tests/support/transform.h"
 
@@ -150,7 +151,7 @@ struct sitecase {
 
 const sitecase sitecases[] = {
     {"reading a record", diskcall::readblocks, 1, true, 590, 580},
-    {"writing in flushrecords", diskcall::writeblocks, 1, false, 920, 910},
+    {"writing in the flush", diskcall::writeblocks, 1, false, 920, 910},
     {"writing the last record", diskcall::writeblocks, 6, false, 770, 760},
 };
 
@@ -165,7 +166,7 @@ void screenat(simpc& pc, const std::string& keys, std::string& shot) {
 }
 
 // A document of four full records and a fifth that holds the end mark: reads 1 to 5,
-// writes 1 to 5 by flushrecords and 6, all blanks, as the last record.
+// writes 1 to 5 by the flush and 6, all blanks, as the last record.
 const std::string fivedoc = filler(1100) + "\x1a";
 
 TEST(ScannerFailures, SiteOfEachStepOnGenericScreen) {
@@ -275,16 +276,21 @@ std::string limitedcopy(const std::string& document, std::uint64_t limit, bool g
     simdrives disks;
     disks.put("DOC.DOC", document);
     recordfiles files(disks, limit);
+    copystream stream(disks, limit);
+    copywriter records(files), pieces(stream);
     scanstate state;
     copycounts counts;
     givingup route;
-    copycontext road{files, state, counts, numberingprogram().sites, route};
+    copycontext road{files, gathered ? pieces : records, state, counts, numberingprogram().sites, route};
     try {
         files.openrecords(1, "A:DOC.DOC", doc::recordlength);
-        files.openrecords(2, "A:DOC.PNX", doc::recordlength);
-        if (gathered) files.gatherwrites(2);
+        if (gathered)
+            stream.open("A:DOC.PNX");
+        else
+            files.openrecords(2, "A:DOC.PNX", doc::recordlength);
         scandocument(road, numberingprogram().rule);
         files.closeall();
+        stream.close();
     } catch (const failure& f) {
         return "failed with " + std::to_string(f.code);
     }

@@ -50,12 +50,11 @@ TEST(ScanTexts, AgreeWithTwoPlainTexts) {
             liner.erase(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
             break;
         }
-        case 4: {  // a number put in place of a blank
-            if (liner.empty()) break;
-            int pos = 1 + static_cast<int>(random() % liner.size());
+        case 4: {  // a number put after a paragraph's blanks
+            int pos = 1 + static_cast<int>(random() % (liner.size() + 1));
             std::string t = letters(random, random() % 9);
-            sc.liner().replace(pos, t);
-            liner.replace(static_cast<std::size_t>(pos - 1), 1, t);
+            sc.liner().insert(pos, t);
+            liner.insert(static_cast<std::size_t>(pos - 1), t);
             break;
         }
         case 6: {  // an old number and the blank before it replaced by a new one
@@ -110,7 +109,7 @@ TEST(ScanTexts, GrowPastATextFails) {
     scanstate sc;
     sc.liner().append(std::string(32767, 'x'));
     EXPECT_THROW(sc.liner().append(std::string(1, 'y')), failure);
-    EXPECT_THROW(sc.liner().replace(1, "ab"), failure);
+    EXPECT_THROW(sc.liner().insert(1, "a"), failure);
     EXPECT_EQ(sc.liner().length(), 32767);
     sc.writestring().append(std::string(100, 'w'));
     EXPECT_THROW(sc.liner().movefront(32700), failure);

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # manpages_test.sh PAGE...: each page renders with every groff warning on and none given,
 # mandoc's lint (style included: dates, lines over 80 bytes) finds nothing, lexgrog reads
-# its name line, and man -l shows it.
+# its name line, and man -l shows it; no placeholder is left for a build to fill in, and
+# no address is named.
 set -uo pipefail
 status=0
 complain() { echo "$1: $2"; status=1; }
 for page in "$@"; do
+    left=$(grep -nE '@[A-Za-z_]+@|https?://|[A-Za-z0-9.]+@[A-Za-z0-9-]+\.' "$page")
+    [ -z "$left" ] || complain "$page (placeholders or addresses)" "$left"
     warnings=$(groff -man -ww -z "$page" 2>&1)
     [ -z "$warnings" ] || complain "$page (groff)" "$warnings"
     if command -v mandoc >/dev/null; then

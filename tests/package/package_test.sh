@@ -3,7 +3,8 @@
 # builds it (curses and the C++ runtime as shared libraries), holds it to lintian (no error
 # and no warning), unpacks it into a scratch root and runs both programs from there. The
 # package's version, each program's --version and each manual page's footer must all be
-# VERSION, the project's own.
+# VERSION, the project's own; the maintainer is the packager's DEBFULLNAME and DEBEMAIL,
+# and no home page is named.
 set -euo pipefail
 cmake=$1 cpack=$2 source=$3 version=$4
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/parnopackage.XXXXXX")
@@ -11,6 +12,9 @@ trap 'rm -rf "$scratch"' EXIT
 fail() { echo "$*"; exit 1; }
 logged() { "$@" >"$scratch/log" 2>&1 || { cat "$scratch/log"; fail "failed: $*"; }; }
 
+# Built as by a packager whose Debian tools know who they are.
+export DEBFULLNAME="Package Tester" DEBEMAIL="package-tester@example.invalid"
+unset NAME EMAIL
 logged "$cmake" -S "$source" -B "$scratch/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPARNO_STATIC=OFF -DBUILD_TESTING=OFF
 logged "$cmake" --build "$scratch/build" -j4
@@ -20,6 +24,10 @@ debs=("$scratch"/out/*.deb)
 deb=${debs[0]}
 [ "$(dpkg-deb -f "$deb" Package)" = parno ] || fail "wrong package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version)"
+maintainer="$DEBFULLNAME <$DEBEMAIL>"
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] || fail "maintainer $(dpkg-deb -f "$deb" Maintainer)"
+# The project has no home page yet: the package names none.
+[ -z "$(dpkg-deb -f "$deb" Homepage)" ] || fail "home page $(dpkg-deb -f "$deb" Homepage)"
 
 if command -v lintian >/dev/null; then
     # Informational tags may stay; errors and warnings may not.
@@ -35,6 +43,10 @@ root=$scratch/root/usr
 for file in doc/parno/README.md doc/parno/copyright doc/parno/changelog.gz; do
     [ -f "$root/share/$file" ] || fail "no $file"
 done
+zcat "$root/share/doc/parno/changelog.gz" | grep -qF -- " -- $maintainer  " || fail "changelog's maintainer"
+if grep -n 'http://\|https://\|@' "$root/share/doc/parno/copyright" | grep -v '^1:Format: https://www.debian.org/'; then
+    fail "the copyright file names an address"
+fi
 for page in parno stripno; do
     man=$root/share/man/man1/$page.1.gz
     [ -f "$man" ] || fail "no manual page $page.1.gz"

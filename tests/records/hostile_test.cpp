@@ -373,9 +373,10 @@ TEST_F(HostFiles, CopiesThatAreFoldersOrTheDocument) {
 
 // A document beyond the last record position, on the host's disk and on the simulated one.
 // With the record files' limit set to 801 records and a little, record 802 starts beyond
-// it. Whichever file reaches it first, the copy's write in flushrecords (parno's copy grows
-// by its numbers) or the document's read (stripno's copy does not grow), fails with code 5
-// and the generic screen names the site; the copy keeps the whole records written before.
+// it. Whichever file reaches it first, the copy's write in the writer's flush (parno's copy
+// grows by its numbers) or the document's read (stripno's copy does not grow), fails with
+// code 5 and the generic screen names the site; the copy keeps the whole records written
+// before.
 TEST_F(HostFiles, DocumentBeyondTheLastRecord) {
     constexpr std::uint64_t limit = 255 * 800 + 100;
     documentshape shape;

@@ -159,6 +159,9 @@ public:
     world& operator=(const world&) = delete;
 
     drives& disks() { return host ? static_cast<drives&>(*real) : *sim; }
+    // The host's drives write a copy beside its place and give it the name when it is
+    // closed; the simulated diskette takes each record under the name at once.
+    bool writesbeside() const { return host; }
 
     void put(const std::string& name, const std::string& bytes) {
         if (!host) return sim->put(name, bytes);
@@ -215,9 +218,12 @@ struct contractcase {
     std::function<void(world&)> run;
 };
 
+// The record buffer as a text.
+text held(const recordfiles& f, int number) { return text(f.recordview(number)); }
+
 text record(recordfiles& f, int number) {
     f.readnext(number);
-    return f.recordtext(number);
+    return held(f, number);
 }
 
 void putrecord(recordfiles& f, int number, const text& t) {
@@ -250,7 +256,7 @@ const std::vector<contractcase>& contractcases() {
              w.put("DOC300.DOC", doc);
              recordfiles f(w.disks());
              f.openrecords(1, "A:DOC300.DOC", 255);
-             EXPECT_EQ(f.recordtext(1), zeros(255));  // the buffer right after the open
+             EXPECT_EQ(held(f, 1), zeros(255));  // the buffer right after the open
              EXPECT_EQ(record(f, 1), doc.substr(0, 255));
              EXPECT_EQ(record(f, 1), doc.substr(255) + zeros(210));
              EXPECT_EQ(record(f, 1), zeros(255));
@@ -277,9 +283,10 @@ const std::vector<contractcase>& contractcases() {
              for (int n = 1; n <= 3; ++n) {
                  putrecord(f, 2, pattern(255, n));
                  all += pattern(255, n);
-                 // On the disk at once, grown to the end of the last block written.
-                 EXPECT_EQ(w.get("NEW.PNX"), all + zeros(static_cast<std::size_t>(n)));
-                 EXPECT_EQ(f.recordtext(2), pattern(255, n));
+                 // On the disk at once, grown to the end of the last block written; beside
+                 // its place, the name holds the empty file made for it until the close.
+                 EXPECT_EQ(w.get("NEW.PNX"), w.writesbeside() ? "" : all + zeros(static_cast<std::size_t>(n)));
+                 EXPECT_EQ(held(f, 2), pattern(255, n));
              }
              f.closeall();
              EXPECT_EQ(w.get("NEW.PNX").size(), 768u);
@@ -326,7 +333,7 @@ const std::vector<contractcase>& contractcases() {
              f.openread(1, "A:LETTER.DOC");
              EXPECT_EQ(failcode([&] { f.readnext(1); }), 54);  // open, but not for records
              EXPECT_EQ(failcode([&] { f.writenext(1); }), 54);
-             EXPECT_EQ(f.recordtext(9), "");  // never fails
+             EXPECT_EQ(held(f, 9), "");  // never fails
              f.setrecord(9, "X");
              f.closeall();
          }},
@@ -377,11 +384,13 @@ const std::vector<contractcase>& contractcases() {
                  ASSERT_EQ(record(f, 1), doc.substr(static_cast<std::size_t>(n - 1) * 255, 255)) << n;
              EXPECT_EQ(failcode([&] { f.readnext(1); }), 71);
              EXPECT_EQ(failcode([&] { f.writenext(1); }), 71);
-             EXPECT_EQ(f.recordtext(1), doc.substr(static_cast<std::size_t>(inahead - 1) * 255, 255));
-             EXPECT_EQ(f.current(1), inahead);  // kept as it was
+             EXPECT_EQ(held(f, 1), doc.substr(static_cast<std::size_t>(inahead - 1) * 255, 255));
              recordfiles g(w.disks());
              EXPECT_EQ(failcode([&] { g.openread(1, "A:LETTER.DOC"); }), 71);
              EXPECT_EQ(failcode([&] { g.openrecords(2, "A:LETTER.PNX", 255); }), 71);
+             // The door closed again: the failures moved nothing on.
+             w.sim->flags('A').notready = false;
+             EXPECT_EQ(record(f, 1), doc.substr(static_cast<std::size_t>(inahead) * 255, 255));
              EXPECT_EQ(failcode([&] { f.closeall(); }), 0);  // nothing was written
          }},
         {"MediaError",
@@ -400,11 +409,9 @@ const std::vector<contractcase>& contractcases() {
              f.openrecords(2, "A:BIG.PNX", 255);
              // Records wholly past the end read as zero bytes without asking the disk.
              for (int n = 1; n <= 40; ++n) f.readnext(2);
-             EXPECT_EQ(f.current(2), 40);
              putrecord(f, 2, "LAST");
              EXPECT_EQ(failcode([&] { f.writenext(2); }), 5);
              EXPECT_EQ(failcode([&] { f.readnext(2); }), 5);
-             EXPECT_EQ(f.current(2), 41);
              f.closeall();
              std::string big = w.get("BIG.PNX");
              EXPECT_EQ(big.size(), 82u * 128);  // grown to the end of the last block written
@@ -422,7 +429,7 @@ const std::vector<contractcase>& contractcases() {
              d.failat(1, 72, true, diskcall::readblocks);
              EXPECT_EQ(failcode([&] { f.readnext(1); }), 72);
              EXPECT_EQ(d.calls(diskcall::readblocks), 2);
-             EXPECT_EQ(f.recordtext(1), zeros(255));  // the buffer as it was
+             EXPECT_EQ(held(f, 1), zeros(255));  // the buffer as it was
              d.clearfault();
              EXPECT_EQ(record(f, 1), pattern(900, 4).substr(0, 255));
              putrecord(f, 2, pattern(255, 1));
@@ -431,7 +438,6 @@ const std::vector<contractcase>& contractcases() {
              f.setrecord(2, pattern(255, 2));
              EXPECT_EQ(failcode([&] { f.writenext(2); }), 70);
              EXPECT_EQ(failcode([&] { f.writenext(2); }), 70);
-             EXPECT_EQ(f.current(2), 1);
              d.clearfault();
              f.writenext(2);
              EXPECT_EQ(record(f, 1), pattern(900, 4).substr(255, 255));
@@ -466,15 +472,15 @@ const std::vector<contractcase>& contractcases() {
              recordfiles f(w.disks());
              f.openrecords(2, "A:SET.PNX", 255);
              f.setrecord(2, pattern(300, 5));
-             EXPECT_EQ(f.recordtext(2), pattern(300, 5).substr(0, 255));
+             EXPECT_EQ(held(f, 2), pattern(300, 5).substr(0, 255));
              f.writenext(2);
              f.setrecord(2, "ABC");
-             EXPECT_EQ(f.recordtext(2), "ABC" + std::string(252, ' '));
+             EXPECT_EQ(held(f, 2), "ABC" + std::string(252, ' '));
              f.writenext(2);
              f.setrecord(2, "");
-             EXPECT_EQ(f.recordtext(2), std::string(255, ' '));
+             EXPECT_EQ(held(f, 2), std::string(255, ' '));
              f.writenext(2);
-             EXPECT_EQ(f.recordtext(2), std::string(255, ' '));
+             EXPECT_EQ(held(f, 2), std::string(255, ' '));
              f.closeall();
              EXPECT_EQ(w.get("SET.PNX"), pattern(300, 5).substr(0, 255) + "ABC" +
                                              std::string(252 + 255, ' ') + zeros(3));
@@ -641,9 +647,11 @@ const std::vector<contractcase>& contractcases() {
                          EXPECT_TRUE(code == 0 || failing);
                      }
                      d.clearfault();
-                     ASSERT_EQ(f.current(1), current);
-                     ASSERT_EQ(f.recordtext(1), buffer);
+                     ASSERT_EQ(held(f, 1), buffer);
                  }
+                 // A failure moved nothing on: the next record is the one after those done.
+                 f.readnext(1);
+                 ASSERT_EQ(held(f, 1), model.read(current + 1, buffer.size()));
                  f.closeall();
                  ASSERT_EQ(w.get(name), model.bytes);
              }
@@ -676,10 +684,8 @@ TEST(RecordLimit, DefaultEndsAtRecord32897) {
     f.openrecords(2, "A:BIG.PNX", 255);
     for (int n = 1; n <= 32896; ++n) f.readnext(2);
     putrecord(f, 2, "LAST");
-    EXPECT_EQ(f.current(2), 32897);
     EXPECT_EQ(failcode([&] { f.writenext(2); }), 5);
     EXPECT_EQ(failcode([&] { f.readnext(2); }), 5);
-    EXPECT_EQ(f.current(2), 32897);
     f.closeall();
     EXPECT_EQ(w.get("BIG.PNX").substr(8388480), "LAST" + std::string(251, ' ') + zeros(1));
 }
@@ -742,7 +748,7 @@ TEST_P(DiskCalls, RecordReadAheadIsTheBuffersOwn) {
     f.openrecords(1, "A:DOC.DOC", 255);
     for (std::size_t n = 1; n <= 3; ++n) ASSERT_EQ(record(f, 1), doc.substr((n - 1) * 255, 255)) << n;
     f.writenext(1);  // record 3 again, as record 4
-    EXPECT_EQ(f.recordtext(1), doc.substr(2 * 255, 255));
+    EXPECT_EQ(held(f, 1), doc.substr(2 * 255, 255));
     EXPECT_EQ(record(f, 1), doc.substr(4 * 255, 255));  // its first block the one just written
     for (std::size_t n = 6; n <= 301; ++n) ASSERT_EQ(record(f, 1), (doc + zeros(255)).substr((n - 1) * 255, 255)) << n;
     f.closeall();

@@ -132,6 +132,53 @@ TEST(CopyInUse, IsRefusedBeforeAnythingIsWritten) {
     }
 }
 
+// A file put in the copy's place by a program that does not wait for the run's hold, after
+// the copy's first or last write: the run ends on the copy-in-use screen, never on the
+// completion screen, and leaves what was put there as it was.
+TEST(CopyInUse, CopyReplacedUnderTheRunIsNeverCompleted) {
+    documentshape shape;
+    shape.bytes = 6000;
+    shape.oddities = false;  // no six-space list
+    const std::string document = wordstardocument(7, shape);
+    for (const description* p : {&parnodescription, &stripnodescription}) {
+        int writes = 0;
+        {
+            simpc m(*p);
+            m.disks.put("LETTER.DOC", document);
+            m.answer("version 2.00", "x");
+            m.answer("Enter the name of the WORDSTAR file whose", "A:LETTER.DOC\r");
+            if (p == &parnodescription) m.answer("beginning paragraph number? ", "1\r", 10);
+            m.answer("if you want to change the program's defaults", "n", 10);
+            m.answer(p == &parnodescription ? "numbering completed" : "unnumbering completed", "x", 10);
+            m.run();
+            ASSERT_EQ(m.status, exitstatus::completed);
+            writes = m.faults.calls(diskcall::writeblocks);
+        }
+        ASSERT_GT(writes, 1);
+        for (int after : {1, writes}) {
+            SCOPED_TRACE(std::string(p->name) + ", replaced after write " + std::to_string(after));
+            simpc m(*p);
+            m.disks.put("LETTER.DOC", document);
+            int seen = 0;
+            m.faults.after = [&](const diskcallrecord& r) {
+                if (r.call == diskcall::writeblocks && ++seen == after) m.disks.put("LETTER.PNX", "put in its place");
+            };
+            m.answer("version 2.00", "x");
+            m.answer("Enter the name of the WORDSTAR file whose", "A:LETTER.DOC\r");
+            if (p == &parnodescription) m.answer("beginning paragraph number? ", "1\r", 10);
+            m.answer("if you want to change the program's defaults", "n", 10);
+            m.looks(failurescreen(screenkind::copyinuse, *p));
+            m.type("E");
+            m.run();
+            EXPECT_EQ(m.status, exitstatus::failed);
+            EXPECT_EQ(seen, writes);  // the run wrote its copy to the end
+            EXPECT_EQ(m.disks.get("LETTER.PNX"), "put in its place");
+            EXPECT_EQ(m.disks.get("LETTER.DOC"), document);
+            EXPECT_EQ(m.disks.openfiles(), 0);
+        }
+    }
+}
+
 // Creating a file fails with 67 for every way the file cannot be made, running out of
 // room for an entry included; writing past the room left is the full disk, 61.
 TEST(FullDisk, CreatingWithoutRoomIsTooManyFiles) {

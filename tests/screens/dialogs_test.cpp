@@ -223,16 +223,19 @@ TEST(InputDialog, OtherDriveIsConfirmedOrRefused) {
     EXPECT_EQ(s.s.run.outfile, "Q:LETTER.PNX");
 }
 
-// parno's confirmation line grows with the name: from column 1 at 14 characters; at 15 it
-// is 80 characters long and, instead of starting off the screen, fills row 25 from
-// column 1 and scrolls like stripno's.
+// parno's confirmation line grows with the name: from column 1 at 14 characters; a longer
+// name is shortened in its middle so that the line stays 79 characters long and scrolls
+// nothing. The drive question keeps the echo on row 18 the same way, from 25 characters
+// on.
 TEST(InputDialog, ParnoConfirmationLineFor6To15Characters) {
     struct lengthcase {
         std::string name;
         int column;
+        std::string confirmed;  // as the confirmation line shows it
     };
-    for (const lengthcase& c : {lengthcase{"letter", 5}, lengthcase{"abcdefghijklmn", 1},
-                                lengthcase{"abcdefghijklmno", 1}}) {
+    for (const lengthcase& c : {lengthcase{"letter", 5, "LETTER"},
+                                lengthcase{"abcdefghijklmn", 1, "ABCDEFGHIJKLMN"},
+                                lengthcase{"abcdefghijklmno", 1, "ABCDEF...KLMNO"}}) {
         SCOPED_TRACE(c.name);
         simpc m(parnodescription);
         m.atwait(c.name + "\r");
@@ -241,63 +244,35 @@ TEST(InputDialog, ParnoConfirmationLineFor6To15Characters) {
         askinputfile(m.s.ui);
         ASSERT_EQ(m.shots.size(), 3u);
         text name = upcase(c.name);
-        text line = "Do you really want the program to look for \"" + name + "\" on drive \"E\" {Y/N}?";
-        EXPECT_EQ(line.size(), 65 + c.name.size());
-        int shift = line.size() == 80 ? 1 : 0;
-        expectedscreen e;
-        e.put(10 - shift, 10, "Enter the name of the WORDSTAR file whose");
-        e.put(12 - shift, 10, "paragraphs you want numbered? " + c.name);
-        parnodrivequestion(e, name, 18 - shift);
-        e.put(18 - shift, 56 + static_cast<int>(name.size()), "E");
-        if (shift) e.paint(24, 1, 80, 'R');
+        text line = "Do you really want the program to look for \"" + c.confirmed + "\" on drive \"E\" {Y/N}?";
+        expectedscreen e = namequestion(parnodescription, c.name);
+        parnodrivequestion(e, name);
+        e.put(18, 56 + static_cast<int>(name.size()), "E");
         e.put(25, c.column, line, 'R');
         EXPECT_TRUE(samescreen(m.shots[2], e));
         EXPECT_EQ(m.s.run.infile, "E:" + name);
     }
 }
 
-// A long name at parno's drive question: the echo beyond column 80 goes two blanks after
-// the closing quote wherever the question ended (or to column 80), the confirmation line
-// starts in column 1 and goes on over the scrolled row 24; the program goes on.
-TEST(InputDialog, ParnoLongNamesStayOnTheScreen) {
-    {
-        simpc m(parnodescription);
-        std::string name = "abcdefghijklmnopqrstuvwxy";  // 25: the echo would be in column 81
-        m.atwait(name + "\r");
-        m.atwait("e");
-        m.atwait("y");
-        askinputfile(m.s.ui);
-        ASSERT_EQ(m.shots.size(), 3u);
-        text up = upcase(name);
-        text line = "Do you really want the program to look for \"" + up + "\" on drive \"E\" {Y/N}?";
-        expectedscreen e;
-        e.put(9, 10, "Enter the name of the WORDSTAR file whose");
-        e.put(11, 10, "paragraphs you want numbered? " + name);
-        e.put(17, 10, "On which disk drive will the program find \"" + up + "\"");
-        e.put(17, 80, "E");
-        e.paint(24, 1, 80, 'R');
-        e.put(24, 1, line.substr(80), 'R');
-        e.put(25, 1, line.substr(0, 80), 'R');
-        EXPECT_TRUE(samescreen(m.shots[2], e));
-        EXPECT_EQ(m.s.run.infile, "E:" + up);
-        EXPECT_EQ(m.s.run.outfile, "E:" + up + ".PNX");
-    }
+// The echo of the drive key stands two blanks after the closing quote, in column 80 at
+// the most: up to 24 characters as typed, beyond that shortened to 24.
+TEST(InputDialog, ParnoDriveEchoStaysOnRow18) {
     struct echocase {
         int length;
-        int row;
-        int column;
+        std::string shown;
     };
-    // 24 fits as written; 26 leaves no blank after the quote; at 27 the quote ends the row;
-    // at 40 the name itself starts on row 19.
-    for (const echocase& c : {echocase{24, 18, 80}, echocase{26, 18, 80}, echocase{27, 19, 3},
-                              echocase{28, 19, 4}, echocase{40, 19, 44}}) {
+    for (const echocase& c : {echocase{23, std::string(23, 'N')}, echocase{24, std::string(24, 'N')},
+                              echocase{25, std::string(11, 'N') + "..." + std::string(10, 'N')},
+                              echocase{255, std::string(11, 'N') + "..." + std::string(10, 'N')}}) {
         SCOPED_TRACE(c.length);
         simpc m(parnodescription);
         std::string name(static_cast<std::size_t>(c.length), 'n');
         m.atwait(name + "\r");
         m.atwait("b");
         askinputfile(m.s.ui);
-        EXPECT_EQ(m.s.con.image.cells[c.row - 1][c.column - 1].ch, 'B');
+        std::string row = rowtext(m.s.con.image, 18);
+        EXPECT_EQ(row.substr(9), "On which disk drive will the program find \"" + c.shown + "\"  B" +
+                                     std::string(static_cast<std::size_t>(24 - c.shown.size()), ' '));
         EXPECT_EQ(m.s.run.infile, "B:" + upcase(name));
     }
 }

@@ -4,6 +4,7 @@
 
 void progressdisplay::present(const screenimage& image, bool) {
     shown = image;
+    if (watch) watch(image);
     std::string row = rowtext(image, 10);
     if (row.find("paragraph") != std::string::npos && (progress.empty() || progress.back() != row))
         progress.push_back(row);

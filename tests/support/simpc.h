@@ -27,6 +27,7 @@ public:
     screenimage shown;
     std::vector<std::string> progress;
     bool keptpicture = false;
+    std::function<void(const screenimage&)> watch;  // shown every picture, when set
 };
 
 struct simpc {

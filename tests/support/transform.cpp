@@ -1,6 +1,7 @@
 #include "tests/support/transform.h"
 
 #include "copy/scanner.h"
+#include "copy/writeout.h"
 #include "parno/description.h"
 #include "stripno/description.h"
 #include "tests/support/simpc.h"
@@ -16,13 +17,20 @@ transformresult copyof(const description& p, const std::string& document, int16 
     session& s = pc.s;
     s.run.parnum = start;
     s.files.openrecords(1, "A:DOC.DOC", doc::recordlength);
-    s.files.openrecords(2, "A:DOC.PNX", doc::recordlength);
     if (fromshell) {
-        s.road.progress = nullptr;
-        s.files.gatherwrites(2);
+        // As a copy from the shell is made: the copy a stream of its own, no progress line.
+        copystream stream(pc.disks);
+        copywriter out(stream);
+        copycontext road{s.files, out, s.run.scan, s.run, p.sites, s.route};
+        stream.open("A:DOC.PNX");
+        scandocument(road, p.rule);
+        s.files.closeall();
+        stream.close();
+    } else {
+        s.files.openrecords(2, "A:DOC.PNX", doc::recordlength);
+        scandocument(s.road, p.rule);
+        s.files.closeall();
     }
-    scandocument(s.road, p.rule);
-    s.files.closeall();
     transformresult r;
     r.copy = pc.disks.get("DOC.PNX");
     // The file grows in 128-byte blocks: what lies after the last whole record is no record.

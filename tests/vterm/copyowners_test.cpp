@@ -1,7 +1,7 @@
 // parno on a real terminal beside other runs: a copy from the shell never replaces the
 // copy an interactive run is writing, the interactive run never shows its completion for a
 // copy another program put in its place, and a signal ignored when it starts stays
-// ignored. PARNO_PROGRAMS may name a folder holding another build of parno to run against.
+// ignored. The run is held at its first write of the copy while the other one acts. PARNO_PROGRAMS may name a folder holding another build of parno to run against.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/documents.h"
+#include "tests/support/heldwrite.h"
 #include "tests/support/hostfile.h"
 #include "tests/support/transform.h"
 #include "tests/vterm/vtermsession.h"
@@ -27,11 +28,11 @@ std::string parno() {
     return other != nullptr && *other != 0 ? std::string(other) + "/parno" : std::string(PARNO);
 }
 
-// Long enough that the interactive run is still writing its copy while the test acts.
-const std::string& longdocument() {
+// A document of several records, so that the copy is written in more than one go.
+const std::string& document() {
     static const std::string d = [] {
         documentshape shape;
-        shape.bytes = 7000000;
+        shape.bytes = 200000;
         shape.zerosafterend = 0;
         shape.oddities = false;  // no six-space list: the completion screen fits
         return wordstardocument(20240611, shape);
@@ -39,8 +40,9 @@ const std::string& longdocument() {
     return d;
 }
 
-// parno from the title screen to the middle of LONG.DOC.
-bool numbering(vtermsession& s) {
+// parno from the title screen to its first write of LONG.PNX, where the preloaded disk
+// holds it until the test lets it go.
+bool numbering(vtermsession& s, heldwrite& h) {
     if (!s.waitfortext("press any other key to continue")) return false;
     s.type("x");
     if (!s.waitfortext("paragraphs you want numbered?")) return false;
@@ -49,7 +51,11 @@ bool numbering(vtermsession& s) {
     s.type("1\r");
     if (!s.waitfortext("if you want to change the program's defaults")) return false;
     s.type("n");
-    return s.waitfortext("numbering paragraph", 20000);
+    return s.waitfor([&] { return h.held(); }, 60000);
+}
+
+bool letgo(vtermsession& s, heldwrite& h) {
+    return s.waitfor([&] { return h.letgo(); }, 60000);
 }
 
 struct ran {
@@ -86,36 +92,35 @@ ran batch(const std::string& folder, const std::vector<std::string>& args) {
 // While an interactive run writes LONG.PNX, a copy from the shell of the same name is
 // refused with its own line and leaves the run's copy to it.
 TEST(CopyOwners, ShellCopyLeavesTheInteractiveRunsCopy) {
-    for (int tries = 1;; ++tries) {
-        vtermsession s(parno());
-        writefile(s.directory() + "/LONG.DOC", longdocument());
-        ASSERT_TRUE(numbering(s)) << s.screentext();
-        ran r = batch(s.directory(), {"LONG.DOC"});
-        bool stillnumbering = !s.ended() && s.screentext().find("numbering completed") == std::string::npos;
-        if (r.status == 0 && !stillnumbering && tries < 3) continue;  // the run was done first
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "parno: LONG.DOC: cannot write its copy LONG.PNX: it is in use by another program\n");
-        ASSERT_TRUE(s.waitfortext("numbering completed", 30000)) << s.screentext();
-        s.type("x");
-        ASSERT_TRUE(s.waitforexit()) << s.screentext();
-        EXPECT_EQ(s.exitcode(), 0);
-        EXPECT_EQ(readfile(s.directory() + "/LONG.PNX"), freshcopy(numberingprogram(), longdocument()));
-        for (const auto& e : fs::directory_iterator(s.directory()))
-            EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary is left";
-        return;
-    }
+    heldwrite h(1);
+    vtermsession s(parno(), {}, 25, 80, h.environment(FAILWRITE));
+    writefile(s.directory() + "/LONG.DOC", document());
+    ASSERT_TRUE(numbering(s, h)) << s.screentext();
+    ran r = batch(s.directory(), {"LONG.DOC"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "parno: LONG.DOC: cannot write its copy LONG.PNX: it is in use by another program\n");
+    ASSERT_TRUE(letgo(s, h));
+    ASSERT_TRUE(s.waitfortext("numbering completed", 30000)) << s.screentext();
+    s.type("x");
+    ASSERT_TRUE(s.waitforexit()) << s.screentext();
+    EXPECT_EQ(s.exitcode(), 0);
+    EXPECT_EQ(readfile(s.directory() + "/LONG.PNX"), freshcopy(numberingprogram(), document()));
+    for (const auto& e : fs::directory_iterator(s.directory()))
+        EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary is left";
 }
 
 // A file put in the copy's place while the interactive run writes it (by a program that
 // does not wait for the run's hold): no completion screen, but the copy-in-use screen, and
 // what was put there stays.
 TEST(CopyOwners, NoCompletionForACopyReplacedUnderTheRun) {
-    vtermsession s(parno());
-    writefile(s.directory() + "/LONG.DOC", longdocument());
-    ASSERT_TRUE(numbering(s)) << s.screentext();
+    heldwrite h(1);
+    vtermsession s(parno(), {}, 25, 80, h.environment(FAILWRITE));
+    writefile(s.directory() + "/LONG.DOC", document());
+    ASSERT_TRUE(numbering(s, h)) << s.screentext();
     std::string other = s.directory() + "/other";
     writefile(other, "put in its place");
     ASSERT_EQ(::rename(other.c_str(), (s.directory() + "/LONG.PNX").c_str()), 0);
+    ASSERT_TRUE(letgo(s, h));
     ASSERT_TRUE(s.waitfor([&] {
         std::string t = s.screentext();
         return t.find("numbering completed") != std::string::npos ||
@@ -135,10 +140,10 @@ TEST(CopyOwners, SignalsIgnoredAtTheStartStayIgnored) {
     vtermsession s("/bin/sh", {"-c", "trap '' HUP INT; exec " + parno()});
     writefile(s.directory() + "/LETTER.DOC", letter);
     ASSERT_TRUE(s.waitfortext("press any other key to continue")) << s.screentext();
+    // Ignored signals are dropped as they are sent: the keys after them meet a running
+    // program, and it ends with the completion's status.
     s.signal(SIGHUP);
     s.signal(SIGINT);
-    s.settle(300);
-    ASSERT_FALSE(s.ended()) << "ended by a signal it was started ignoring";
     s.type("x");
     ASSERT_TRUE(s.waitfortext("paragraphs you want numbered?")) << s.screentext();
     s.type("A:LETTER.DOC\r");

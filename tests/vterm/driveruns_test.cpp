@@ -1,7 +1,10 @@
 // Both programs as built, with drives given folders of their own on the command line: the
 // document on A and the copy on B, a copy refused across two letters of one folder, and
-// folders refused before the terminal is taken.
+// folders refused before the terminal is taken; one file under two names of a disk that
+// folds case or of an overlay, and the group of a new copy.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "tests/vterm/vtermsession.h"
+#include "tests/support/hostdisks.h"
 #include "tests/support/hostfile.h"
 
 namespace {
@@ -153,6 +157,83 @@ TEST(DriveRuns, FoldersRefusedBeforeTheScreen) {
         std::string shown = s.screentext();
         while (!shown.empty() && shown.back() == '\n') shown.pop_back();
         EXPECT_EQ(shown, c.line);
+    }
+}
+
+// The programs as built, or those of the folder PARNO_PROGRAMS names.
+std::string built(const char* program) {
+    const char* other = std::getenv("PARNO_PROGRAMS");
+    if (other == nullptr || *other == 0) return program;
+    return std::string(other) + (std::string(program) == PARNO ? "/parno" : "/stripno");
+}
+
+// The copy on drive G under the document's own extension, where G's folder holds the
+// document of drive F under another name: refused as the document itself, which stays.
+void refusedasthedocument(const std::string& f, const std::string& g, const fs::path& held) {
+    for (const char* program : {PARNO, STRIPNO}) {
+        SCOPED_TRACE(program);
+        bool parno = std::string(program) == PARNO;
+        vtermsession s(built(program), {"--drive", "F=" + f, "--drive", "G=" + g});
+        waitandtype(s, "press any other key to continue", " ");
+        waitandtype(s, "paragraphs you want", "f:" + held.filename().string() + "\r");
+        if (parno) waitandtype(s, "beginning paragraph number?", "\r");
+        waitandtype(s, "if you want to change the program's defaults", "y");
+        waitandtype(s, "Which drive would you like the program to write to?", "g");
+        waitandtype(s, "What extension would you like?", "doc\r");
+        waitandtype(s, "THE COPY WOULD OVERWRITE THE WORDSTAR FILE", "e");
+        ASSERT_TRUE(s.waitforexit()) << s.screentext();
+        EXPECT_EQ(s.exitcode(), 1);
+        EXPECT_EQ(readfile(held), document);
+        EXPECT_EQ(entries(held.parent_path()), std::vector<std::string>{held.filename()});
+    }
+}
+
+// exFAT through FUSE: one folder under two spellings, each of which gives the document an
+// inode number of its own.
+TEST(DriveRuns, OneFileUnderTwoSpellingsOfAFoldingDisk) {
+    hostdisks::foldingdisk disk;
+    if (!disk.why.empty()) GTEST_SKIP() << disk.why;
+    fs::create_directory(disk.mountpoint + "/sub");
+    writefile(disk.mountpoint + "/sub/notes.doc", document);
+    refusedasthedocument(disk.mountpoint + "/sub", disk.mountpoint + "/SUB", disk.mountpoint + "/sub/notes.doc");
+}
+
+// The document seen through an overlay on F, its lower layer on G.
+TEST(DriveRuns, OneFileThroughAnOverlayAndBelowIt) {
+    hostdisks::overlay o;
+    if (!o.why.empty()) GTEST_SKIP() << o.why;
+    writefile(o.lower + "/letter.doc", document);
+    if (!o.mount()) GTEST_SKIP() << o.why;
+    refusedasthedocument(o.merged, o.lower, o.lower + "/letter.doc");
+    EXPECT_EQ(readfile(o.merged + "/letter.doc"), document);
+}
+
+// A new copy is in the document's group (root may give it any), not in the group of
+// whoever runs the program, whose members could read what only the document's may.
+TEST(DriveRuns, NewCopyInTheDocumentsGroup) {
+    hostdisks::systemusers accounts;
+    if (!accounts.why.empty()) GTEST_SKIP() << accounts.why;
+    if (!accounts.group("pndrivegroup")) GTEST_SKIP() << accounts.why;
+    const gid_t secret = ::getgrnam("pndrivegroup")->gr_gid;
+    for (const char* program : {PARNO, STRIPNO}) {
+        SCOPED_TRACE(program);
+        bool parno = std::string(program) == PARNO;
+        vtermsession s(built(program));
+        const fs::path doc = fs::path(s.directory()) / "secret.doc";
+        writefile(doc, document);
+        ASSERT_EQ(::chown(doc.c_str(), 0, secret), 0);
+        ASSERT_EQ(::chmod(doc.c_str(), 0640), 0);
+        waitandtype(s, "press any other key to continue", " ");
+        waitandtype(s, "paragraphs you want", "a:secret.doc\r");
+        if (parno) waitandtype(s, "beginning paragraph number?", "\r");
+        waitandtype(s, "if you want to change the program's defaults", "n");
+        waitandtype(s, "SECRET.PNX", "q");
+        ASSERT_TRUE(s.waitforexit()) << s.screentext();
+        EXPECT_EQ(s.exitcode(), 0);
+        struct stat st {};
+        ASSERT_EQ(::stat((fs::path(s.directory()) / "SECRET.PNX").c_str(), &st), 0);
+        EXPECT_EQ(st.st_gid, secret);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
     }
 }
 

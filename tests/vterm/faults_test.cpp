@@ -25,6 +25,7 @@
 #include "tests/support/transform.h"
 #include "tests/vterm/vtermsession.h"
 #include "tests/support/hostfile.h"
+#include "tests/support/otheruser.h"
 
 namespace {
 
@@ -287,11 +288,18 @@ TEST(WriteProtectedCopy, RetryWritesOnceTheDiskTakesIt) {
     writefile(fs::path(disk.dir) / "LETTER.PNX", std::string(3000, 'o'));
     ASSERT_TRUE(disk.remount(true));
     {
+        // Still write-protected: "x" tries again and the screen comes back, where "e" ends
+        // the run (the screen keeps the keys typed ahead, so both go at once).
         vtermsession s("/bin/sh", {"-c", "cd " + disk.dir + " && exec " + PARNO});
         ASSERT_TRUE(toopening(s, "LETTER.DOC"));
         ASSERT_TRUE(s.waitfortext("YOU ARE USING A WRITE-PROTECTED DISK")) << s.screentext();
-        s.type("x");  // still write-protected: the screen comes again
-        s.settle(300);
+        s.type("xe");
+        endedwith(s, 1);
+        EXPECT_EQ(readfile(fs::path(disk.dir) / "LETTER.PNX"), std::string(3000, 'o'));
+    }
+    {
+        vtermsession s("/bin/sh", {"-c", "cd " + disk.dir + " && exec " + PARNO});
+        ASSERT_TRUE(toopening(s, "LETTER.DOC"));
         ASSERT_TRUE(s.waitfortext("YOU ARE USING A WRITE-PROTECTED DISK")) << s.screentext();
         ASSERT_TRUE(disk.remount(false));
         s.type("x");
@@ -328,7 +336,7 @@ TEST(WriteProtectedCopy, RetryWritesOnceTheModeAllowsIt) {
     {
         vtermsession s("/bin/sh", {"-c", "cd " + dir.string() +
                                              " && exec setpriv --reuid=65534 --regid=65534"
-                                             " --clear-groups " + PARNO});
+                                             " --clear-groups " + forotherusers(PARNO)});
         ASSERT_TRUE(toopening(s, "LETTER.DOC"));
         ASSERT_TRUE(s.waitfortext("YOU ARE USING A WRITE-PROTECTED DISK")) << s.screentext();
         fs::permissions(dir / "LETTER.PNX", fs::perms::all);
@@ -356,25 +364,26 @@ TEST(TooSmallTerminal, KeysAtTheNoticeAreDropped) {
     vtermsession s(PARNO, {}, 25, 79);
     ASSERT_TRUE(s.waitfortext("Please make it larger.")) << s.screentext();
     s.type("x");
-    s.settle(300);
+    ASSERT_TRUE(s.waitforkeystaken());
     s.resize(25, 80);
     ASSERT_TRUE(s.waitfortext("press any other key to continue")) << s.screentext();
-    s.settle(200);
-    EXPECT_TRUE(s.waitfortext("press any other key to continue")) << s.screentext();
+    // Had the title taken the key, the key below would meet the file name question.
     s.type("x");
     ASSERT_TRUE(s.waitfortext("paragraphs you want numbered?")) << s.screentext();
     s.type("letter.doc\r");
     ASSERT_TRUE(s.waitfortext("On which disk drive")) << s.screentext();
+    EXPECT_NE(s.screentext().find("\"LETTER.DOC\""), std::string::npos) << s.screentext();
     s.resize(25, 79);
     ASSERT_TRUE(s.waitfortext("Please make it larger.")) << s.screentext();
     int bells = s.bells;
     s.type("1e");  // a refused key and a key the question would take
-    s.settle(300);
-    EXPECT_EQ(s.bells, bells);
+    ASSERT_TRUE(s.waitforkeystaken());
     s.resize(25, 80);
     ASSERT_TRUE(s.waitfortext("On which disk drive")) << s.screentext();
-    s.settle(200);
-    EXPECT_FALSE(s.waitfortext("{Y/N}?", 100)) << s.screentext();
+    // The keys were taken before the picture came back: a beep for them would stand before
+    // it in the output, and the question would have gone on to its confirmation.
+    EXPECT_EQ(s.bells, bells);
+    EXPECT_EQ(s.screentext().find("{Y/N}?"), std::string::npos) << s.screentext();
     s.signal(SIGTERM);
     endedwith(s, 128 + SIGTERM);
 }

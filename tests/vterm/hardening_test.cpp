@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/documents.h"
+#include "tests/support/heldwrite.h"
 #include "tests/support/transform.h"
 #include "tests/vterm/vtermsession.h"
 #include "tests/support/hostfile.h"
@@ -68,12 +69,15 @@ const char* stagename(stage w) {
 }
 
 // A program run in a pseudo-terminal, brought to a stage; the long document is on its drive.
+// In the middle of the document the program is held at its first write of the copy.
 struct hardrun {
     // heldhangup: started with SIGHUP blocked, so that only the terminal tells it is gone.
     explicit hardrun(bool p, bool heldhangup = false)
         : parno(p),
+          hold(1),
           s(heldhangup ? NOHANGUP : p ? PARNO : STRIPNO,
-            heldhangup ? std::vector<std::string>{p ? PARNO : STRIPNO} : std::vector<std::string>{}) {
+            heldhangup ? std::vector<std::string>{p ? PARNO : STRIPNO} : std::vector<std::string>{},
+            25, 80, hold.environment(FAILWRITE)) {
         writefile(s.directory() + "/LONG.DOC", longdocument());
     }
 
@@ -99,12 +103,8 @@ struct hardrun {
         }
         if (!s.waitfortext("if you want to change the program's defaults")) return false;
         if (w == stage::document) {
-            // The copy is left to run at the lowest priority, and is caught as soon as its
-            // first record is on the disk: on a busy machine the test then still meets it in
-            // the middle of the document rather than after its end.
-            setpriority(PRIO_PROCESS, static_cast<id_t>(s.pid()), 19);
             s.type("n");
-            return s.waitfor([this] { return copysize() > 0; }, 20000);
+            return s.waitfor([this] { return hold.held(); }, 60000);
         }
         s.type("n");
         if (w == stage::notfound) return s.waitfortext("NOT FOUND");
@@ -114,13 +114,18 @@ struct hardrun {
     std::string document() const { return readfile(s.directory() + "/LONG.DOC"); }
     std::string copy() const { return readfile(s.directory() + "/LONG.PNX"); }
     bool copyexists() const { return exists(s.directory() + "/LONG.PNX"); }
-    std::uintmax_t copysize() const {
-        std::error_code e;
-        std::uintmax_t n = std::filesystem::file_size(s.directory() + "/LONG.PNX", e);
-        return e ? 0 : n;
+    // Whether a temporary (a name that begins with a period) is left beside the copy.
+    bool temporaries() const {
+        for (const auto& f : std::filesystem::directory_iterator(s.directory()))
+            if (f.path().filename().string()[0] == '.') return true;
+        return false;
     }
 
+    // Lets a program held at its write go on (it may be on its way to the hold still).
+    bool letgo() { return hold.release(); }
+
     bool parno;
+    heldwrite hold;
     vtermsession s;
 };
 
@@ -142,13 +147,15 @@ struct Stopped : ::testing::TestWithParam<stopcase> {};
 
 TEST_P(Stopped, EndsThroughEndProgram) {
     const stopcase& c = GetParam();
-    // A busy machine may let the scan finish before the signal comes: then the run is
-    // tried again, so that the signal meets the middle of the document.
-    for (int tries = 1;; ++tries) {
+    {
         hardrun r(c.parno);
         ASSERT_TRUE(r.reach(c.at)) << r.s.screentext();
         r.s.signal(c.sig);
-        ASSERT_TRUE(r.s.waitforexit(10000)) << r.s.screentext();
+        // In the middle of the document the signal comes while the first write is held.
+        if (c.at == stage::document) {
+            ASSERT_TRUE(r.letgo());
+        }
+        ASSERT_TRUE(r.s.waitforexit(30000)) << r.s.screentext();
         // A program asked to stop ends with the status of one the signal killed.
         EXPECT_EQ(r.s.exitcode(), 128 + c.sig);
         EXPECT_FALSE(r.s.altscreen());
@@ -158,10 +165,9 @@ TEST_P(Stopped, EndsThroughEndProgram) {
             EXPECT_FALSE(r.copyexists());
             return;
         }
-        std::string copy = r.copy();
-        EXPECT_TRUE(wholerecords(copy, fullcopy(c.parno)));
-        if (copy.size() < fullcopy(c.parno).size()) return;
-        ASSERT_LT(tries, 3) << "the signal came after the scan every time";
+        // Stopped in the middle, the copy is given up: there was none, and none is left.
+        EXPECT_FALSE(r.copyexists());
+        EXPECT_FALSE(r.temporaries());
     }
 }
 
@@ -208,7 +214,10 @@ TEST_P(LostTerminal, TerminalGoneEndsTheProgram) {
     double before = childseconds();
     auto start = std::chrono::steady_clock::now();
     r.s.hangup();
-    ASSERT_TRUE(r.s.waitforexit(10000));
+    if (c.at == stage::document) {
+        ASSERT_TRUE(r.letgo());
+    }
+    ASSERT_TRUE(r.s.waitforexit(30000));
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double cpu = childseconds() - before;
     // The terminal's hangup signal stops the program; held back, the lost terminal does.
@@ -219,8 +228,16 @@ TEST_P(LostTerminal, TerminalGoneEndsTheProgram) {
         EXPECT_LT(cpu, 1.0) << "wall " << wall << " s";
     }
     EXPECT_EQ(r.document(), longdocument());
+    // Told by the terminal alone, the program learns of it at the completion screen, with
+    // the copy whole; stopped by the hangup signal in the middle, the copy is given up.
     if (c.at == stage::document) {
-        EXPECT_TRUE(wholerecords(r.copy(), fullcopy(c.parno)));
+        EXPECT_FALSE(r.temporaries());
+        if (c.heldhangup) {
+            EXPECT_TRUE(wholerecords(r.copy(), fullcopy(c.parno)));
+            EXPECT_EQ(r.copy().size() / 255, fullcopy(c.parno).size() / 255);
+        } else {
+            EXPECT_FALSE(r.copyexists());
+        }
     }
 }
 

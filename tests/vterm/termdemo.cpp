@@ -1,5 +1,8 @@
 // A small program on the real terminal for the end-to-end tests: PC glyphs, reverse and coloured text,
-// the hidden cursor, a line typed key by key and echoed, and the terminal given back.
+// the hidden cursor, a line typed key by key and echoed, and the terminal given back; with
+// the argument "rows", a screen with text on every one of its 25 rows.
+#include <string>
+
 #include "console/console.h"
 #include "platform/terminal/machine.h"
 
@@ -56,6 +59,33 @@ int demo(terminalmachine& m) {
     }
 }
 
+// "row 1" to "row 25", each on its row, until a key; the key on row 25; then, after a
+// key, one line on a cleared screen until a key.
+int rows(terminalmachine& m) {
+    console c(m.screen, m.keys, m.clock, m.sound);
+    try {
+        setupconsole(c);
+        for (int r = 1; r <= 25; ++r) {
+            placecursor(c, r, 1);
+            writetext(c, "row " + std::to_string(r), false);
+        }
+        text k = waitkey(c);
+        placecursor(c, 25, 1);
+        writetext(c, "key " + k, false);
+        waitkey(c);
+        clearscreen(c);
+        placecursor(c, 12, 1);
+        writetext(c, "cleared", false);
+        waitkey(c);
+        return 0;
+    } catch (const stoprequest&) {
+        return 3;
+    }
+}
+
 }  // namespace
 
-int main() { return runonterminal("termdemo", demo); }
+int main(int argc, char** argv) {
+    bool full = argc > 1 && std::string(argv[1]) == "rows";
+    return runonterminal("termdemo", full ? rows : demo);
+}

@@ -309,8 +309,8 @@ TEST(TerminalRuns, DiskFailsUnderTheCopy) {
 
 // Too small a terminal: the notice until it has grown, then the program as ever.
 TEST(TerminalRuns, ParnoWaitsForLargerTerminal) {
-    vtermsession s(PARNO, {}, 24, 80);
-    ASSERT_TRUE(s.waitfortext("at least 80 columns and 25 rows;\nthis one has 80 columns and 24 rows."))
+    vtermsession s(PARNO, {}, 23, 80);
+    ASSERT_TRUE(s.waitfortext("at least 80 columns and 24 rows;\nthis one has 80 columns and 23 rows."))
         << s.screentext();
     s.resize(25, 80);
     expectscreen(s, titlescreen(true), "title after the resize");

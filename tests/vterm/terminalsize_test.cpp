@@ -52,7 +52,8 @@ TEST(TerminalSize, CtrlCLeavesTheNotice) {
         sizes asked;  // to grow, then back
     };
     const sizecase cases[] = {
-        {24, 80, {{25, 80}, {24, 80}}},
+        {23, 80, {{25, 80}, {23, 80}}},
+        {24, 79, {{25, 80}, {24, 79}}},
         {25, 79, {{25, 80}, {25, 79}}},
         {40, 60, {{40, 80}, {40, 60}}},
     };
@@ -63,7 +64,7 @@ TEST(TerminalSize, CtrlCLeavesTheNotice) {
                                   "Ctrl-C leaves it."))
             << s.screentext();
         s.type("x\r");  // other keys stay dropped
-        s.settle(200);
+        ASSERT_TRUE(s.waitforkeystaken());
         EXPECT_FALSE(s.ended());
         s.type("\x03");
         expectterminalback(s, 130);
@@ -71,7 +72,7 @@ TEST(TerminalSize, CtrlCLeavesTheNotice) {
     }
 }
 
-// A terminal that grants the request: the program draws its whole screen at once, takes
+// A terminal that grants the request: the program draws its whole screen once granted, takes
 // keys as ever, and the old size is asked back at the end, also when it crashes.
 TEST(TerminalSize, GrantedRequestShowsTheScreen) {
     for (int sig : {SIGTERM, SIGABRT}) {
@@ -117,7 +118,7 @@ TEST(TerminalSize, CursorShapeGivenBackAtExit) {
         int rows;
         bool shaped;  // the program has shown (and shaped) the cursor
     };
-    const shapecase cases[] = {{"left at the notice, the cursor never shown", 24, false},
+    const shapecase cases[] = {{"left at the notice, the cursor never shown", 23, false},
                                {"ended at the file name question", 25, true}};
     for (const shapecase& c : cases) {
         SCOPED_TRACE(c.name);

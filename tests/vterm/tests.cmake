@@ -27,13 +27,6 @@ target_compile_definitions(vterm_test PRIVATE TERMDEMO="$<TARGET_FILE:termdemo>"
 add_dependencies(vterm_test termdemo)
 gtest_discover_tests(vterm_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 
-# A disk that fails the Nth write of a copy, loaded into the real programs. It is built
-# without the sanitizers: their runtime stays in the program.
-add_library(failwrite MODULE ${CMAKE_CURRENT_LIST_DIR}/failwrite_preload.c)
-target_link_libraries(failwrite PRIVATE ${CMAKE_DL_LIBS})
-target_compile_options(failwrite PRIVATE -fno-sanitize=all)
-target_link_options(failwrite PRIVATE -fno-sanitize=all)
-
 # Both programs as built, end to end.
 add_executable(terminalruns_test ${CMAKE_CURRENT_LIST_DIR}/terminalruns_test.cpp)
 target_link_libraries(terminalruns_test PRIVATE vtermharness testsupport GTest::gtest_main)
@@ -48,8 +41,9 @@ add_executable(nohangup ${CMAKE_CURRENT_LIST_DIR}/nohangup.cpp)
 add_executable(hardening_test ${CMAKE_CURRENT_LIST_DIR}/hardening_test.cpp)
 target_link_libraries(hardening_test PRIVATE vtermharness testsupport GTest::gtest_main)
 target_compile_definitions(hardening_test PRIVATE PARNO="$<TARGET_FILE:parno>"
-                           STRIPNO="$<TARGET_FILE:stripno>" NOHANGUP="$<TARGET_FILE:nohangup>")
-add_dependencies(hardening_test parno stripno nohangup)
+                           STRIPNO="$<TARGET_FILE:stripno>" NOHANGUP="$<TARGET_FILE:nohangup>"
+                           FAILWRITE="$<TARGET_FILE:failwrite>")
+add_dependencies(hardening_test parno stripno nohangup failwrite)
 gtest_discover_tests(hardening_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
 # Both programs with drives given folders of their own.
@@ -85,6 +79,30 @@ gtest_discover_tests(livedisks_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 # ignored when it starts.
 add_executable(copyowners_test ${CMAKE_CURRENT_LIST_DIR}/copyowners_test.cpp)
 target_link_libraries(copyowners_test PRIVATE vtermharness testsupport GTest::gtest_main)
-target_compile_definitions(copyowners_test PRIVATE PARNO="$<TARGET_FILE:parno>")
-add_dependencies(copyowners_test parno)
+target_compile_definitions(copyowners_test PRIVATE PARNO="$<TARGET_FILE:parno>"
+                           FAILWRITE="$<TARGET_FILE:failwrite>")
+add_dependencies(copyowners_test parno failwrite)
 gtest_discover_tests(copyowners_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+# A disk call held until the test lets it go, loaded into the real programs; built without
+# the sanitizers as the failing disk is.
+add_library(holdcall MODULE ${CMAKE_CURRENT_LIST_DIR}/holdcall_preload.c)
+target_link_libraries(holdcall PRIVATE ${CMAKE_DL_LIBS})
+target_compile_options(holdcall PRIVATE -fno-sanitize=all)
+target_link_options(holdcall PRIVATE -fno-sanitize=all)
+
+# parno stopped in the middle of a copy, and documents cut short while they are read.
+add_executable(stoppedcopy_test ${CMAKE_CURRENT_LIST_DIR}/stoppedcopy_test.cpp)
+target_link_libraries(stoppedcopy_test PRIVATE vtermharness testsupport GTest::gtest_main)
+target_compile_definitions(stoppedcopy_test PRIVATE PARNO="$<TARGET_FILE:parno>"
+                           HOLDCALL="$<TARGET_FILE:holdcall>")
+add_dependencies(stoppedcopy_test parno holdcall)
+gtest_discover_tests(stoppedcopy_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+# Both programs on a terminal of 24 rows, and with names far longer than 12 characters.
+add_executable(screenfit_test ${CMAKE_CURRENT_LIST_DIR}/screenfit_test.cpp)
+target_link_libraries(screenfit_test PRIVATE vtermharness testsupport GTest::gtest_main)
+target_compile_definitions(screenfit_test PRIVATE PARNO="$<TARGET_FILE:parno>"
+                           STRIPNO="$<TARGET_FILE:stripno>")
+add_dependencies(screenfit_test parno stripno)
+gtest_discover_tests(screenfit_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)

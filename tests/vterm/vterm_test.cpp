@@ -94,23 +94,60 @@ TEST_F(TermDemo, SigtermGivesTheTerminalBack) {
 // Keys typed at the notice are dropped: the picture they would answer is not in sight.
 TEST(Vterm, TooSmallTerminalWaitsForRoom) {
     vtermsession s{TERMDEMO, {}, 20, 60};
-    ASSERT_TRUE(s.waitfortext("at least 80 columns and 25 rows;\nthis one has 60 columns and 20 rows."))
+    ASSERT_TRUE(s.waitfortext("at least 80 columns and 24 rows;\nthis one has 60 columns and 20 rows."))
         << s.screentext();
     s.type("ab");
-    s.settle(200);
+    ASSERT_TRUE(s.waitforkeystaken());
     s.resize(25, 80);
     ASSERT_TRUE(s.waitforrow(5, "Type a line:")) << s.screentext();
-    s.settle(200);
-    EXPECT_EQ(s.row(5), "Type a line:");
-    s.type("ab");
-    ASSERT_TRUE(s.waitforrow(5, "Type a line: ab")) << s.screentext();
+    // Keys kept from the notice would stand before these on the line.
+    s.type("cd");
+    ASSERT_TRUE(s.waitforrow(5, "Type a line: cd")) << s.screentext();
     EXPECT_EQ(s.row(1), "Glyphs: \u263A\u2591\u2588");
     EXPECT_TRUE(s.reverse(3, 1));
-    s.resize(24, 80);
-    EXPECT_TRUE(s.waitfortext("this one has 80 columns and 24 rows.")) << s.screentext();
+    s.resize(23, 80);
+    EXPECT_TRUE(s.waitfortext("this one has 80 columns and 23 rows.")) << s.screentext();
     s.signal(SIGTERM);
     EXPECT_TRUE(s.waitforexit());
     EXPECT_FALSE(s.altscreen());
+}
+
+// A screen with text on all 25 rows, on a terminal of 24: the notice, until a key (which
+// goes no further) shows the screen without its top row, or a resize shows it whole; a
+// screen with a blank row again goes without that one. Ctrl-C at the notice ends.
+TEST(Vterm, EveryRowInUseOnTwentyFourRows) {
+    const std::string notice = "This screen of the program uses all 25 rows,\nand this terminal has 24.";
+    std::string lower;  // rows 2 to 25 of the screen, on 24 rows
+    for (int r = 2; r <= 25; ++r) lower += (r == 2 ? "" : "\n") + std::string("row ") + std::to_string(r);
+    {
+        vtermsession s{TERMDEMO, {"rows"}, 24, 80};
+        ASSERT_TRUE(s.waitfortext(notice)) << s.screentext();
+        s.type("x");
+        ASSERT_TRUE(s.waitforscreen(lower)) << s.screentext();
+        s.type("k");  // the key the program waits for
+        ASSERT_TRUE(s.waitforrow(24, "key k5")) << s.screentext();  // over "row 25"
+        EXPECT_EQ(s.row(1), "row 2");
+        s.type("k");
+        ASSERT_TRUE(s.waitforrow(11, "cleared")) << s.screentext();  // row 12 without the blank top row
+        s.resize(25, 80);
+        ASSERT_TRUE(s.waitforrow(12, "cleared")) << s.screentext();
+        s.type("k");
+        EXPECT_TRUE(s.waitforexit());
+        EXPECT_EQ(s.exitcode(), 0);
+    }
+    {
+        vtermsession s{TERMDEMO, {"rows"}, 24, 80};
+        ASSERT_TRUE(s.waitfortext(notice)) << s.screentext();
+        s.resize(25, 80);
+        ASSERT_TRUE(s.waitforrow(25, "row 25")) << s.screentext();
+        EXPECT_EQ(s.row(1), "row 1");
+        s.resize(24, 80);
+        ASSERT_TRUE(s.waitfortext(notice)) << s.screentext();
+        s.type("\x03");
+        EXPECT_TRUE(s.waitforexit());
+        EXPECT_EQ(s.exitcode(), 3);  // asked to stop, as by the interrupt signal
+        EXPECT_FALSE(s.altscreen());
+    }
 }
 
 TEST(Vterm, NoTerminal) {

@@ -122,15 +122,32 @@ void vtermsession::pump(int milliseconds) {
         reap();
         return;
     }
-    pollfd p{master, POLLIN, 0};
-    if (::poll(&p, 1, milliseconds) > 0 && (p.revents & POLLIN) != 0) {
-        // Small reads: a picture that stood only briefly (a progress line while the tune
-        // plays) is still seen when the test has fallen behind the program.
-        char buffer[256];
-        ssize_t n = read(master, buffer, sizeof buffer);
-        if (n > 0) take(buffer, static_cast<std::size_t>(n));
+    if (pending.empty()) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, milliseconds) > 0 && (p.revents & POLLIN) != 0) {
+            char buffer[4096];
+            ssize_t n = read(master, buffer, sizeof buffer);
+            if (n > 0) pending.append(buffer, static_cast<std::size_t>(n));
+        }
     }
+    feed();
     reap();
+}
+
+void vtermsession::feed() {
+    // A picture that stood only briefly (a progress line while the tune plays) is seen
+    // however far the test has fallen behind the program: the output goes to the emulator
+    // a control sequence at a time, and a wait looks at the screen before each one. It
+    // stops where the screen is what it waits for; the rest is kept for the next wait.
+    std::size_t done = 0;
+    while (done < pending.size()) {
+        std::size_t next = pending.find('\x1b', done + 1);
+        if (next == std::string::npos) next = pending.size();
+        take(pending.data() + done, next - done);
+        done = next;
+        if (watching != nullptr && (*watching)()) break;
+    }
+    pending.erase(0, done);
 }
 
 void vtermsession::take(const char* bytes, std::size_t n) {
@@ -181,30 +198,39 @@ void vtermsession::resize(int newrows, int newcolumns) {
 }
 
 bool vtermsession::waitfortext(const std::string& s, int milliseconds) {
-    auto end = steadyclock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
-        if (screentext().find(s) != std::string::npos) return true;
-        if (steadyclock::now() >= end) return false;
-        pump(20);
-    }
+    return waitfor([&] { return screentext().find(s) != std::string::npos; }, milliseconds);
 }
 
 bool vtermsession::waitforrow(int r, const std::string& s, int milliseconds) {
-    auto end = steadyclock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
-        if (row(r) == s) return true;
-        if (steadyclock::now() >= end) return false;
-        pump(20);
-    }
+    return waitfor([&] { return row(r) == s; }, milliseconds);
 }
 
 bool vtermsession::waitfor(const std::function<bool()>& done, int milliseconds) {
     auto end = steadyclock::now() + std::chrono::milliseconds(milliseconds);
+    struct watch {
+        const std::function<bool()>*& at;
+        ~watch() { at = nullptr; }
+    } w{watching = &done};
     for (;;) {
         if (done()) return true;
         if (steadyclock::now() >= end) return false;
         pump(20);
     }
+}
+
+bool vtermsession::waitforkeystaken(int milliseconds) {
+    const char* name = master >= 0 ? ptsname(master) : nullptr;
+    if (name == nullptr) return false;
+    std::string slave = name;
+    return waitfor([&] {
+        // The terminal's own side: what waits in its input for the program to read.
+        int fd = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return finished;
+        int waiting = 0;
+        bool taken = ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0;
+        ::close(fd);
+        return taken;
+    }, milliseconds);
 }
 
 bool vtermsession::waitforscreen(const std::string& s, int milliseconds) {
@@ -215,6 +241,7 @@ bool vtermsession::waitforexit(int milliseconds) {
     auto end = steadyclock::now() + std::chrono::milliseconds(milliseconds);
     while (!finished && steadyclock::now() < end) pump(20);
     if (!finished) return false;
+    feed();
     if (master < 0) return true;
     // What the program wrote last is still in the pseudo-terminal.
     for (int i = 0; i < 50; ++i) {
@@ -223,7 +250,8 @@ bool vtermsession::waitforexit(int milliseconds) {
         char buffer[4096];
         ssize_t n = read(master, buffer, sizeof buffer);
         if (n <= 0) break;
-        take(buffer, static_cast<std::size_t>(n));
+        pending.append(buffer, static_cast<std::size_t>(n));
+        feed();
     }
     return true;
 }

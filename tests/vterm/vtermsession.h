@@ -44,6 +44,10 @@ public:
     bool waitforscreen(const std::string& s, int milliseconds = 5000);
     // Reads the output until the program has ended; false when it did not in time.
     bool waitforexit(int milliseconds = 5000);
+    // Reads the output until the program has read every key typed so far (the terminal holds
+    // none of them for it), or the time is up. What it does with them comes after; a test
+    // sees that by the next picture it waits for.
+    bool waitforkeystaken(int milliseconds = 5000);
     // Reads the output for a while.
     void settle(int milliseconds);
 
@@ -83,6 +87,7 @@ public:
 
 private:
     void pump(int milliseconds);
+    void feed();  // pending output to the emulator, up to where a wait is done
     void take(const char* bytes, std::size_t n);  // output of the program, to the emulator
     void reap();
 
@@ -96,6 +101,8 @@ private:
     int columns;
     std::string dir;
     std::string output;
+    std::string pending;  // read from the program, not yet given to the emulator
+    const std::function<bool()>* watching = nullptr;  // what a wait looks for, during it
     std::size_t scanned = 0;  // how much of output has been looked through for requests
     std::vector<std::pair<int, int>> requests;
 };

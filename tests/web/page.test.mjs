@@ -2,14 +2,15 @@
 // picker, the questions answered by key, the terminal's 25 rows held to the programs'
 // expected screens, the copies downloaded and compared byte for byte with the native
 // programs' copies, the drives' real conditions giving the failure screens, the end of a
-// program and the start of another, the speaker, and a page that asks for nothing once it
-// has loaded, opened from its folder or from a web server.
+// program and the start of another, the speaker, a page that asks for nothing once it has
+// loaded, opened from its folder or from a web server, the whole screen on a phone, a small
+// window and a large one, and a first visit with the samples.
 //   PAGE=folder CHROMIUM=... PARNO=... STRIPNO=... PAGESCREENS=... SAMPLES=... node --test
 // PICTURES names the folder the README's pictures are written to (default PAGE/../pictures).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -136,21 +137,12 @@ async function typeon(page, keys) {
   }
 }
 
-// Downloads a drive's file through its download button, as a user does.
-async function download(page, letter, name) {
+// Waits for the download of name that click starts, as a user makes it; its bytes.
+async function downloaded(page, name, click) {
   const dir = fs.mkdtempSync(path.join(scratch, 'download'));
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
-  const rows = await page.$$(`${drive(letter)} .list tr`);
-  let clicked = false;
-  for (const row of rows) {
-    if ((await row.$eval('td', (td) => td.textContent)) === name) {
-      await (await row.$('button.download')).click();
-      clicked = true;
-      break;
-    }
-  }
-  assert.ok(clicked, `no ${name} on drive ${letter}`);
+  await click();
   const file = path.join(dir, name);
   const until = Date.now() + 10000;
   while (!fs.existsSync(file) || fs.readdirSync(dir).some((f) => f.endsWith('.crdownload'))) {
@@ -160,9 +152,22 @@ async function download(page, letter, name) {
   return fs.readFileSync(file);
 }
 
-async function picture(page, name) {
+// Downloads a drive's file through its download button, as a user does.
+async function download(page, letter, name) {
+  return downloaded(page, name, async () => {
+    for (const row of await page.$$(`${drive(letter)} .list tr`)) {
+      if ((await row.$eval('td', (td) => td.textContent)) === name) {
+        await (await row.$('button.download')).click();
+        return;
+      }
+    }
+    assert.fail(`no ${name} on drive ${letter}`);
+  });
+}
+
+async function picture(page, name, clip = { x: 0, y: 0, width: 1320, height: 1000 }) {
   fs.mkdirSync(pictures, { recursive: true });
-  await page.screenshot({ path: path.join(pictures, name), clip: { x: 0, y: 0, width: 1320, height: 1000 } });
+  await page.screenshot({ path: path.join(pictures, name), clip });
 }
 
 // The rest of the way after the document's name: drive A, parno's first number, no change
@@ -278,6 +283,44 @@ test('the break key ends a program; the other starts with the files kept', async
   const files = await page.$$eval(`${drive('A')} .list td:first-child`, (tds) => tds.map((t) => t.textContent));
   assert.deepEqual(files, ['LETTER.DOC']);
   await page.close();
+});
+
+// Start pressed for the other program while parno writes BIG.PNX, at its fifth write (the
+// page's own start, called from inside the write): the copy is given up, over an earlier
+// copy or none, and the status line says so.
+test('Start in the middle of a copy leaves no half copy and says the copy was abandoned', async () => {
+  const big = path.join(scratch, 'BIG.DOC');
+  fs.writeFileSync(big, Buffer.from('\r\n     A paragraph of the long document.'.repeat(25000) + '\x1a', 'latin1'));
+  const before = path.join(scratch, 'BIG.PNX');
+  fs.writeFileSync(before, Buffer.alloc(300000, 0x45));
+  for (const earlier of [false, true]) {
+    const what = earlier ? 'over an earlier copy' : 'no copy before';
+    const page = await openpage();
+    await setdisk(page, 'A', '32 MB');
+    await putfiles(page, 'A', earlier ? [big, before] : [big]);
+    await expectscreen(page, expected('parno', 'title'), `${what}: title screen`);
+    await page.evaluate(() => {
+      const disks = parnopage.disks;
+      const write = disks.write.bind(disks);
+      let n = 0;
+      disks.write = (...call) => {
+        if (++n === 5) parnopage.start('stripno');
+        return write(...call);
+      };
+    });
+    await typeon(page, ['x', ...'big.doc']);
+    await answer(page, answers('parno'));
+    await expectscreen(page, expected('stripno', 'title'), `${what}: stripno after the switch`, 30000);
+    assert.equal(await page.$eval('#status', (s) => s.textContent),
+                 'parno was stopped: its unfinished copy A:BIG.PNX was abandoned. stripno is running.', what);
+    const copy = await page.evaluate(() => {
+      const b = parnopage.disks.drives[0].bytes('BIG.PNX');
+      return b ? [b.length, b.every((c) => c === 0x45)] : null;
+    });
+    assert.deepEqual(copy, earlier ? [300000, true] : null, what);
+    assert.deepEqual(page.errors, [], what);
+    await page.close();
+  }
 });
 
 test('the speaker sounds through Web Audio after the first key, and not when muted', async () => {
@@ -396,3 +439,269 @@ for (const l of lookups) {
     await page.close();
   });
 }
+
+// The page on a large window, a small one and a phone: nothing scrolls sideways, the whole
+// 80x25 screen shows in the window as it opens, the controls stay inside it, and the
+// keyboard's place on the screen is shown.
+const windows = [
+  { width: 1280, height: 800 },
+  { width: 800, height: 600 },
+  { width: 390, height: 844, touch: true },
+  { width: 360, height: 640, touch: true },
+];
+for (const w of windows) {
+  test(`at ${w.width}x${w.height} the whole screen shows and nothing scrolls sideways`, async () => {
+    const page = await browser.newPage();
+    await page.setViewport({ width: w.width, height: w.height, hasTouch: !!w.touch, isMobile: !!w.touch });
+    await page.goto(pageurl(), { waitUntil: 'load' });
+    await expectscreen(page, expected('parno', 'title'), 'title screen');
+    const box = (sel) => page.$eval(sel, (e) => {
+      const r = e.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+    });
+    const screenbox = await box('.xterm-screen');
+    assert.ok(screenbox.left >= 0 && screenbox.top >= 0, 'the screen starts inside the window');
+    assert.ok(screenbox.right <= w.width && screenbox.bottom <= w.height, `the screen ends inside the window: ${JSON.stringify(screenbox)}`);
+    // Every column drawn inside the screen: the last row's 80 cells end inside it (to the
+    // part of a pixel the glyphs' spacing leaves).
+    const last = await page.evaluate(() => {
+      const rows = [...document.querySelectorAll('.xterm-rows > div')];
+      const spans = rows[24].querySelectorAll('span');
+      const r = (spans.length ? spans[spans.length - 1] : rows[24]).getBoundingClientRect();
+      return r.right;
+    });
+    assert.ok(last <= screenbox.right + 1, `the last row ends inside the screen: ${last}`);
+    for (const sel of ['#controls .mute', '#start', '#hint', '#samples', '.drive[data-drive=D]']) {
+      const b = await box(sel);
+      assert.ok(b.left >= 0 && b.right <= w.width, `${sel} inside the width: ${JSON.stringify(b)}`);
+    }
+    const wide = await page.evaluate(() => document.documentElement.scrollWidth);
+    assert.ok(wide <= w.width, `the page is ${wide} px wide`);
+    if (w.width !== 360) await picture(page, `page-${w.width}x${w.height}.png`, { x: 0, y: 0, width: w.width, height: w.height });
+    // Fill the drives as a visitor with long names would: still nothing sideways.
+    await page.evaluate(() => {
+      for (const d of parnopage.disks.drives) d.put(`${'quarterly-report-2024-final'.repeat(3)}.doc`, new Uint8Array(10));
+    });
+    await page.waitForFunction(() => document.querySelectorAll('.list td').length >= 4);
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth) <= w.width, 'long names wrap');
+
+    // The keyboard's place: a tap (or a click) on the screen gives it the focus, which opens a
+    // touch screen's system keyboard on the terminal's text field, and its frame shows it.
+    await page.$eval('header', (h) => { h.tabIndex = -1; h.focus(); });
+    const frame = () => page.$eval('#screen', (e) => getComputedStyle(e).outlineStyle);
+    assert.equal(await frame(), 'none');
+    if (w.touch) await page.tap('#screen'); else await page.click('#screen');
+    const field = await page.evaluate(() => {
+      const e = document.activeElement;
+      return { textarea: e.tagName === 'TEXTAREA', inscreen: !!e.closest('#screen'), readonly: e.readOnly, inputmode: e.inputMode };
+    });
+    assert.deepEqual(field, { textarea: true, inscreen: true, readonly: false, inputmode: '' });
+    assert.notEqual(await frame(), 'none', 'the focus is shown on the screen');
+    assert.match(await page.$eval('#hint', (e) => e.textContent), /has the keyboard/);
+    await page.keyboard.type('x');
+    await expecttext(page, 'paragraphs you want', 'a key typed after the tap');
+    await page.close();
+  });
+}
+
+test('a first visit: the steps, the about, the help pages, and the samples on drive A', async () => {
+  const page = await openpage();
+  const steps = await page.$$eval('#steps li', (li) => li.map((l) => l.textContent.replace(/\s+/g, ' ').trim()));
+  assert.equal(steps.length, 3);
+  assert.match(steps[0], /Put a document on a drive/);
+  assert.match(await page.$eval('#about', (e) => e.textContent), /never\s+written to/);
+  assert.match(await page.$eval('#hint', (e) => e.previousElementSibling.id + e.nextElementSibling.id), /controls.*screenbox/);
+  // The help pages keep their text.
+  await expectscreen(page, expected('parno', 'title'), 'title screen');
+  await typeon(page, ['?']);
+  await expecttext(page, 'paragraph numbers.', 'the first help page');
+  await typeon(page, ['x']);
+  await expecttext(page, 'see the README file that comes', 'the second help page');
+  await page.click('#status'); // the focus off the screen, as the samples button takes it
+  await page.click('#samples');
+  const want = fs.readdirSync(samples).filter((n) => n.endsWith('.DOC')).sort();
+  await page.waitForFunction((n) => parnopage.disks.drives[0].files().length === n, {}, want.length);
+  for (const name of want) {
+    const bytes = await page.evaluate((n) => btoa(String.fromCharCode(...parnopage.disks.drives[0].bytes(n))), name);
+    assert.deepEqual(Buffer.from(bytes, 'base64'), fs.readFileSync(path.join(samples, name)), name);
+  }
+  const listed = await page.$$eval(`${drive('A')} .list td:first-child`, (tds) => tds.map((t) => t.textContent));
+  assert.deepEqual(listed, want);
+  assert.match(await page.$eval(`${drive('A')} .free`, (e) => e.textContent), /^3 files, 359,424 bytes free$/);
+  // The button hands the keyboard back to the screen: a key leaves the help pages.
+  await page.keyboard.press('Enter');
+  await expecttext(page, 'paragraphs you want', 'the file name question');
+  await typeon(page, [...'letter.doc']);
+  await answer(page, answers('parno'));
+  await expecttext(page, 'the numbered file is A:LETTER.PNX', 'completion');
+  assert.deepEqual(await download(page, 'A', 'LETTER.PNX'), nativecopy('parno', path.join(samples, 'LETTER.DOC')));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// ---- the copies of every document on a drive ----
+
+// count documents made from the samples, each a little different (a paragraph of its own
+// number, some with an old number to replace), with names that part, clash and fail as a
+// shell call's do: A.B.DOC and A.C.DOC want one copy, .HIDDEN.DOC names none.
+function manydocuments(count) {
+  const texts = ['LETTER.DOC', 'MINUTES.DOC', 'STORY.DOC'].map((n) => {
+    const b = fs.readFileSync(path.join(samples, n));
+    return b.subarray(0, b.indexOf(0x1a));
+  });
+  const out = new Map();
+  for (let i = 0; i < count - 4; ++i) {
+    const own = Buffer.from(`\r\n     ${i % 5 === 0 ? `${i}.  ` : ''}Document ${i} of the call.\r\n`, 'latin1');
+    out.set(`D${String(i).padStart(3, '0')}.DOC`, Buffer.concat([texts[i % 3].subarray(0, 200 + 7 * i), own, Buffer.from([0x1a])]));
+  }
+  out.set('A.B.DOC', fs.readFileSync(path.join(samples, 'LETTER.DOC')));
+  out.set('A.C.DOC', fs.readFileSync(path.join(samples, 'STORY.DOC')));
+  out.set('.HIDDEN.DOC', fs.readFileSync(path.join(samples, 'STORY.DOC')));
+  out.set('OLD.DIR/NOTES.DOC', fs.readFileSync(path.join(samples, 'MINUTES.DOC')));
+  return out;
+}
+
+// The native program called from the shell on the same documents in the same order: its
+// report and error lines and its copies, by path.
+function shellcall(program, documents, files, args) {
+  const dir = fs.mkdtempSync(path.join(scratch, 'shell'));
+  for (const [name, bytes] of files) {
+    fs.mkdirSync(path.dirname(path.join(dir, name)), { recursive: true });
+    fs.writeFileSync(path.join(dir, name), bytes);
+  }
+  const r = spawnSync(native[program], [...args, '--', ...documents], { cwd: dir, encoding: 'latin1' });
+  const copies = new Map();
+  const walk = (sub) => {
+    for (const e of fs.readdirSync(path.join(dir, sub), { withFileTypes: true })) {
+      const p = sub ? `${sub}/${e.name}` : e.name;
+      if (e.isDirectory()) walk(p);
+      else if (!files.has(p)) copies.set(p, fs.readFileSync(path.join(dir, p)));
+    }
+  };
+  walk('');
+  const lines = (t) => t.split('\n').filter((l) => l !== '');
+  return { status: r.status, report: lines(r.stdout), errors: lines(r.stderr), copies };
+}
+
+const batches = [
+  { program: 'parno', count: 200, start: '7', extension: 'NUM', from: 'A', to: 'B' },
+  { program: 'stripno', count: 12, extension: 'TXT', from: 'C', to: 'C' },
+];
+for (const c of batches) {
+  test(`${c.program}: every document of a drive copied as the shell copies them (${c.count} documents, ${c.from} to ${c.to})`, async () => {
+    const page = await openpage();
+    const files = manydocuments(c.count);
+    await page.evaluate((letter, to, list) => {
+      const d = parnopage.disks.drives.find((x) => x.letter === letter);
+      d.setformat('32 MB');
+      parnopage.disks.drives.find((x) => x.letter === to).setformat('32 MB');
+      for (const [name, b] of list) d.put(name, Uint8Array.from(atob(b), (ch) => ch.charCodeAt(0)));
+    }, c.from, c.to, [...files].map(([n, b]) => [n, b.toString('base64')]));
+    const documents = await page.evaluate((letter) =>
+      parnopage.disks.drives.find((x) => x.letter === letter).files().map((f) => f.path), c.from);
+    const args = [...(c.start ? ['--start', c.start] : []), '--extension', c.extension];
+    const shell = shellcall(c.program, documents, files, args);
+    assert.equal(shell.errors.length, 2, shell.errors.join('\n'));
+
+    await page.select('#batch select[name=program]', c.program);
+    if (c.start) await page.$eval('#batch input[name=start]', (e, v) => { e.value = v; }, c.start);
+    await page.$eval('#batch input[name=extension]', (e, v) => { e.value = v; }, c.extension);
+    await page.select('#batch select[name=from]', c.from);
+    await page.select('#batch select[name=to]', c.to);
+    // Twice on one drive: the copies of the first call are no documents of the second.
+    for (let round = 0; round < (c.from === c.to ? 2 : 1); ++round) {
+      await page.click('#batch button[type=submit]');
+      await page.waitForFunction(() => /exit status/.test(document.querySelector('#batch .progress').textContent) &&
+        !document.querySelector('#batch button[type=submit]').disabled, { timeout: 60000 });
+      const rows = await page.$$eval('#batch .results tbody tr', (trs) => trs.map((r) => [...r.cells].map((t) => t.textContent)));
+      const want = [
+        ...shell.report.map((l) => l.split('\t')),
+        ...shell.errors.map((l) => {
+          const rest = l.slice(`${c.program}: `.length);
+          const d = documents.filter((x) => rest.startsWith(`${x}: `)).sort((a, b) => b.length - a.length)[0];
+          return [d, rest.slice(d.length + 2)];
+        }),
+      ].map((r) => r.map((f, i) => (i < 2 ? f.split('/').join('\\') : f)));
+      const order = (a, b) => documents.indexOf(a[0].split('\\').join('/')) - documents.indexOf(b[0].split('\\').join('/'));
+      assert.deepEqual(rows, want.sort(order), 'the table holds the shell call\'s report and error lines');
+      assert.equal(await page.$eval('#batch .problems', (e) => e.textContent), '');
+      assert.match(await page.$eval('#batch .progress', (e) => e.textContent),
+        new RegExp(`copied ${(c.count - 2).toLocaleString('en')} of ${c.count.toLocaleString('en')} documents .*exit status ${shell.status}`));
+    }
+
+    if (c.count === 200) {
+      fs.mkdirSync(pictures, { recursive: true });
+      await (await page.$('#batch')).screenshot({ path: path.join(pictures, 'batch.png') });
+    }
+    // The copies on their drive, and in the zip, byte for byte the shell's.
+    const ondrive = await page.evaluate((letter, names) => {
+      const d = parnopage.disks.drives.find((x) => x.letter === letter);
+      return names.map((n) => { const b = d.bytes(n); return b && btoa(String.fromCharCode(...b)); });
+    }, c.to, [...shell.copies.keys()]);
+    [...shell.copies].forEach(([name, bytes], i) => assert.deepEqual(Buffer.from(ondrive[i] || '', 'base64'), bytes, `${name} on drive ${c.to}`));
+    const zipname = `${c.program}-copies-${c.from}.zip`;
+    const zip = await downloaded(page, zipname, () => page.click('#batch button.zip'));
+    const zipfile = path.join(scratch, zipname);
+    fs.writeFileSync(zipfile, zip);
+    execFileSync('unzip', ['-tq', zipfile]); // every entry's check sum holds
+    const entries = execFileSync('unzip', ['-Z1', zipfile], { encoding: 'utf8' }).split('\n').filter((l) => l && !l.endsWith('/'));
+    assert.deepEqual(entries.sort(), [...shell.copies.keys()].sort());
+    for (const [name, bytes] of shell.copies) assert.deepEqual(execFileSync('unzip', ['-p', zipfile, name]), bytes, `${name} in the zip`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+}
+
+test('copies that their drive cannot take are named, and still offered in the zip', async () => {
+  const page = await openpage();
+  await page.click('#samples');
+  await protect(page, 'B', true);
+  await page.select('#batch select[name=to]', 'B');
+  await page.click('#batch button[type=submit]');
+  await page.waitForFunction(() => /exit status 0/.test(document.querySelector('#batch .progress').textContent));
+  assert.equal(await page.$eval('#batch .problems', (e) => e.textContent),
+    ['LETTER', 'MINUTES', 'STORY'].map((n) => `${n}.PNX: drive B is write-protected`).join('; '));
+  assert.deepEqual(await page.evaluate(() => parnopage.disks.drives[1].files()), []);
+  assert.match(await page.$eval('#batch button.zip', (e) => (e.hidden ? '' : e.textContent)), /the 3 copies as one zip file/);
+  await page.close();
+});
+
+// A name far longer than the PC's 12 characters: each line that names it stays on its row,
+// shortened in its middle as on the terminal.
+test('parno: a name of 100 characters shortened on every screen that shows it', async () => {
+  const page = await openpage(pageurl('#parno'));
+  const name = `quarterly-report-${'x'.repeat(73)}-final.doc`;
+  const bytes = fs.readFileSync(path.join(samples, 'LETTER.DOC')).toString('base64');
+  const why = await page.evaluate((n, b) => parnopage.disks.drives[0].put(n, Uint8Array.from(atob(b), (c) => c.charCodeAt(0))), name, bytes);
+  assert.equal(why, '');
+  await expectscreen(page, expected('parno', 'title'), 'title screen');
+  await typeon(page, ['x']);
+  await expecttext(page, 'paragraphs you want', 'the file name question');
+  await typeon(page, [...name, 'Enter']);
+  await expecttext(page, '\n         On which disk drive will the program find "QUARTERLY-R...-FINAL.DOC"\n', 'drive question');
+  await typeon(page, ['e']);
+  await expecttext(page, '\nDo you really want the program to look for "QUARTE...L.DOC" on drive "E" {Y/N}?', 'confirmation');
+  await typeon(page, ['n', 'a']);
+  await expecttext(page, 'beginning paragraph number?', 'the first number');
+  await typeon(page, ['Enter']);
+  await expecttext(page, 'press "Y" if you want', 'the defaults offer');
+  await typeon(page, ['n']);
+  const copy = `A:QUARTERLY-REPORT-${'X'.repeat(73)}-FINAL.PNX`;
+  await expecttext(page, `\n         the numbered file is ${copy.slice(0, 24)}...${copy.slice(-23)}\n`, 'completion');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('an extension the shell refuses gives its usage line and no copy', async () => {
+  const page = await openpage();
+  await page.click('#samples');
+  await page.$eval('#batch input[name=extension]', (e) => { e.value = 'A.B'; });
+  await page.click('#batch button[type=submit]');
+  await page.waitForFunction(() => /exit status/.test(document.querySelector('#batch .progress').textContent));
+  const rows = await page.$$eval('#batch .results tbody tr', (trs) => trs.map((r) => [...r.cells].map((t) => t.textContent)));
+  const shell = spawnSync(native.parno, ['--start', '1', '--extension', 'A.B', '--', 'LETTER.DOC'], { encoding: 'utf8' });
+  assert.deepEqual(rows, [['', shell.stderr.split('\n')[0].slice('parno: '.length)]]);
+  assert.match(await page.$eval('#batch .progress', (e) => e.textContent), /copied 0 of 3 documents of drive A \(exit status 2\)\.$/);
+  assert.equal(await page.$eval('#batch button.zip', (e) => e.hidden), true);
+  await page.close();
+});

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the page with Emscripten into BUILD/page and runs the browser tests on it in
-# headless Chromium; exits 77 (skipped), with the reason, where those are not installed.
+# Builds the page with Emscripten into BUILD/page, tests its drives in node and runs the
+# browser tests on it in headless Chromium; exits 77 (skipped), with the reason, where those
+# are not installed.
 #   tests/web/run.sh BUILD        (PARNO, STRIPNO, PAGESCREENS and SAMPLES set, as ctest does)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -23,4 +24,6 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$build"
+# The page's drives alone, in node, with the facts the build took from the C++ side.
+PAGE="$build/page" node --test --test-reporter=tap tests/web/disks.test.mjs
 PAGE="$build/page" CHROMIUM="$chromium" node --test --test-reporter=tap tests/web/page.test.mjs

@@ -24,9 +24,3 @@ if(NOT PARNO_SANITIZE)
     SKIP_RETURN_CODE 77 TIMEOUT 900
     ENVIRONMENT "PARNO=$<TARGET_FILE:parno>;STRIPNO=$<TARGET_FILE:stripno>;PAGESCREENS=$<TARGET_FILE:pagescreens>;SAMPLES=${CMAKE_SOURCE_DIR}/samples")
 endif()
-
-# The page's drives alone, in node.
-find_program(PARNO_NODE node)
-if(PARNO_NODE AND NOT PARNO_SANITIZE)
-  add_test(NAME webdisks COMMAND ${PARNO_NODE} --test --test-reporter=tap ${CMAKE_CURRENT_LIST_DIR}/disks.test.mjs)
-endif()

@@ -2,13 +2,17 @@
 // holds in clusters, a top folder of so many entries, folders that grow by clusters, and a
 // write-protect switch. The programs reach them through the calls at the end (handles,
 // 128-byte blocks, the record layer's failure codes); the page puts files on them, lists
-// them and takes copies off. Everything stays in the page's memory.
+// them and takes copies off. Everything stays in the page's memory. The failure codes and
+// the name rule are the programs' own, from facts.js (made from the C++ side at build time),
+// loaded before this script.
 'use strict';
 
 (function (global) {
+  const facts = global.parnofacts;
+  if (!facts) throw new Error('facts.js is not loaded');
   const blocksize = 128;
   const entrysize = 32; // bytes of one directory entry
-  const code = { none: 0, toomanyfiles: 67, writeprotect: 70, diskfull: 61, mediaerror: 72 };
+  const code = facts.codes;
 
   // The DOS formats: what an empty disk holds (its clusters times their size), the size
   // of a cluster and the entries of the top folder.
@@ -26,10 +30,11 @@
   const defaultformat = '360 KB';
 
   // A name a drive can hold as one part of a path: what the host drives accept too.
+  const refusedbytes = new Set(facts.name.refusedbytes);
   function holdablename(name) {
-    if (name === '' || name === '.' || name === '..') return false;
-    if (/[\u0000-\u001f\u007f/\\]/.test(name)) return false;
-    return new TextEncoder().encode(name).length <= 255;
+    if (facts.name.refusednames.includes(name)) return false;
+    const bytes = new TextEncoder().encode(name);
+    return bytes.length <= facts.name.longest && !bytes.some((b) => refusedbytes.has(b));
   }
 
   // A folder inside a drive takes whole clusters for its entries, "." and ".." among them.
@@ -133,7 +138,7 @@
       if (old && (old.kind !== 'file' || old.handles > 0)) return `${path}: in use on drive ${this.letter}`;
       const have = old ? this.clustersof(old.length) : 0;
       if (this.used - have + this.clustersof(bytes.length) > this.clusters)
-        return `${path}: does not fit on drive ${this.letter} (${this.free} bytes free)`;
+        return `${path}: does not fit on drive ${this.letter} (${this.free.toLocaleString('en')} bytes free)`;
       if (!old && this.roomforentry(folderid) !== code.none) return `${path}: too many files on drive ${this.letter}`;
       const node = { kind: 'file', id: Disk.nextid++, data: new Uint8Array(bytes), length: bytes.length, handles: 0, holder: -1 };
       this.used += this.clustersof(bytes.length) - have;
@@ -197,11 +202,50 @@
     return x.length - y.length;
   }
 
-  // The four drives and the files the program has open on them.
+  // The four drives and the files the program has open on them. A file opened for writing
+  // is written beside itself while the disk has room for both: its bytes, copied, take the
+  // writes (node.beside) and become the file's when it is closed, so that a run given up in
+  // the middle (abandon) leaves the file as it was. Where the disk has no room for both the
+  // bytes written beside go back into the file and it is written in place; given up, such a
+  // file goes, as a new one does.
   class Disks {
     constructor(onchange) {
       this.drives = ['A', 'B', 'C', 'D'].map((l) => new Disk(l, onchange));
-      this.handles = []; // [handle] = { disk, node, writable, written } or null
+      this.handles = []; // [handle] = { disk, node, writable, written, folder, name, made } or null
+      this.abandoning = false;
+      this.abandoned = []; // the copies given up since the run began: "A:BIG.PNX"
+    }
+
+    // A program's run begins: what it writes is kept.
+    begin() {
+      this.abandoning = false;
+      this.abandoned = [];
+    }
+
+    // The run is given up before its work is done: what it writes from now on goes at the
+    // close (see the class).
+    abandon() { this.abandoning = true; }
+
+    // The bytes a handle reads and writes: beside the file while there is room, else its own.
+    bytesof(o) { return o.node.beside || o.node; }
+
+    // The bytes written beside the file go back into it: it is written in place from now on.
+    inplace(o) {
+      const { disk, node } = o;
+      disk.used -= disk.clustersof(node.length);
+      node.data = node.beside.data;
+      node.length = node.beside.length;
+      node.beside = null;
+    }
+
+    // The path of a file for the status line, as the programs name it: A:OLD.DIR\BIG.PNX.
+    pathof(o) {
+      const parts = [o.name];
+      for (let f = o.disk.folders.get(o.folder); f && f.parent !== null; f = o.disk.folders.get(f.parent)) {
+        const parent = o.disk.folders.get(f.parent);
+        for (const [name, node] of parent.entries) if (node.kind === 'folder' && o.disk.folders.get(node.folder) === f) parts.unshift(name);
+      }
+      return `${o.disk.letter}:${parts.join('\\')}`;
     }
 
     handle(h) {
@@ -242,7 +286,12 @@
       const disk = this.drives[drive];
       const node = disk.folders.get(folder).entries.get(name);
       if (!node || node.kind !== 'file') return -1;
-      return this.givehandle({ disk, node, writable: forwriting, written: false });
+      const h = this.givehandle({ disk, node, writable: forwriting, written: false, folder, name, made: false });
+      if (forwriting && !node.beside && disk.used + disk.clustersof(node.length) <= disk.clusters) {
+        node.beside = { data: node.data.slice(0, Math.max(node.length, 4096)), length: node.length, owner: h };
+        disk.used += disk.clustersof(node.length);
+      }
+      return h;
     }
 
     // A handle for a new empty file, or minus the failure code.
@@ -254,20 +303,21 @@
       const node = { kind: 'file', id: Disk.nextid++, data: new Uint8Array(0), length: 0, handles: 0, holder: -1 };
       disk.addentry(folder, name, node);
       disk.onchange(disk);
-      return this.givehandle({ disk, node, writable: true, written: true });
+      return this.givehandle({ disk, node, writable: true, written: true, folder, name, made: true });
     }
 
     length(h) {
       const o = this.handle(h);
-      return o ? o.node.length : -1;
+      return o ? this.bytesof(o).length : -1;
     }
 
     read(h, first, count, into) {
       const o = this.handle(h);
       if (!o) return code.mediaerror;
       const at = first * blocksize;
-      const have = Math.max(0, Math.min(into.length, o.node.length - at));
-      if (have > 0) into.set(o.node.data.subarray(at, at + have));
+      const f = this.bytesof(o);
+      const have = Math.max(0, Math.min(into.length, f.length - at));
+      if (have > 0) into.set(f.data.subarray(at, at + have));
       into.fill(0, have);
       return code.none;
     }
@@ -275,9 +325,15 @@
     write(h, first, count, from) {
       const o = this.handle(h);
       if (!o) return code.mediaerror;
-      const { disk, node } = o;
+      const { disk } = o;
       if (disk.writeprotected || !o.writable) return code.writeprotect;
       const end = first * blocksize + from.length;
+      let node = this.bytesof(o);
+      if (end > node.length && o.node.beside &&
+          disk.used + disk.clustersof(end) - disk.clustersof(node.length) > disk.clusters) {
+        this.inplace(o);
+        node = o.node;
+      }
       if (end > node.length) {
         const more = disk.clustersof(end) - disk.clustersof(node.length);
         if (disk.used + more > disk.clusters) return code.diskfull;
@@ -298,6 +354,25 @@
     close(h) {
       const o = this.handle(h);
       if (!o) return code.mediaerror;
+      const { disk, node } = o;
+      const held = node.holder === h || node.holder < 0;
+      if (node.beside && node.beside.owner === h) {
+        if (!this.abandoning && o.written) {
+          this.inplace(o);
+        } else {
+          disk.used -= disk.clustersof(node.beside.length);
+          node.beside = null;
+          if (this.abandoning && o.written) this.abandoned.push(this.pathof(o));
+        }
+      } else if (this.abandoning && o.writable && held && (o.written || o.made)) {
+        // Written in place, or made: what there is goes.
+        const entries = disk.folders.get(o.folder).entries;
+        if (entries.get(o.name) === node) {
+          disk.used -= disk.clustersof(node.length);
+          entries.delete(o.name);
+          this.abandoned.push(this.pathof(o));
+        }
+      }
       o.node.handles--;
       if (o.node.holder === h) o.node.holder = -1;
       this.handles[h] = null;
@@ -313,7 +388,8 @@
     shorten(h, bytes) {
       const o = this.handle(h);
       if (!o) return code.mediaerror;
-      const { disk, node } = o;
+      const { disk } = o;
+      const node = this.bytesof(o);
       if (disk.writeprotected || !o.writable) return code.writeprotect;
       if (bytes < node.length) {
         disk.used -= disk.clustersof(node.length) - disk.clustersof(bytes);

@@ -1,0 +1,60 @@
+# The maintainer of a package built here, taken as Debian's own tools (dch) take it: the
+# name from DEBFULLNAME, else NAME, else the user's full name in the password database,
+# else the login name; the address from DEBEMAIL, else EMAIL, else the login name at the
+# host's mail name (/etc/mailname, else its full host name). A DEBEMAIL (or EMAIL) of the
+# form "Name <address>" gives the name too where neither DEBFULLNAME nor NAME is set.
+# Run as a script (cmake -P), it prints the maintainer.
+
+function(parno_maintainer result)
+  set(name "$ENV{DEBFULLNAME}")
+  if(name STREQUAL "")
+    set(name "$ENV{NAME}")
+  endif()
+  set(mail "$ENV{DEBEMAIL}")
+  if(mail STREQUAL "")
+    set(mail "$ENV{EMAIL}")
+  endif()
+  if(mail MATCHES "^(.*[^ ]) *<([^>]*)>$")
+    if(name STREQUAL "")
+      set(name "${CMAKE_MATCH_1}")
+    endif()
+    set(mail "${CMAKE_MATCH_2}")
+  endif()
+  if(name STREQUAL "" OR mail STREQUAL "")
+    execute_process(COMMAND id -un OUTPUT_VARIABLE login OUTPUT_STRIP_TRAILING_WHITESPACE
+                    ERROR_QUIET)
+  endif()
+  if(name STREQUAL "")
+    execute_process(COMMAND getent passwd "${login}" OUTPUT_VARIABLE entry
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    string(REPLACE ":" ";" fields "${entry}")
+    list(LENGTH fields count)
+    if(count GREATER 4)
+      list(GET fields 4 gecos)
+      string(REGEX REPLACE ",.*" "" name "${gecos}")
+    endif()
+    if(name STREQUAL "")
+      set(name "${login}")
+    endif()
+  endif()
+  if(mail STREQUAL "")
+    set(host "")
+    if(EXISTS /etc/mailname)
+      file(STRINGS /etc/mailname host LIMIT_COUNT 1)
+    endif()
+    if(host STREQUAL "")
+      execute_process(COMMAND hostname --fqdn OUTPUT_VARIABLE host OUTPUT_STRIP_TRAILING_WHITESPACE
+                      ERROR_QUIET)
+    endif()
+    if(host STREQUAL "")
+      cmake_host_system_information(RESULT host QUERY FQDN)
+    endif()
+    set(mail "${login}@${host}")
+  endif()
+  set(${result} "${name} <${mail}>" PARENT_SCOPE)
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  parno_maintainer(maintainer)
+  message("${maintainer}")
+endif()

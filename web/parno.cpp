@@ -1,4 +1,0 @@
-#include "parno/description.h"
-#include "web/webmain.h"
-
-int main() { return runinpage(parnodescription); }

@@ -1,4 +1,0 @@
-#include "stripno/description.h"
-#include "web/webmain.h"
-
-int main() { return runinpage(stripnodescription); }
