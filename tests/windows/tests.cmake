@@ -41,7 +41,7 @@ if(PARNO_WINDOWS_WHY STREQUAL "")
            $<TARGET_FILE:parno> $<TARGET_FILE:stripno>)
 else()
   message(STATUS "The Windows tests are skipped: ${PARNO_WINDOWS_WHY}")
-  add_test(NAME windows.layers COMMAND sh -c "echo 'skipped: ${PARNO_WINDOWS_WHY}'; exit 77")
+  add_test(NAME windows.layers COMMAND sh -c "echo \"skipped: $0\"; exit 77" "${PARNO_WINDOWS_WHY}")
 endif()
 set_tests_properties(windows.layers PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 
