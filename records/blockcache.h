@@ -29,22 +29,20 @@ public:
     }
     // Whether it is block b, standing first in the record's blocks after a write.
     bool standsfirst(std::uint64_t b) const { return place == where::first && keeps(b); }
-    // The block at b is kept as a copy of bytes.
-    void keepcopy(std::uint32_t b, const std::uint8_t* bytes) {
-        std::memcpy(block.data(), bytes, blocksize);
-        at = b;
-        place = where::own;
-    }
     // The kept block's own buffer holds the block at b, read into it.
     void keptown(std::uint32_t b) {
         at = b;
         place = where::own;
     }
+    // The block at b is kept as a copy of bytes.
+    void keepcopy(std::uint32_t b, const std::uint8_t* bytes) {
+        std::memcpy(block.data(), bytes, blocksize);
+        keptown(b);
+    }
     // The block at b is kept as zero bytes: it lies wholly past the end of the file.
     void keepzero(std::uint32_t b) {
         block.fill(0);
-        at = b;
-        place = where::own;
+        keptown(b);
     }
     // The block at b stands first in the record's blocks, just written from there.
     void keepfirst(std::uint32_t b) {

@@ -302,68 +302,17 @@ namespace {
 inline void zeroafter(std::uint8_t* blocks, std::size_t at) { zeroblock(blocks + at); }
 }  // namespace
 
-// Writes length bytes from data as record current + 1 (see writenext).
-void recordfiles::putnext(file& r, const std::uint8_t* data) {
-    span s = nextrecord(r);
-    // The record after the one just written, at the end of the file, as record after
-    // record of a copy is: apart, so that it costs no more than it needs.
-    if (r.cache.standsfirst(s.first) && s.last != s.first && s.offset() != 0 && !r.shared &&
-        s.last >= blocksheld(r)) {
-        putatend(r, s, data);
-        return;
-    }
-    putover(r, data);
-}
-
-// A write of the file's blocks that failed with code. A full disk closes the file at once:
-// the system records what was written so far, and the number is free again. Else, unless
-// keep, the kept block standing first in blocks was being written over, and the next record
-// that wants it reads it again.
-[[gnu::cold, gnu::noinline]] void recordfiles::writefailed(file& r, int code, bool keep) {
-    if (code == err::diskfull) {
-        disks.close(r.handle);
-        vacate(r);
-    } else if (!keep) {
-        r.cache.forgetfirst();
-    }
-    throw failure{code};
-}
-
-// The record of span s after the one just written, its first block standing first in
-// blocks and the rest of it past the end of the file.
-inline void recordfiles::putatend(file& r, const span& s, const std::uint8_t* data) {
-    blockcache& c = r.cache;
-    c.drop();  // what was read ahead may be written over now
-    std::uint8_t* blocks = c.spanblocks();
-    if (r.length == doc::recordlength) {
-        putrecord(blocks + s.offset(), data);
-    } else {
-        zeroafter(blocks, s.offset() + static_cast<std::size_t>(r.length));
-        std::memcpy(blocks + s.offset(), data, static_cast<std::size_t>(r.length));
-    }
-    int code = disks.writeblocks(r.handle, s.first, s.count(), blocks);
-    if (code != err::none) writefailed(r, code, false);
-    r.filelength = (s.last + 1ull) * blocksize;
-    r.writtenend = r.filelength;
-    copyblock(blocks, blockof(r, s, s.last));
-    c.keepfirst(s.last);
-    r.current = static_cast<std::uint16_t>(s.number);
-}
-
-// Writes length bytes from data as record current + 1, wherever it lies, over what the
-// blocks it covers in part hold: apart, and taking its span anew rather than from putnext, so
-// that the record at the end costs no more than it needs.
-[[gnu::noinline]] void recordfiles::putover(file& r, const std::uint8_t* data) {
+// The blocks that the record of span s covers in part keep the bytes around it: the kept
+// block when it is that block, zero bytes when it lies wholly past the end of the file, else
+// what the disk holds. The blocks that must be read are read in one call; the blocks
+// between, wholly the record's, need nothing before the record is copied in. Apart, and
+// taking the span anew, so that the record after the one just written, which needs none of
+// this, costs no more than it needs.
+[[gnu::noinline]] void recordfiles::fillparts(file& r) {
     const span s = nextrecord(r);
     blockcache& c = r.cache;
-    c.drop();  // what was read ahead may be written over now
-    std::uint8_t* blocks = c.spanblocks();
-
-    // A block the record covers only in part keeps the bytes around the record: the kept
-    // block when it is that block, zero bytes when it lies wholly past the end of the file,
-    // else what the disk holds. The blocks that must be read are read in one call; the
-    // blocks between, wholly the record's, need nothing before the record is copied in.
     std::uint64_t held = blocksheld(r);
+    std::uint8_t* blocks = c.spanblocks();
     std::size_t endbyte = s.offset() + static_cast<std::size_t>(r.length);  // in blocks
     bool headpart = s.offset() != 0;
     bool tailpart = endbyte % blocksize != 0;
@@ -387,34 +336,65 @@ inline void recordfiles::putatend(file& r, const span& s, const std::uint8_t* da
             if (b > to) to = b;
         }
     };
-    if (headpart && s.last != s.first && c.standsfirst(s.first) && (!tailpart || s.last >= held)) {
-        // The record after the one just written: its first block stands in place, and its
-        // last block, if it covers that in part, lies past the end.
-        if (tailpart) zeroafter(blocks, endbyte);
-    } else {
-        if (headpart) partial(s.first);
-        if (tailpart && (s.last != s.first || !headpart)) partial(s.last);
-    }
+    if (headpart) partial(s.first);
+    if (tailpart && (s.last != s.first || !headpart)) partial(s.last);
     if (from >= 0) {
-        int code = disks.readblocks(r.handle, static_cast<std::uint32_t>(from),
-                                      static_cast<int>(to - from + 1),
+        int code = disks.readblocks(r.handle, static_cast<std::uint32_t>(from), static_cast<int>(to - from + 1),
                                       blockof(r, s, static_cast<std::uint32_t>(from)));
         if (code != err::none) {
             c.forgetfirst();
             throw failure{code};
         }
     }
-    std::memcpy(blocks + s.offset(), data, static_cast<std::size_t>(r.length));
+}
+
+// Writes length bytes from data as record current + 1, wherever it lies, with the bytes
+// around it in the blocks it covers in part as they were (see writenext).
+inline void recordfiles::putnext(file& r, const std::uint8_t* data) {
+    const span s = nextrecord(r);
+    blockcache& c = r.cache;
+    c.drop();  // what was read ahead may be written over now
+    std::uint8_t* blocks = c.spanblocks();
+    std::size_t endbyte = s.offset() + static_cast<std::size_t>(r.length);  // in blocks
+    bool tailpart = endbyte % blocksize != 0;
+    // The record after the one just written, as record after record of a copy is: its
+    // first block stands in place, and its last block, if it covers that in part, lies past
+    // the end, zero bytes after the record.
+    if (s.offset() != 0 && s.last != s.first && c.standsfirst(s.first) && (!tailpart || s.last >= blocksheld(r))) {
+        if (r.length == doc::recordlength) {
+            putrecord(blocks + s.offset(), data);  // the zeros after it too
+        } else {
+            if (tailpart) zeroafter(blocks, endbyte);
+            std::memcpy(blocks + s.offset(), data, static_cast<std::size_t>(r.length));
+        }
+    } else {
+        fillparts(r);
+        std::memcpy(blocks + s.offset(), data, static_cast<std::size_t>(r.length));
+    }
     if (int code = disks.writeblocks(r.handle, s.first, s.count(), blocks); code != err::none)
         writefailed(r, code, false);
 
     r.filelength = std::max<std::uint64_t>(r.filelength, (s.last + 1ull) * blocksize);
     r.writtenend = (s.last + 1ull) * blocksize;
     // The last block is kept first in blocks rather than copied out and in again.
-    if (s.last != s.first) std::memcpy(blocks, blockof(r, s, s.last), blocksize);
+    if (s.last != s.first) copyblock(blocks, blockof(r, s, s.last));
     c.keepfirst(s.last);
     r.current = static_cast<std::uint16_t>(s.number);
     if (r.shared) forgetblocks(r);
+}
+
+// A write of the file's blocks that failed with code. A full disk closes the file at once:
+// the system records what was written so far, and the number is free again. Else, unless
+// keep, the kept block standing first in blocks was being written over, and the next record
+// that wants it reads it again.
+[[gnu::cold, gnu::noinline]] void recordfiles::writefailed(file& r, int code, bool keep) {
+    if (code == err::diskfull) {
+        disks.close(r.handle);
+        vacate(r);
+    } else if (!keep) {
+        r.cache.forgetfirst();
+    }
+    throw failure{code};
 }
 
 void recordfiles::writenext(int number) {

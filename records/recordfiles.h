@@ -121,8 +121,7 @@ private:
     bool readahead(file& r, std::uint32_t first, int count, std::uint64_t held);
     void fromdisk(file& r, const span& s, std::uint64_t held);
     void putnext(file& r, const std::uint8_t* data);
-    void putatend(file& r, const span& s, const std::uint8_t* data);
-    void putover(file& r, const std::uint8_t* data);
+    void fillparts(file& r);
     [[noreturn]] void writefailed(file& r, int code, bool keep);
     void zerotail(file& r);
     bool spanof(const file& r, std::uint32_t number, span& s) const;
