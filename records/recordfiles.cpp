@@ -93,37 +93,16 @@ bool recordfiles::readahead(file& r, std::uint32_t first, int count, std::uint64
     return true;
 }
 
-// Serves the record straight from the blocks read ahead when they hold every block of it
-// that the file holds; the rest of it lies wholly past the end and reads as zero bytes.
-bool recordfiles::fromahead(file& r, const span& s, std::uint64_t held) {
-    blockcache& c = r.cache;
-    if (c.windowcount() == 0 || s.first < c.windowfrom()) return false;
-    std::uint64_t aheadend = c.windowend();
-    if (s.last < aheadend && s.last < held) {
-        // Every block of the record was read ahead: record and block are left there.
-        c.leaveahead(s.start, s.last);
-        r.current = static_cast<std::uint16_t>(s.number);
-        return true;
-    }
-    std::uint64_t needed = std::min<std::uint64_t>(s.last + 1ull, held);  // exclusive
-    if (needed > aheadend) return false;
-    std::uint64_t have = std::min<std::uint64_t>(aheadend * blocksize, held * blocksize);
-    std::size_t length = r.record.size();
-    std::size_t served =
-        s.start >= have ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(length, have - s.start));
-    if (served == length) {
-        c.leaverecord(s.start);
-    } else {
-        std::memcpy(r.record.data(), c.windowat(s.start), served);
-        std::memset(r.record.data() + served, 0, length - served);
-        c.recordowned();
-    }
-    if (s.last < aheadend)
-        c.keepahead(s.last);
-    else
-        c.keepzero(s.last);  // wholly past the end
+// Whether the blocks read ahead hold the record of span s whole, within the file.
+inline bool recordfiles::wholeahead(const file& r, const span& s) {
+    return s.first >= r.cache.windowfrom() && s.last < r.cache.windowend() && s.last < blocksheld(r);
+}
+
+// Takes the record of span s, which the blocks read ahead hold whole within the file, as
+// the record read: record and kept block are left there rather than copied out.
+inline void recordfiles::takeheld(file& r, const span& s) {
+    r.cache.leaveahead(s.start, s.last);
     r.current = static_cast<std::uint16_t>(s.number);
-    return true;
 }
 
 // Marks the file shared when another open number holds the same file: neither reads ahead
@@ -274,8 +253,10 @@ void recordfiles::openrecordsread(int number, const text& name, int length) {
 void recordfiles::readnext(int number) {
     file& r = recordaccess(number);
     span s = nextrecord(r);
-    std::uint64_t held = blocksheld(r);
-    if (!fromahead(r, s, held)) fromdisk(r, s, held);
+    if (wholeahead(r, s))
+        takeheld(r, s);
+    else
+        fromdisk(r, s, blocksheld(r));
 }
 
 std::string_view recordfiles::recordview(int number) const {
@@ -407,11 +388,6 @@ void recordfiles::writerecord(int number, const char* data) {
     putnext(recordaccess(number), reinterpret_cast<const std::uint8_t*>(data));
 }
 
-// Whether the blocks read ahead hold the record of span s whole, within the file.
-bool recordfiles::wholeahead(const file& r, const span& s) {
-    return s.first >= r.cache.windowfrom() && s.last < r.cache.windowend() && s.last < blocksheld(r);
-}
-
 std::string_view recordfiles::heldahead(int number, int most) const {
     if (!innumbers(number)) return {};
     const file& r = files[static_cast<std::size_t>(number)];
@@ -433,9 +409,7 @@ void recordfiles::takeahead(int number, int n) {
     file& r = files[static_cast<std::size_t>(number)];
     span s{};
     if (!spanof(r, r.current + static_cast<std::uint32_t>(n), s)) return;
-    // As readnext leaves a record served from the blocks read ahead.
-    r.cache.leaveahead(s.start, s.last);
-    r.current = static_cast<std::uint16_t>(s.number);
+    takeheld(r, s);
 }
 
 // The bytes of the last block written after the last record are zero bytes, as in a new

@@ -129,7 +129,7 @@ private:
 
     static std::uint64_t blocksheld(const file& r);
     static std::uint8_t* blockof(file& r, const span& s, std::uint32_t b);
-    static bool fromahead(file& r, const span& s, std::uint64_t held);
+    void takeheld(file& r, const span& s);
 
     // The numbers up to the highest ever opened, the only ones that may be open.
     std::span<file> inuse() { return std::span<file>(files).subspan(1, static_cast<std::size_t>(highest)); }
