@@ -78,6 +78,12 @@ posixdrives::~posixdrives() {
     }
 }
 
+std::string posixdrives::folderfault(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return errno == ENOENT ? "no such folder" : std::strerror(errno);
+    return S_ISDIR(st.st_mode) ? std::string() : "not a folder";
+}
+
 int posixdrives::givefolder(char letter, const std::string& path) {
     int d = driveslot(letter);
     if (letter == 0 || d < 0) return err::filenotfound;
