@@ -13,6 +13,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "platform/drives.h"
 
@@ -38,6 +39,9 @@ struct hostresult {
     std::string keptin;
     std::size_t index = 0;
 
+    hostresult() = default;
+    hostresult(kind w, std::string c = {}, std::string k = {}, std::size_t i = 0)
+        : what(w), cause(std::move(c)), keptin(std::move(k)), index(i) {}
     bool ok() const { return what == done; }
 };
 

@@ -37,29 +37,6 @@ public:
     copyplace place;
 };
 
-std::string words(int error) { return std::strerror(error); }
-
-// The same kinds of fault, told by the one result.
-hostresult resultof(const documentfault& f) {
-    static constexpr hostresult::kind kinds[] = {hostresult::done,   hostresult::notopened,
-                                                 hostresult::unreadable, hostresult::folder,
-                                                 hostresult::notregular, hostresult::notkept};
-    hostresult r{kinds[f.what], {}, f.keptin, 0};
-    if (f.what == documentfault::notopened || f.what == documentfault::unreadable ||
-        f.what == documentfault::notkept)
-        r.cause = words(f.error);
-    return r;
-}
-
-hostresult resultof(const placefault& f) {
-    static constexpr hostresult::kind kinds[] = {
-        hostresult::done, hostresult::isdocument, hostresult::folder, hostresult::link,
-        hostresult::notregular, hostresult::inuse, hostresult::kept, hostresult::notopened};
-    hostresult r{kinds[f.what], {}, {}, 0};
-    if (f.what == placefault::notopened) r.cause = words(f.error);
-    return r;
-}
-
 }  // namespace
 
 void posixhost::begin(std::span<char* const> documents, const std::string& output,
@@ -114,7 +91,7 @@ hostresult posixhost::streamowner(int fd) {
 hostresult posixhost::open(const std::string& name, std::uint64_t most,
                            std::unique_ptr<document>& opened) {
     auto d = std::make_unique<posixdocument>();
-    hostresult r = resultof(opendocument(name, d->file, most));
+    hostresult r = opendocument(name, d->file, most);
     d->size = d->file.size;
     d->identity = d->file.identity;
     opened = std::move(d);
@@ -126,8 +103,8 @@ hostresult posixhost::place(std::size_t index, const std::string& name, document
     const hostdocument& in = static_cast<posixdocument&>(of).file;
     auto out = std::make_unique<posixcopy>();
     bool stream = streamdescriptor(name) >= 0;
-    if (stream && !streamopen) return {hostresult::notopened, words(EBADF), {}, 0};
-    placefault f;
+    if (stream && !streamopen) return failed(hostresult::notopened, EBADF);
+    hostresult f;
     if (stream) {
         f = placecopy(name, in, keep, out->place);
     } else {
@@ -146,9 +123,9 @@ hostresult posixhost::place(std::size_t index, const std::string& name, document
         called->claim(index);
         f = placecopy(name, there ? &st : nullptr, in, keep, out->place);
         // The file the claimed copy is from now on: the one written, or the one there.
-        called->identify(index, f.what == placefault::none ? out->place.identity : now);
+        called->identify(index, f.ok() ? out->place.identity : now);
     }
-    if (f.what != placefault::none) return resultof(f);
+    if (!f.ok()) return f;
     out->inpart = out->place.temporary.empty() && !stream;
     placed = std::move(out);
     return {};
@@ -164,29 +141,27 @@ drives& posixhost::files(document& of, copy& to) {
 
 std::string posixhost::lastcause() {
     int e = disks.lasterror();
-    return e == 0 ? std::string() : words(e);
+    return e == 0 ? std::string() : std::strerror(e);
 }
 
-std::string posixhost::nospace() { return words(ENOSPC); }
+std::string posixhost::nospace() { return std::strerror(ENOSPC); }
 
 hostresult posixhost::close(copy& c) {
-    int e = closecopy(static_cast<posixcopy&>(c).place);
-    if (e == 0) return {};
-    return {hostresult::notopened, words(e), {}, 0};
+    return closecopy(static_cast<posixcopy&>(c).place);
 }
 
 hostresult posixhost::finish(copy& c, bool keep) {
-    return resultof(finishcopy(static_cast<posixcopy&>(c).place, keep));
+    return finishcopy(static_cast<posixcopy&>(c).place, keep);
 }
 
 hostresult posixhost::write(int stream, const std::string& line) {
     if (std::fputs(line.c_str(), stream == 2 ? stderr : stdout) >= 0) return {};
-    return {hostresult::notopened, words(errno), {}, 0};
+    return failed(hostresult::notopened, errno);
 }
 
 hostresult posixhost::end() {
     waitforlettinggo();
-    if (std::fflush(stdout) != 0) return {hostresult::notopened, words(errno), {}, 0};
-    if (std::ferror(stdout) != 0) return {hostresult::notopened, words(EIO), {}, 0};
+    if (std::fflush(stdout) != 0) return failed(hostresult::notopened, errno);
+    if (std::ferror(stdout) != 0) return failed(hostresult::notopened, EIO);
     return {};
 }
