@@ -31,7 +31,7 @@ std::string placecause(const hostresult& r, const std::string& shown, const std:
     switch (r.what) {
     case hostresult::folder:
         return prefix + "it is a folder";
-    case hostresult::link:
+    case hostresult::linked:
         return prefix + "it is a symbolic link";
     case hostresult::notregular:
         return prefix + "it is not a regular file";

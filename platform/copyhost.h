@@ -29,7 +29,7 @@ struct hostresult {
         notregular,   // a FIFO, a device, a socket
         notkept,      // standard input could not be kept in keptin: cause says why
         isdocument,   // the copy would be the document itself under another name
-        link,         // the copy's name is a symbolic link
+        linked,       // the copy's name is a symbolic link
         inuse,        // another run holds the copy
         kept,         // there already, and not to be replaced
         ofdocument,   // the copy's name is the document at index of this call

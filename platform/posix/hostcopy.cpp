@@ -183,7 +183,7 @@ int holdearlier(const std::string& path, int& fd, struct stat& st) {
 
 hostresult heldfault(int e) {
     if (e == EWOULDBLOCK) return {hostresult::inuse};
-    if (e == ELOOP) return {hostresult::link};
+    if (e == ELOOP) return {hostresult::linked};
     if (e == EISDIR) return {hostresult::folder};
     if (e == ENXIO) return {hostresult::notregular};
     return failed(hostresult::notopened, e);
@@ -250,7 +250,7 @@ hostresult placecopy(const std::string& copy, const struct stat* looked, const h
         if (::stat(copy.c_str(), &to) == 0 && S_ISREG(to.st_mode) && identityof(to) == documentid)
             return {hostresult::isdocument};
         if (keep) return {hostresult::kept};
-        return {hostresult::link};
+        return {hostresult::linked};
     }
     if (exists && S_ISREG(st.st_mode) && identityof(st) == documentid) return {hostresult::isdocument};
     // Whatever has the name stays: a FIFO or a device is never opened, so that nobody
