@@ -146,10 +146,10 @@ std::uint64_t batchrun::textend(copyhost::document& in) {
 // The copy through the program's rule, as the interactive run makes it: the document and
 // the copy as the two record files, both of 255-byte records.
 bool batchrun::scan(copyhost::document& in, copyhost::copy& out, copyresult& r) {
-    drives& disks = host.files(in, out);
+    copyhost::openfiles opened = host.files(in, out);
     if (!files) {
-        files.emplace(disks);
-        shellcopy.emplace(disks);
+        files.emplace(opened.disks);
+        shellcopy.emplace(opened.disks);
     }
     state.restart();
     copycounts counts;
@@ -160,8 +160,8 @@ bool batchrun::scan(copyhost::document& in, copyhost::copy& out, copyresult& r) 
     copycontext road{*files, writer, state, counts, info.sites, route};
     r = copyresult{};
     try {
-        files->openrecords(recordfile::document, "A:DOC", doc::recordlength);
-        shellcopy->open("A:COPY");
+        files->takerecords(recordfile::document, opened.document, doc::recordlength);
+        shellcopy->take(opened.copy);
         scandocument(road, info.rule);
         files->closeall();
         shellcopy->close();

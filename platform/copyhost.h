@@ -92,9 +92,14 @@ public:
     // Where the copy named name of the document at index goes; keep: a file there is kept.
     virtual hostresult place(std::size_t index, const std::string& name, document& of,
                              bool keep, std::unique_ptr<copy>& placed) = 0;
-    // The drives that read the document and write the copy, as the record layer's files
-    // A:DOC and A:COPY: the same drives for every copy of the call.
-    virtual drives& files(document& of, copy& to) = 0;
+    // The drives that read the document and write the copy (the same drives for every copy
+    // of the call), with the two open on them.
+    struct openfiles {
+        drives& disks;
+        int document;  // the handle of the document
+        int copy;      // of the copy, new and empty
+    };
+    virtual openfiles files(document& of, copy& to) = 0;
     // The host's words for the failure of the drives' last call, empty when none failed; and
     // whether the last read failed because the document has shrunk since it was opened.
     virtual std::string lastcause() = 0;

@@ -131,12 +131,12 @@ hostresult posixhost::place(std::size_t index, const std::string& name, document
     return {};
 }
 
-drives& posixhost::files(document& of, copy& to) {
+copyhost::openfiles posixhost::files(document& of, copy& to) {
     const hostdocument& in = static_cast<posixdocument&>(of).file;
-    disks.place("DOC", in.fd, false, in.identity, in.size);
+    int read = disks.place(in.fd, false, in.identity, in.size);
     // A copy made under a temporary name is no file that the document could be.
-    disks.place("COPY", static_cast<posixcopy&>(to).place.fd, true, {}, 0);
-    return disks;
+    int written = disks.place(static_cast<posixcopy&>(to).place.fd, true, {}, 0);
+    return {disks, read, written};
 }
 
 std::string posixhost::lastcause() {

@@ -20,7 +20,7 @@ public:
                     std::unique_ptr<document>& opened) override;
     hostresult place(std::size_t index, const std::string& name, document& of, bool keep,
                      std::unique_ptr<copy>& placed) override;
-    drives& files(document& of, copy& to) override;
+    openfiles files(document& of, copy& to) override;
     std::string lastcause() override;
     bool changed() override { return disks.changed(); }
     std::string nospace() override;

@@ -59,10 +59,10 @@ public:
         placed = std::move(c);
         return {};
     }
-    drives& files(document& of, copy& to) override {
+    openfiles files(document& of, copy& to) override {
         disks.document = &static_cast<fakedocument&>(of);
         disks.copied = &static_cast<fakecopy&>(to);
-        return disks;
+        return {disks, 0, 1};
     }
     std::string lastcause() override { return {}; }
     bool changed() override { return false; }
@@ -101,12 +101,9 @@ private:
         fakedocument* document = nullptr;
         fakecopy* copied = nullptr;
         explicit fakedrives(fakehost& h) : host(h) {}
-        // The record layer's names of the two: A:DOC and A:COPY.
-        int openexisting(const dosname& name, bool, int& handle) override {
-            if (std::string(name.base, 3) != "DOC") return err::filenotfound;
-            return handle = 0, err::none;
-        }
-        int create(const dosname&, int& handle) override { return handle = 1, err::none; }
+        // Both are given open: no name leads to them.
+        int openexisting(const dosname&, bool, int&) override { return err::filenotfound; }
+        int create(const dosname&, int&) override { return err::toomanyfiles; }
         int length(int handle, std::uint64_t& bytes) override {
             bytes = handle == 0 ? document->bytes.size() : copied->bytes.size();
             return err::none;
