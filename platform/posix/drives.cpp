@@ -80,7 +80,7 @@ posixdrives::~posixdrives() {
 
 std::string posixdrives::folderfault(const std::string& folder) {
     struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) return errno == ENOENT ? "no such folder" : std::strerror(errno);
+    if (::stat(folder.c_str(), &st) != 0) return errno == ENOENT ? "no such folder" : errorwords(errno);
     return S_ISDIR(st.st_mode) ? std::string() : "not a folder";
 }
 

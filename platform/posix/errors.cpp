@@ -1,6 +1,7 @@
 #include "platform/posix/errors.h"
 
 #include <cerrno>
+#include <cstring>
 #include <iterator>
 
 #include "base/failurecodes.h"
@@ -63,3 +64,5 @@ int createcode(int error) {
     const errorentry* e = entryof(error);
     return e != nullptr ? e->created : err::mediaerror;
 }
+
+std::string errorwords(int error) { return std::strerror(error); }

@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include "platform/posix/blockio.h"
+#include "platform/posix/errors.h"
 #include "platform/posix/lettinggo.h"
 #include "platform/posix/temporarycopy.h"
 
 hostresult failed(hostresult::kind what, int error, std::string keptin) {
-    return {what, std::strerror(error), std::move(keptin), 0};
+    return {what, errorwords(error), std::move(keptin), 0};
 }
 
 std::string folderof(const std::string& path) {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/posix/blockio.h"
+#include "platform/posix/errors.h"
 #include "platform/posix/hostcopy.h"
 #include "platform/posix/lettinggo.h"
 #include "platform/posix/samefile.h"
@@ -141,10 +142,10 @@ copyhost::openfiles posixhost::files(document& of, copy& to) {
 
 std::string posixhost::lastcause() {
     int e = disks.lasterror();
-    return e == 0 ? std::string() : std::strerror(e);
+    return e == 0 ? std::string() : errorwords(e);
 }
 
-std::string posixhost::nospace() { return std::strerror(ENOSPC); }
+std::string posixhost::nospace() { return errorwords(ENOSPC); }
 
 hostresult posixhost::close(copy& c) {
     return closecopy(static_cast<posixcopy&>(c).place);
