@@ -24,6 +24,7 @@ public:
     std::set<std::string> refusedrenames;      // copies that cannot take their names
     std::size_t room = SIZE_MAX;               // the bytes the disk still takes
     int livecopies = 0;                        // copies whose handles are still there
+    bool outputrefused = false;                // standard output takes no line
 
     void begin(std::span<char* const> documents, const std::string&,
                std::function<std::string(std::size_t)> copyof) override {
@@ -75,10 +76,13 @@ public:
         return {};
     }
     hostresult write(int stream, const std::string& line) override {
+        if (stream == 1 && outputrefused) return {hostresult::notopened, "output refused"};
         (stream == 1 ? out : err) += line;
         return {};
     }
-    hostresult end() override { return {}; }
+    hostresult end() override {
+        return outputrefused ? hostresult{hostresult::notopened, "flush refused"} : hostresult{};
+    }
 
 private:
     struct fakedocument final : document {
@@ -221,4 +225,18 @@ TEST(BatchOnFakeHost, KeptCopiesAreSkippedAndTheRestCopied) {
     EXPECT_EQ(o.out.substr(0, first), "A.DOC\tA.PNX\tskipped\t-\n");
     EXPECT_EQ(o.out.compare(first, 12, "B.DOC\tB.PNX\t"), 0) << o.out;
     EXPECT_EQ(host.livecopies, 0);
+}
+
+// A report that standard output does not take fails the call once, at its end, with the
+// cause of the first line refused; the copies are all made.
+TEST(BatchOnFakeHost, AReportRefusedFailsTheCallOnce) {
+    const std::string a = wordstardocument(5), b = wordstardocument(6);
+    fakehost host;
+    host.held = {{"A.DOC", a}, {"B.DOC", b}};
+    host.outputrefused = true;
+    outcome o = call(host, {"A.DOC", "B.DOC"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "parno: standard output: output refused\n");
+    EXPECT_EQ(host.held["A.PNX"], numbered(a));
+    EXPECT_EQ(host.held["B.PNX"], numbered(b));
 }
