@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/failurecodes.h"
+#include "base/failures.h"
 
 // A text holds any of the 256 codes; positions are counted from 1, lengths are 0 to 32767.
 using text = std::string;

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/failurecodes.h"
+#include "base/failures.h"
 #include "base/keycodes.h"
 #include "base/text.h"
 #include "platform/clock.h"
@@ -19,10 +19,6 @@
 #include "platform/keyboard.h"
 #include "platform/screenimage.h"
 #include "platform/speaker.h"
-
-// Thrown when the program has been asked to end from outside (a signal, a lost terminal),
-// by the calls named at the top; the program's top level ends it through endprogram.
-struct stoprequest {};
 
 struct console {
     console(display& d, keyboard& k, timesource& t, speaker& s)

@@ -43,12 +43,6 @@ std::string copybeside(const std::string& document, const std::string& extension
     return copyname({parts.folders, upcase(parts.stem)}, extension);
 }
 
-// A failure of a copy from the shell gives up the document: nobody is there to answer.
-struct copyfailed {
-    int code;
-    int site;
-};
-
 class givingup final : public failureroute {
 public:
     void fail(int code, int site) override { throw copyfailed{code, site}; }

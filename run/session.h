@@ -91,9 +91,6 @@ constexpr int broken = 130;
 constexpr int stopped = -1;
 }  // namespace exitstatus
 
-// Thrown by endprogram: the program is over and unwinds to main.
-struct programend {};
-
 // Ends the program: a line end, every file closed, the speaker silenced, the cursor shown.
 // The terminal itself is given back by main's guard. Does not return.
 [[noreturn]] void endprogram(session& s);
