@@ -25,7 +25,6 @@ struct sitetable {
     int lastrecord;       // last record written, tune and completion screen
     int finalkey;         // final key wait and end
     int flushwrite;       // the copy writer's flush and edit
-    int rulelookahead;    // rule: lookahead
     int ruleremoval;      // rule: period test and removal (code 5 here is repaired)
     int rulecount;        // rule: insertion, count and progress line
     int rulemove;         // rule: move into writestring (any failure here gets the dump)

@@ -122,7 +122,6 @@ const description parnodescription = {
             .lastrecord = 770,
             .finalkey = 900,
             .flushwrite = 920,
-            .rulelookahead = 970,
             .ruleremoval = 1060,
             .rulecount = 1070,
             .rulemove = 1100,

@@ -109,7 +109,6 @@ const description stripnodescription = {
             .lastrecord = 760,
             .finalkey = 890,
             .flushwrite = 910,
-            .rulelookahead = 960,
             .ruleremoval = 1050,
             .rulecount = 1060,
             .rulemove = 1090,

@@ -253,11 +253,11 @@ TEST(ScannerFailures, MoveThatFailsGetsTheDump) {
         simpc pc(*p);
         std::string shot;
         screenat(pc, "k", shot);
-        EXPECT_THROW(attempt(pc.s.route, p->sites.rulelookahead, [] { throw std::bad_alloc{}; }),
+        EXPECT_THROW(attempt(pc.s.route, p->sites.flushwrite, [] { throw std::bad_alloc{}; }),
                      programend);
         EXPECT_EQ(shot.substr(0, 81 + 11),
                   row("error #:  14 ") + "\n" +
-                      "line:  " + std::to_string(p->sites.rulelookahead) + " ");
+                      "line:  " + std::to_string(p->sites.flushwrite) + " ");
     }
 }
 
