@@ -1,6 +1,10 @@
 // The programs run from the shell: each DOCUMENT of the command line copied through the
 // program's rule exactly as the interactive run would copy it, with no screen, one report
 // line for each copy and one line on standard error for each failure.
+//
+// What leaves runbatch: nothing but std::bad_alloc outside a document's copy; inside one, a
+// failure (copyfailed from its route, failure, running out of memory) ends that document
+// with its error line.
 #pragma once
 
 #include "program/commandline.h"

@@ -1,5 +1,7 @@
 // The progress line of the interactive copy: "numbering paragraph" or "unnumbering
 // paragraph" and the number (up to 32768) with a blank after it at row 10, column 29.
+//
+// What leaves show: failure and stoprequest as the console's writes throw them. Nothing else.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +15,6 @@
 class consoleprogress final : public progressline {
 public:
     explicit consoleprogress(console& c) : con(c) {}
-    // Throws failure as the console's writes do.
     void show(std::string_view label, int number) override;
 
 private:
