@@ -2,10 +2,10 @@
 // writing rules, the tones kept in order on the clock, and the polled keyboard.
 //
 // What leaves its calls: failure{err::illegalcall} from the calls that say so (an argument
-// out of range), and stoprequest from every call that hands the screen to the display or
-// reads a key: clearscreen, every write (writetext, writenumber, writeraw, tabto,
-// writeunlessshown, lineend), playtone and the sounds made of it while an earlier tone
-// sounds, refreshscreen without now, readkey, discardkeys and waitkey. Nothing else.
+// out of range), and stoprequest (base/failures.h) from every call that hands the screen to
+// the display or reads a key: clearscreen, every write (writetext, writenumber, writeraw,
+// tabto, writeunlessshown, lineend), playtone and the sounds made of it while an earlier
+// tone sounds, refreshscreen without now, readkey, discardkeys and waitkey. Nothing else.
 #pragma once
 
 #include <cstdint>
