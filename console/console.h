@@ -113,22 +113,39 @@ void discardkeys(console& c);
 // Reads keys until one comes, and returns it.
 text waitkey(console& c);
 
-// Counts up by one the number whose digits, and nothing else, the count cells of the screen
-// model from first on show: the nines at its end turn to zeros and the digit before them
-// goes up, in the attributes the cells have. False, with nothing changed, when every digit
-// is a nine (the number grows a digit). The cursor stays. Fails with nothing; output as the
-// writes are, as far as the polling of keys goes, but it hands nothing to the display.
-inline bool countup(console& c, cell* first, int count) {
-    cell* d = first + count - 1;
+// A number that the screen shows: its digits, and nothing else, in the count cells from
+// row, column on, as they stood when the console's screen had last changed (at).
+struct shownnumber {
+    int row = 1;
+    int column = 1;
+    int count = 0;
+    std::uint32_t at = 0;
+};
+
+// The number whose digits stand in the count cells from row, column on, as the screen shows
+// it now.
+inline shownnumber shownat(const console& c, int row, int column, int count) {
+    return {row, column, count, c.changes};
+}
+
+// Counts the shown number up by one in its cells: the nines at its end turn to zeros and the
+// digit before them goes up, in the attributes the cells have. False, with nothing changed,
+// when anything else has changed the screen since n was taken or last counted, or when every
+// digit is a nine (the number grows a digit). The cursor stays. Fails with nothing; output as
+// the writes are, as far as the polling of keys goes, but it hands nothing to the display.
+inline bool countup(console& c, shownnumber& n) {
+    if (n.at != c.changes) return false;
+    cell* first = &c.image.cells[n.row - 1][n.column - 1];
+    cell* d = first + n.count - 1;
     if (d->ch != '9') {
         ++d->ch;
     } else {
         while (d >= first && d->ch == '9') --d;
         if (d < first) return false;
         ++d->ch;
-        for (cell* z = d + 1; z < first + count; ++z) z->ch = '0';
+        for (cell* z = d + 1; z < first + n.count; ++z) z->ch = '0';
     }
-    ++c.changes;
+    n.at = ++c.changes;
     c.emptypolls = 0;  // as any output
     return true;
 }

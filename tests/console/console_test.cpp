@@ -132,16 +132,18 @@ TEST(Console, ShowsAheadWhatStandsThere) {
 }
 
 // A number counted up in its cells: the nines at its end roll over, the cells around it and
-// their attributes stay, the cursor stays; a number of nines only is left alone.
+// their attributes stay, the cursor stays; a number of nines only is left alone, and so is
+// one on a screen that anything else has changed since the number was taken.
 TEST(Console, CountsUpANumberInItsCells) {
     struct {
         const char* shown;
         bool counted;
         const char* after;
+        bool changedsince = false;
     } cases[] = {
         {"1", true, "2"},       {"8", true, "9"},       {"9", false, "9"},
         {"19", true, "20"},     {"1099", true, "1100"}, {"999", false, "999"},
-        {"32767", true, "32768"}, {"09", true, "10"},
+        {"32767", true, "32768"}, {"09", true, "10"},   {"41", false, "41", true},
     };
     for (const auto& k : cases) {
         machine m;
@@ -151,10 +153,12 @@ TEST(Console, CountsUpANumberInItsCells) {
         setcolors(m.c, 15, 1);
         writetext(m.c, digits, nolineend);
         setcolors(m.c, 7, 0);
+        shownnumber n = shownat(m.c, 10, 31, static_cast<int>(digits.size()));
         writetext(m.c, "]", nolineend);
+        if (!k.changedsince) n = shownat(m.c, 10, 31, static_cast<int>(digits.size()));
         placecursor(m.c, 3, 4);
         std::uint32_t before = m.c.changes;
-        EXPECT_EQ(countup(m.c, &m.c.image.cells[9][30], static_cast<int>(digits.size())), k.counted) << k.shown;
+        EXPECT_EQ(countup(m.c, n), k.counted) << k.shown;
         EXPECT_EQ(m.row(10), pad(std::string(29, ' ') + "[" + k.after + "]")) << k.shown;
         for (std::size_t i = 0; i < digits.size(); ++i)
             EXPECT_EQ(m.c.image.cells[9][30 + i].attr, 0x1F) << k.shown;
