@@ -19,7 +19,7 @@ namespace {
 
 class nulldisplay final : public display {
 public:
-    void present(const screenimage&, bool) override {}
+    int present(const screenimage&, bool) override { return 0; }
     void restore(bool) override {}
 };
 

@@ -37,6 +37,7 @@ struct console {
     std::int64_t alertend = 0; // when the last beep or warning sound runs out
     int emptypolls = 0;        // polls in a row that found no key
     bool breaktail = false;    // Ctrl-Break gave code 3; the next readkey gives 0 and 0
+    int keptback = 0;          // pictures without now the display has counted: not handed over
     // Counts every write to the cells and every change of the attribute written: while it
     // stands still, the screen shows what it showed.
     std::uint32_t changes = 0;
@@ -92,10 +93,15 @@ void refreshscreen(console& c, bool now);
 
 // refreshscreen(c, false), for the many pictures of a long copy. A long document never polls
 // the keyboard: a request to stop is seen here instead, with every picture that the display
-// looks at. Those it lets pass uncounted come faster than its clock ticks, and at most so
-// many in a row.
+// looks at. Those it has counted already (they come faster than its clock ticks, and at most
+// so many in a row) are kept back without a call.
 [[gnu::always_inline]] inline void offerscreen(console& c) {
-    if (c.screen.offer(c.image) && c.keys.stoprequested()) throw stoprequest{};
+    if (c.keptback > 0) {
+        --c.keptback;
+        return;
+    }
+    c.keptback = c.screen.present(c.image, false);
+    if (c.keys.stoprequested()) throw stoprequest{};
 }
 
 // The next key without waiting: empty, one character, or character 0 and the scan code;
