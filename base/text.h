@@ -14,11 +14,6 @@ using int16 = std::int16_t;
 
 constexpr int maxtextlength = 32767;
 
-// The code at position pos (1-based); the caller keeps pos inside the text.
-inline unsigned codeat(const text& t, int pos) {
-    return static_cast<unsigned char>(t[static_cast<std::size_t>(pos - 1)]);
-}
-
 text lefttext(const text& t, int n);                // n < 0 fails with 5
 text midtext(const text& t, int start, int count);  // start < 1 or count < 0 fails with 5
 int position(const text& s, const text& t);         // first position of s in t, 0 when absent
