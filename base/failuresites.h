@@ -13,7 +13,7 @@ struct sitetable {
     int confirmkey;       // confirmation key loop
     int driveaccepted;    // drive accepted
     int outputname;       // output name derived
-    int offer;            // starting number question (parno) / counter, and defaults offer
+    int startnumber;      // starting number question (parno) / counter, and defaults offer
     int opening;          // defaults key, output defaults dialog called, opening of both files
     int defaultsshown;    // output defaults dialog: the defaults
     int defaultsdrive;    // output defaults dialog: the output drive

@@ -48,9 +48,9 @@ void sequence(session& s) {
             freshrun(s);
             askinputfile(s.dialogs);
             if (s.info.numbering) {
-                attempt(s.route, s.info.sites.offer, [&] { askstartnumber(s.dialogs); });
+                attempt(s.route, s.info.sites.startnumber, [&] { askstartnumber(s.dialogs); });
             } else {
-                attempt(s.route, s.info.sites.offer, [&] {
+                attempt(s.route, s.info.sites.startnumber, [&] {
                     s.run.parcount = 1;
                     clearscreen(s.con);
                 });
