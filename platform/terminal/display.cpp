@@ -19,10 +19,10 @@
 
 namespace {
 
-// Drawings without a wait after them come at most this often; and while the picture changes
-// faster than a reader could follow (a long document's progress line), only once in so many
-// pictures or after so long. Drawn that way the number of drawings follows the work done,
-// not how slowly the machine happens to run it.
+// A drawing without a wait after it comes drawinterval after the last one at the earliest,
+// and then only once picturesperdrawing pictures have come since, or longestwait has
+// passed: a long document's progress line, which changes faster than a reader could
+// follow, is drawn a few times a second at most.
 constexpr std::int64_t drawinterval = 33000000;
 constexpr int picturesperdrawing = 4000;
 constexpr std::int64_t longestwait = 250000000;
@@ -36,8 +36,8 @@ std::int64_t drawclock() {
 }
 
 // Pictures handed over while the clock stands still come faster than it can tell apart:
-// so many of the next ones are then only counted, without asking the clock, so that the
-// drawing they wait for comes at most so many such pictures late.
+// so many of the next ones are then counted at once and kept back by the caller, without
+// asking the clock, so that the drawing they wait for comes at most so many pictures late.
 constexpr int uncountedpictures = 16;
 
 // The PC's colour numbers (blue 1, green 2, cyan 3, red 4 ...) as curses numbers them.
