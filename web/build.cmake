@@ -30,10 +30,10 @@ parno_web_library(records records/*.cpp)
 parno_web_library(run run/*.cpp)
 parno_web_library(copy copy/*.cpp)
 parno_web_library(screens screens/*.cpp)
-# The sequence of steps and the copies from the shell; the terminal's main is the native
-# programs' alone.
+# The sequence of steps and the copies from the shell; the mains of the terminal and of
+# Windows are the native programs' alone.
 file(GLOB program_sources CONFIGURE_DEPENDS program/*.cpp)
-list(FILTER program_sources EXCLUDE REGEX "/terminalmain\\.cpp$")
+list(FILTER program_sources EXCLUDE REGEX "/(terminal|windows)main\\.cpp$")
 add_library(program STATIC ${program_sources})
 target_link_libraries(program PUBLIC platform_posix)
 target_link_libraries(console PUBLIC platform)

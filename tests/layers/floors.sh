@@ -11,7 +11,7 @@ floors=(
     "base"
     "platform"
     "platform/posix platform/sim"
-    "platform/terminal platform/web"
+    "platform/terminal platform/web platform/windows"
     "console records"
     "copy"
     "screens"
