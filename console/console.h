@@ -31,6 +31,9 @@ struct console {
     timesource& time;
     speaker& sound;
 
+    // The console's own state: outside console/console.cpp and this header it is only read
+    // (the tests look at the image). Every change goes through the functions below, so that
+    // changes counts each one and countup can trust a shownnumber.
     screenimage image;         // the truth about the screen
     std::uint8_t attr = 7;     // attribute of characters written from now on
     std::int64_t toneend = 0;  // when the tone that sounds runs out (clock time)
