@@ -43,7 +43,10 @@ root=$scratch/root/usr
 for file in doc/parno/README.md doc/parno/copyright doc/parno/changelog.gz; do
     [ -f "$root/share/$file" ] || fail "no $file"
 done
-zcat "$root/share/doc/parno/changelog.gz" | grep -qF -- " -- $maintainer  " || fail "changelog's maintainer"
+# Each output is taken whole before it is searched: with pipefail, a grep -q that leaves at
+# its first match would fail the pipe whenever the writer is not done yet (SIGPIPE).
+changelog=$(zcat "$root/share/doc/parno/changelog.gz")
+grep -qF -- " -- $maintainer  " <<<"$changelog" || fail "changelog's maintainer"
 if grep -n 'http://\|https://\|@' "$root/share/doc/parno/copyright" | grep -v '^1:Format: https://www.debian.org/'; then
     fail "the copyright file names an address"
 fi
@@ -54,12 +57,14 @@ for page in parno stripno; do
     [[ $footer == *"\"$page $version\""* ]] || fail "$page.1 footer: $footer"
     got=$("$root/bin/$page" --version </dev/null)
     [ "$(head -n 1 <<<"$got")" = "$page $version" ] || fail "$page --version says: $got"
-    ldd "$root/bin/$page" | grep -q 'libncursesw\.so' || fail "$page takes curses in whole"
+    libs=$(ldd "$root/bin/$page")
+    grep -q 'libncursesw\.so' <<<"$libs" || fail "$page takes curses in whole"
 done
 
 # The packaged parno copies a document from the shell.
 printf '\r\n     Hello.\r\n\032' >"$scratch/HELLO.DOC"
 "$root/bin/parno" "$scratch/HELLO.DOC" >"$scratch/report"
 [ "$(cut -f3 "$scratch/report")" = 1 ] || fail "report: $(cat "$scratch/report")"
-head -c 20 "$scratch/HELLO.PNX" | grep -q '     1.  Hello.' || fail "copy differs"
+start=$(head -c 20 "$scratch/HELLO.PNX")
+grep -q '     1.  Hello.' <<<"$start" || fail "copy differs"
 echo "package ${deb##*/} is lintian clean, installs and runs"
