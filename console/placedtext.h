@@ -1,5 +1,6 @@
 // Texts written at a place and texts with double quotes, the way every screen of the two
-// programs writes them: each piece of a text meets the fit rule on its own.
+// programs writes them: each piece of a text meets the fit rule on its own. What leaves
+// their calls: failure and stoprequest as placecursor and the console's writes throw them.
 #pragma once
 
 #include "console/console.h"

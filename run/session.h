@@ -92,5 +92,6 @@ constexpr int stopped = -1;
 }  // namespace exitstatus
 
 // Ends the program: a line end, every file closed, the speaker silenced, the cursor shown.
-// The terminal itself is given back by main's guard. Does not return.
+// The terminal itself is given back by main's guard. Does not return: throws programend,
+// and nothing else.
 [[noreturn]] void endprogram(session& s);
