@@ -168,6 +168,50 @@ TEST(Console, CountsUpANumberInItsCells) {
     }
 }
 
+// A display that counts some pictures without a call as handed over already: each picture
+// it is handed without now grants the next `grant`, which the console keeps back; a request
+// to stop is seen with the pictures handed over alone, and a drawing ends what was granted.
+TEST(Console, KeepsBackThePicturesTheDisplayCountedAlready) {
+    struct grantingdisplay final : display {
+        int grant = 0;
+        std::string calls;  // "p" for a picture without now, "N" for one with now
+        int present(const screenimage&, bool now) override {
+            calls += now ? "N" : "p";
+            return now ? 0 : grant;
+        }
+        void restore(bool) override {}
+    };
+    struct {
+        const char* what;
+        int grant;
+        const char* steps;  // o: a picture offered, n: one drawn now
+        const char* calls;
+    } cases[] = {
+        {"none granted", 0, "oooo", "pppp"},
+        {"three kept back after each", 3, "ooooooooo", "ppp"},
+        {"a drawing ends the grant", 3, "oonoo", "pNp"},
+    };
+    for (const auto& k : cases) {
+        machine m;
+        grantingdisplay shown;
+        shown.grant = k.grant;
+        console c(shown, m.keyboard, m.clock, m.speaker);
+        for (const char* step = k.steps; *step != 0; ++step)
+            refreshscreen(c, *step == 'n');
+        EXPECT_EQ(shown.calls, k.calls) << k.what;
+    }
+    machine m;
+    grantingdisplay shown;
+    shown.grant = 2;
+    console c(shown, m.keyboard, m.clock, m.speaker);
+    offerscreen(c);
+    m.keyboard.stop = true;
+    offerscreen(c);  // kept back: the request waits for a picture handed over
+    offerscreen(c);
+    EXPECT_THROW(offerscreen(c), stoprequest);
+    EXPECT_EQ(shown.calls, "pp");
+}
+
 TEST(Console, NumbersAndCursorLeft) {
     EXPECT_EQ(text(numberchars(-5, {}).view()), "-5");
     EXPECT_EQ(text(numberchars(32767, {}).view()), " 32767");
