@@ -5,9 +5,11 @@
 //
 //   thrown          by                                    caught by
 //   failure{code}   text, console and record operations   attempt, at the step's site; the rule's
-//                                                         removal (code 5, repaired); a close
-//                                                         that ends anyway; runprogram's last
-//                                                         resort; the batch copy of a document
+//                                                         removal (code 5, repaired); the
+//                                                         handler, of its own screens; the
+//                                                         closes that end a run whatever they
+//                                                         report; runprogram's last resort; the
+//                                                         batch copy of a document
 //   std::bad_alloc  any operation that makes a text       the same, as err::outofstringspace
 //                                                         (the batch copy: err::outofmemory)
 //   stoprequest     the console, asked to stop from       runprogram (program/sequence)
@@ -16,7 +18,8 @@
 //                   Ctrl-Break and "*Break"
 //   restartrun      the failure handler (run/handler)     the sequence, before the file name
 //                                                         question; runprogram's last resort
-//   programend      endprogram (run/session)              runprogram and its quiet ends
+//   programend      endprogram (run/session)              runprogram, its last resort and its
+//                                                         quiet ends
 //   copyfailed      the batch route                       the batch copy of a document
 //
 // A route either returns (do the failed operation again) or throws restartrun, programend
