@@ -19,7 +19,7 @@
 #include "records/recordfiles.h"
 
 // The line that tells how far the copy has come: "numbering paragraph" or "unnumbering
-// paragraph" and a number. May throw failure, as the console does.
+// paragraph" and a number. May throw failure and stoprequest, as the console does.
 class progressline {
 public:
     virtual void show(std::string_view label, int number) = 0;
