@@ -273,3 +273,7 @@ std::string versiontext(const description& info) {
            "This is free software: you are free to change and redistribute it.\n"
            "There is NO WARRANTY, to the extent permitted by law.\n";
 }
+
+batchcall batchcallof(const commandline& c) {
+    return {c.documents, c.output, c.extension, c.start, c.noclobber, c.quiet};
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/copyname.h"
+#include "batch/batch.h"
 #include "run/session.h"
 
 // --drive L=FOLDER: drive letter L ('A' to 'Z') stands for the host folder FOLDER.
@@ -36,6 +37,9 @@ struct commandline {
 
 // Reads argv (GNU style); never exits and prints nothing.
 commandline parsecommandline(const description& info, int argc, char** argv);
+
+// What the command line asks of a call from the shell.
+batchcall batchcallof(const commandline& c);
 
 // The --help and --version texts, each ending in a line end.
 std::string helptext(const description& info);

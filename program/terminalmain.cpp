@@ -1,18 +1,13 @@
 #include "program/terminalmain.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 
 #include "platform/posix/drives.h"
 #include "platform/terminal/crashrestore.h"
 #include "platform/terminal/machine.h"
-#include "program/batch.h"
+#include "platform/posix/posixhost.h"
 #include "program/commandline.h"
 #include "program/sequence.h"
 
@@ -60,10 +55,7 @@ int runinteractive(const description& info, posixdrives& disks) {
 std::string givefolders(const commandline& c, posixdrives& disks) {
     for (const drivefolder& d : c.drives) {
         std::string option = std::string("--drive ") + d.letter + "=" + d.folder + ": ";
-        struct stat st {};
-        if (::stat(d.folder.c_str(), &st) != 0)
-            return option + (errno == ENOENT ? "no such folder" : std::strerror(errno));
-        if (!S_ISDIR(st.st_mode)) return option + "not a folder";
+        if (std::string why = posixdrives::folderfault(d.folder); !why.empty()) return option + why;
         if (disks.givefolder(d.letter, d.folder) != 0)
             return option + "the folder cannot be opened";
     }
@@ -90,7 +82,10 @@ int programmain(const description& info, int argc, char** argv) {
     case commandline::action::version:
         return writeout(versiontext(info));
     case commandline::action::batch:
-        return runbatch(info, c);
+    {
+        posixhost host;
+        return runbatch(info, batchcallof(c), host);
+    }
     case commandline::action::interactive:
         break;
     }

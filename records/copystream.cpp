@@ -28,8 +28,13 @@ void copystream::open(const text& name) {
     int code = disks.openexisting(n, true, h);
     if (code == err::filenotfound) code = disks.create(n, h);
     check(code);
+    take(h);
+}
+
+void copystream::take(int h) {
+    if (handle >= 0) throw failure{err::alreadyopen};
     std::uint64_t bytes = 0;
-    code = disks.length(h, bytes);
+    int code = disks.length(h, bytes);
     if (code == err::none && bytes != 0) code = err::badfilemode;
     if (code == err::none) {
         try {

@@ -28,6 +28,9 @@ public:
     // with badfilemode (and closed): alreadyopen, toomanyfiles, writeprotect, notready,
     // mediaerror, outofmemory.
     void open(const text& name);
+    // The same for a file the drives have open already as handle (the copy a copy from the
+    // shell was given): alreadyopen, badfilemode, outofmemory.
+    void take(int handle);
     // Room for n more bytes, which the caller fills in at once, before any other call: where
     // they go. Fails before taking any of them: illegalcall where they would take the stream
     // past its last record (as many records of the document format's length as a record file

@@ -304,6 +304,12 @@ void recordfiles::openrecords(int number, const text& name, int length) {
     takenumber(r, handle, file::mode::records, length);
 }
 
+void recordfiles::takerecords(int number, int handle, int length) {
+    file& r = freenumber(number);
+    if (length < 1 || length > maxtextlength) throw failure{err::illegalcall};
+    takenumber(r, handle, file::mode::records, length);
+}
+
 void recordfiles::openrecordsread(int number, const text& name, int length) {
     file& r = freenumber(number);
     dosname n = splitname(name);

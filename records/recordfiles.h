@@ -49,6 +49,9 @@ public:
     // write fails with writeprotect): badfilenumber, filenotfound, alreadyopen, notready,
     // mediaerror, outofmemory (illegalcall for a length outside 1 to 32767).
     void openrecordsread(int number, const text& name, int length);
+    // The same for a file the drives have open already as handle (a document a copy from
+    // the shell was given): badfilenumber, alreadyopen, illegalcall.
+    void takerecords(int number, int handle, int length);
     // Reads record current + 1; past the end of the file it reads zero bytes: badfilemode,
     // illegalcall (past the last record), notready, mediaerror.
     // The blocks after the record may be read with it and kept for the next records; a

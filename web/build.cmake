@@ -1,49 +1,18 @@
-# Both programs in a web page, built with Emscripten's toolchain (scripts/web runs it):
-# the same libraries as the native programs, with the page's platform side instead of the
-# terminal and the host drives (the host side of the copies from the shell on the page's
-# in-memory file system), both linked into one script (the WebAssembly inside, so that the
-# page also runs opened straight from its folder), and the page beside them.
+# Both programs in a web page, built with Emscripten's toolchain (scripts/web runs it): the
+# libraries of the native programs (CMakeLists.txt), with the page's platform side instead
+# of the terminal and the host drives (the host side of the copies from the shell on the
+# page's in-memory file system), both linked into one script (the WebAssembly inside, so
+# that the page also runs opened straight from its folder), and the page beside them.
 
 set(PARNO_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "Folder the page is built into")
 set(PARNO_XTERM_DIR ${CMAKE_SOURCE_DIR}/web/node_modules/@xterm/xterm CACHE PATH
     "The installed @xterm/xterm package")
 
-# Exceptions carry every failure to its handler; the waits for keys and tones unwind to the
-# browser and come back (Asyncify).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
-
-function(parno_web_library name)
-  file(GLOB sources CONFIGURE_DEPENDS ${ARGN})
-  add_library(${name} STATIC ${sources})
-endfunction()
-
-parno_web_library(base base/*.cpp)
-parno_web_library(platform platform/*.cpp platform/web/*.cpp)
-target_link_libraries(platform PUBLIC base)
-# The host side of the copies from the shell, on the page's in-memory file system: the
-# batch panel gives the programs their documents there as the shell gives them files.
-parno_web_library(platform_posix platform/posix/*.cpp)
-target_link_libraries(platform_posix PUBLIC platform)
-parno_web_library(console console/*.cpp)
-parno_web_library(records records/*.cpp)
-parno_web_library(run run/*.cpp)
-parno_web_library(copy copy/*.cpp)
-parno_web_library(screens screens/*.cpp)
-# The sequence of steps and the copies from the shell; the mains of the terminal and of
-# Windows are the native programs' alone.
-file(GLOB program_sources CONFIGURE_DEPENDS program/*.cpp)
-list(FILTER program_sources EXCLUDE REGEX "/(terminal|windows)main\\.cpp$")
-add_library(program STATIC ${program_sources})
-target_link_libraries(program PUBLIC platform_posix)
-target_link_libraries(console PUBLIC platform)
-target_link_libraries(records PUBLIC platform)
-target_link_libraries(copy PUBLIC records)
-target_link_libraries(screens PUBLIC console copy)
-target_link_libraries(run PUBLIC screens)
-target_link_libraries(program PUBLIC run)
+# The page's platform side: its screen, keys, clock, speaker and drives.
+parno_library(platform_web platform/web/*.cpp)
+target_link_libraries(platform_web PUBLIC platform)
 add_library(webmain STATIC web/webmain.cpp)
-target_link_libraries(webmain PUBLIC program)
+target_link_libraries(webmain PUBLIC program platform_web)
 
 set(PARNO_WEB_LINK
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
@@ -51,12 +20,6 @@ set(PARNO_WEB_LINK
     -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME=0 -sEXPORTED_RUNTIME_METHODS=[FS]
     -sINCOMING_MODULE_JS_API=[page,print,printErr,onAbort,arguments,preRun,thisProgram])
 
-foreach(program parno stripno)
-  file(GLOB rule_sources CONFIGURE_DEPENDS ${program}/*.cpp)
-  list(FILTER rule_sources EXCLUDE REGEX "main\\.cpp$")
-  add_library(${program}lib STATIC ${rule_sources})
-  target_link_libraries(${program}lib PUBLIC program)
-endforeach()
 add_executable(programs web/programs.cpp)
 target_link_libraries(programs PRIVATE parnolib stripnolib webmain)
 target_link_options(programs PRIVATE ${PARNO_WEB_LINK} -sEXPORT_NAME=startprograms)

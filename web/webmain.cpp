@@ -5,7 +5,7 @@
 
 #include "platform/web/pagedrives.h"
 #include "platform/web/webpc.h"
-#include "program/batch.h"
+#include "platform/posix/posixhost.h"
 #include "program/commandline.h"
 #include "program/sequence.h"
 
@@ -21,7 +21,8 @@ int runcommand(const description& info, int argc, char** argv) {
                                                                : "the page makes copies only");
         return 2;
     }
-    return runbatch(info, c);
+    posixhost host;
+    return runbatch(info, batchcallof(c), host);
 }
 
 }  // namespace

@@ -78,6 +78,12 @@ posixdrives::~posixdrives() {
     }
 }
 
+std::string posixdrives::folderfault(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return errno == ENOENT ? "no such folder" : errorwords(errno);
+    return S_ISDIR(st.st_mode) ? std::string() : "not a folder";
+}
+
 int posixdrives::givefolder(char letter, const std::string& path) {
     int d = driveslot(letter);
     if (letter == 0 || d < 0) return err::filenotfound;
@@ -148,7 +154,7 @@ int posixdrives::walk(const dosname& name, heldfolder& into) {
         if (int code = lookup(into.fd, hostutf8(part), entry)) return code;
         // A link is not followed, so no folder a name reaches lies outside the drive's.
         int fd = openin(into.fd, entry, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-        if (fd < 0) return errno == EACCES || errno == EPERM ? err::filenotfound : errorcode(errno);
+        if (fd < 0) return openingcode(errno);
         into.hold(fd);
     }
     return err::none;
@@ -212,9 +218,8 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
         writable = false;
         fd = openin(folder, entry, O_RDONLY | O_NONBLOCK | nofollow);
     }
-    // A file that cannot even be read is no document of this user: it is not there for
-    // the program, as a folder is not, rather than a write-protected disk to try again.
-    if (fd < 0) return errno == EACCES || errno == EPERM ? err::filenotfound : errorcode(errno);
+    // A file that cannot even be read is no document of this user (errors.cpp).
+    if (fd < 0) return openingcode(errno);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return err::filenotfound;
@@ -338,8 +343,7 @@ int posixdrives::reattach(openfile& f) {
     } else {
         fd = openin(in.fd, entry, O_RDWR | O_NONBLOCK | O_NOFOLLOW);
         if (fd < 0 && errno == ELOOP) return err::toomanyfiles;  // never written through a link
-        if (fd < 0) return errno == EACCES || errno == EROFS || errno == EPERM ? err::writeprotect
-                                                                                : errorcode(errno);
+        if (fd < 0) return errorcode(errno);
     }
     struct stat now {};
     if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {

@@ -20,6 +20,9 @@ public:
     // each opening and held only while a name is looked up in it, so that a disk mounted,
     // unmounted or replaced on it is seen at the next opening.
     int givefolder(char letter, const std::string& folder);
+    // Why the host path folder cannot be given to a drive ("no such folder", "not a folder"
+    // or the host's words), or an empty text when it can be looked at as a folder.
+    static std::string folderfault(const std::string& folder);
 
     // The calls of the drives. create makes a file that may be read and written by whom
     // the file opened last for reading, and still open, may (the document the copy is made

@@ -10,8 +10,13 @@
 #include <utility>
 
 #include "platform/posix/blockio.h"
+#include "platform/posix/errors.h"
 #include "platform/posix/lettinggo.h"
 #include "platform/posix/temporarycopy.h"
+
+hostresult failed(hostresult::kind what, int error, std::string keptin) {
+    return {what, errorwords(error), std::move(keptin), 0};
+}
 
 std::string folderof(const std::string& path) {
     std::size_t slash = path.rfind('/');
@@ -26,11 +31,14 @@ std::string ownname(const std::string& path) {
 namespace {
 
 // Not inlined: its buffer would take a frame of the stack at every document's opening.
-[[gnu::noinline]] documentfault keepstandardinput(hostdocument& d, std::uint64_t most) {
+[[gnu::noinline]] hostresult keepstandardinput(hostdocument& d, std::uint64_t most) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/parnoXXXXXX";
     int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return {documentfault::notkept, errno, folderof(pattern)};
+    if (fd < 0) {
+        int e = errno;
+        return failed(hostresult::notkept, e, folderof(pattern));
+    }
     ::unlink(pattern.c_str());
     d.fd = fd;
     d.ours = true;
@@ -39,9 +47,9 @@ namespace {
     while (have < most) {
         std::size_t got = 0;
         std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, most - have));
-        if (int e = readonce(0, buffer, want, got)) return {documentfault::unreadable, e, {}};
+        if (int e = readonce(0, buffer, want, got)) return failed(hostresult::unreadable, e);
         if (got == 0) break;
-        if (int e = writeall(fd, buffer, got, -1)) return {documentfault::notkept, e, folderof(pattern)};
+        if (int e = writeall(fd, buffer, got, -1)) return failed(hostresult::notkept, e, folderof(pattern));
         have += got;
     }
     d.size = have;
@@ -50,12 +58,12 @@ namespace {
 
 }  // namespace
 
-documentfault opendocument(const std::string& path, hostdocument& d, std::uint64_t most) {
+hostresult opendocument(const std::string& path, hostdocument& d, std::uint64_t most) {
     struct stat st {};
     if (path == "-") {
-        if (::fstat(0, &st) != 0) return {documentfault::unreadable, errno, {}};
+        if (::fstat(0, &st) != 0) return failed(hostresult::unreadable, errno);
         d.identity = identityof(st);
-        if (S_ISDIR(st.st_mode)) return {documentfault::folder, 0, {}};
+        if (S_ISDIR(st.st_mode)) return {hostresult::folder};
         if (S_ISREG(st.st_mode)) {
             d.mode = st.st_mode & 0666;
             d.group = st.st_gid;
@@ -74,14 +82,14 @@ documentfault opendocument(const std::string& path, hostdocument& d, std::uint64
         int e = errno;
         // A socket or a device that opens no file: what it is, not why the open failed.
         if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-            return {documentfault::notregular, 0, {}};
-        return {documentfault::notopened, e, {}};
+            return {hostresult::notregular};
+        return failed(hostresult::notopened, e);
     }
     d.fd = fd;
     d.ours = true;
-    if (::fstat(fd, &st) != 0) return {documentfault::unreadable, errno, {}};
-    if (S_ISDIR(st.st_mode)) return {documentfault::folder, 0, {}};
-    if (!S_ISREG(st.st_mode)) return {documentfault::notregular, 0, {}};
+    if (::fstat(fd, &st) != 0) return failed(hostresult::unreadable, errno);
+    if (S_ISDIR(st.st_mode)) return {hostresult::folder};
+    if (!S_ISREG(st.st_mode)) return {hostresult::notregular};
     // O_NONBLOCK stays: it changes nothing for a regular file.
     d.identity = identityof(st);
     d.size = static_cast<std::uint64_t>(st.st_size);
@@ -173,12 +181,12 @@ int holdearlier(const std::string& path, int& fd, struct stat& st) {
     return EWOULDBLOCK;
 }
 
-placefault heldfault(int e) {
-    if (e == EWOULDBLOCK) return {placefault::inuse, 0};
-    if (e == ELOOP) return {placefault::link, 0};
-    if (e == EISDIR) return {placefault::folder, 0};
-    if (e == ENXIO) return {placefault::notregular, 0};
-    return {placefault::notopened, e};
+hostresult heldfault(int e) {
+    if (e == EWOULDBLOCK) return {hostresult::inuse};
+    if (e == ELOOP) return {hostresult::linked};
+    if (e == EISDIR) return {hostresult::folder};
+    if (e == ENXIO) return {hostresult::notregular};
+    return failed(hostresult::notopened, e);
 }
 
 // The new copy (now as st tells it) takes what the earlier one had: its owner and group
@@ -211,14 +219,14 @@ void takegroupof(int fd, const struct stat& st, const hostdocument& document) {
 
 }  // namespace
 
-placefault placecopy(const std::string& copy, const hostdocument& document, bool keep, copyplace& p) {
+hostresult placecopy(const std::string& copy, const hostdocument& document, bool keep, copyplace& p) {
     const fileidentity& documentid = document.identity;
     p = copyplace{};
     p.target = copy;
     struct stat st {};
     if (int fd = streamdescriptor(copy); fd >= 0) {
-        if (::fstat(fd, &st) != 0) return {placefault::notopened, errno};
-        if (S_ISREG(st.st_mode) && identityof(st) == documentid) return {placefault::isdocument, 0};
+        if (::fstat(fd, &st) != 0) return failed(hostresult::notopened, errno);
+        if (S_ISREG(st.st_mode) && identityof(st) == documentid) return {hostresult::isdocument};
         p.fd = fd;
         p.stream = true;
         p.identity = identityof(st);
@@ -228,7 +236,7 @@ placefault placecopy(const std::string& copy, const hostdocument& document, bool
     return placecopy(copy, exists ? &st : nullptr, document, keep, p);
 }
 
-placefault placecopy(const std::string& copy, const struct stat* looked, const hostdocument& document,
+hostresult placecopy(const std::string& copy, const struct stat* looked, const hostdocument& document,
                      bool keep, copyplace& p) {
     const fileidentity& documentid = document.identity;
     const mode_t documentmode = document.mode;
@@ -240,16 +248,16 @@ placefault placecopy(const std::string& copy, const struct stat* looked, const h
     if (exists && S_ISLNK(st.st_mode)) {
         struct stat to {};
         if (::stat(copy.c_str(), &to) == 0 && S_ISREG(to.st_mode) && identityof(to) == documentid)
-            return {placefault::isdocument, 0};
-        if (keep) return {placefault::kept, 0};
-        return {placefault::link, 0};
+            return {hostresult::isdocument};
+        if (keep) return {hostresult::kept};
+        return {hostresult::linked};
     }
-    if (exists && S_ISREG(st.st_mode) && identityof(st) == documentid) return {placefault::isdocument, 0};
+    if (exists && S_ISREG(st.st_mode) && identityof(st) == documentid) return {hostresult::isdocument};
     // Whatever has the name stays: a FIFO or a device is never opened, so that nobody
     // reads the copy through it and no run waits on it.
-    if (exists && keep) return {placefault::kept, 0};
-    if (exists && S_ISDIR(st.st_mode)) return {placefault::folder, 0};
-    if (exists && !S_ISREG(st.st_mode)) return {placefault::notregular, 0};
+    if (exists && keep) return {hostresult::kept};
+    if (exists && S_ISDIR(st.st_mode)) return {hostresult::folder};
+    if (exists && !S_ISREG(st.st_mode)) return {hostresult::notregular};
     struct stat earlier {};
     if (exists) {
         if (int e = holdearlier(copy, p.earlier, earlier); e != 0 && e != ENOENT) return heldfault(e);
@@ -261,7 +269,7 @@ placefault placecopy(const std::string& copy, const struct stat* looked, const h
     if (p.fd < 0) {
         int e = errno;
         abandoncopy(p);
-        return {placefault::notopened, e};
+        return failed(hostresult::notopened, e);
     }
     if (::fstat(p.fd, &st) == 0) {
         p.identity = identityof(st);
@@ -271,28 +279,28 @@ placefault placecopy(const std::string& copy, const struct stat* looked, const h
     return {};
 }
 
-placefault finishcopy(copyplace& p, bool keep) {
-    placefault f;
+hostresult finishcopy(copyplace& p, bool keep) {
+    hostresult f;
     if (p.temporary.empty()) return f;
     int e = renametemporary(p.temporary, p.target, p.earlier >= 0);
     if (e == EEXIST && p.earlier < 0) {
         // A file of the copy's name has come while the copy was made.
         if (keep) {
-            f = {placefault::kept, 0};
+            f = {hostresult::kept};
         } else {
             struct stat st {};
             int h = holdearlier(p.target, p.earlier, st);
-            f = h == 0 ? placefault{} : heldfault(h);
+            f = h == 0 ? hostresult{} : heldfault(h);
             if (h == 0) e = renametemporary(p.temporary, p.target, true);
         }
     }
-    if (f.what == placefault::none && e != 0) f = {placefault::notopened, e};
-    if (f.what != placefault::none) discardtemporary(p.temporary);
+    if (f.what == hostresult::done && e != 0) f = failed(hostresult::notopened, e);
+    if (f.what != hostresult::done) discardtemporary(p.temporary);
     p.temporary.clear();
     // Let go only now that the new copy has the name: no other run took the earlier one.
     // Replaced, it is freed by the thread that lets go.
     if (p.earlier >= 0) {
-        if (f.what == placefault::none) letgolater(p.earlier);
+        if (f.what == hostresult::done) letgolater(p.earlier);
         else ::close(p.earlier);
     }
     p.earlier = -1;
@@ -306,10 +314,10 @@ void abandoncopy(copyplace& p) {
     p.earlier = -1;
 }
 
-int closecopy(copyplace& p) {
+hostresult closecopy(copyplace& p) {
     int e = 0;
     // On Linux the descriptor is gone even when close reports EINTR.
     if (p.fd >= 0 && !p.stream && ::close(p.fd) != 0 && errno != EINTR) e = errno;
     p.fd = -1;
-    return e;
+    return e == 0 ? hostresult{} : failed(hostresult::notopened, e);
 }

@@ -9,11 +9,15 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/copyhost.h"
 #include "platform/drives.h"
 
 // The folder of a host path with its last slash ("" when it has none), and the name after it.
 std::string folderof(const std::string& path);
 std::string ownname(const std::string& path);
+
+// A failure of the host's own: its kind, and the words of the errno that told it.
+hostresult failed(hostresult::kind what, int error, std::string keptin = {});
 
 // "-" is standard input.
 struct hostdocument {
@@ -26,25 +30,11 @@ struct hostdocument {
     struct stat status {};  // what was found of it (all zero for a pipe)
 };
 
-// What kept a document from being opened, with the errno that told it.
-struct documentfault {
-    enum kind {
-        none,
-        notopened,   // the open failed
-        unreadable,  // the file cannot be looked at or read
-        folder,      // a folder, not a document
-        notregular,  // a FIFO, a device, a socket
-        notkept,     // standard input could not be kept in keptin
-    } what = none;
-    int error = 0;
-    std::string keptin;
-};
-
 // Opens path for reading without ever waiting on a FIFO or a device. Standard input that
 // cannot be read at block positions is first read into a file of its own in $TMPDIR (or
 // /tmp), no further than most bytes. On a fault d may hold a descriptor: closedocument
 // closes it.
-documentfault opendocument(const std::string& path, hostdocument& d, std::uint64_t most);
+hostresult opendocument(const std::string& path, hostdocument& d, std::uint64_t most);
 void closedocument(hostdocument& d);
 
 // The descriptor that a name of a standard stream stands for, as the shell opened it: "-"
@@ -71,20 +61,6 @@ struct copyplace {
     fileidentity identity;     // the file written: the stream, the device or the temporary
 };
 
-struct placefault {
-    enum kind {
-        none,
-        isdocument,  // the copy would be the document itself under another name
-        folder,      // the copy's name is a folder
-        link,        // the copy's name is a symbolic link
-        notregular,  // the copy's name is a FIFO, a device or a socket
-        inuse,       // another run holds the copy
-        kept,        // there already, and not to be replaced
-        notopened,   // the copy cannot be opened or its temporary made
-    } what = none;
-    int error = 0;
-};
-
 // Where the copy named copy of the document is written. A standard stream is written as
 // the shell opened it (appending where it appends). Any entry of that name is kept when
 // keep is true; else one that is a symbolic link, a folder, a FIFO, a device or a socket is
@@ -95,19 +71,19 @@ struct placefault {
 // holds its copy, and the new one gets its mode, and its owner and group where the user
 // may give them (group and others' bits go when the group cannot be kept, so that nobody
 // gains).
-placefault placecopy(const std::string& copy, const hostdocument& document, bool keep, copyplace& p);
+hostresult placecopy(const std::string& copy, const hostdocument& document, bool keep, copyplace& p);
 // The same for a copy named otherwise than as a standard stream, whose name was looked at
 // (lstat) just before: looked is what that found, nullptr when it found nothing.
-placefault placecopy(const std::string& copy, const struct stat* looked, const hostdocument& document,
+hostresult placecopy(const std::string& copy, const struct stat* looked, const hostdocument& document,
                      bool keep, copyplace& p);
 
-// The whole copy (its descriptor closed) takes its name: none, kept (keep, and a file of
-// that name has come since), inuse, or notopened with the errno of the rename. The
+// The whole copy (its descriptor closed) takes its name: done, kept (keep, and a file of
+// that name has come since), inuse, or notopened with the words of the rename's failure. The
 // temporary is gone in every case but none; the earlier copy is let go in every case.
-placefault finishcopy(copyplace& p, bool keep);
+hostresult finishcopy(copyplace& p, bool keep);
 
 // The copy that is not whole goes.
 void abandoncopy(copyplace& p);
 
-// Closes the copy's descriptor (never a standard stream's): 0, or the errno of the close.
-int closecopy(copyplace& p);
+// Closes the copy's descriptor (never a standard stream's).
+hostresult closecopy(copyplace& p);

@@ -16,13 +16,13 @@ constexpr int copyhandle = 1;
 
 }  // namespace
 
-void hostfiles::place(const char* base, int fd, bool copy, fileidentity identity,
-                      std::uint64_t size) {
+int hostfiles::place(int fd, bool copy, fileidentity identity, std::uint64_t size) {
     placed& p = copy ? output : document;
-    p = placed{base, fd, false, identity, copy ? 0 : size};
+    p = placed{fd, true, identity, copy ? 0 : size};
     if (copy) written = 0;
     error = 0;
     shrunk = false;
+    return copy ? copyhandle : documenthandle;
 }
 
 hostfiles::placed* hostfiles::file(int handle) {
@@ -30,30 +30,9 @@ hostfiles::placed* hostfiles::file(int handle) {
     return p != nullptr && p->open ? p : nullptr;
 }
 
-bool hostfiles::named(const placed& p, const dosname& name) const {
-    if (p.fd < 0 || p.open) return false;
-    std::string base(name.base, sizeof name.base);
-    base.erase(base.find_last_not_of(' ') + 1);
-    return base == p.base && std::string(name.ext, sizeof name.ext) == "   ";
-}
-
 int hostfiles::failed(int e) {
     error = e;
     return errorcode(e);
-}
-
-int hostfiles::openexisting(const dosname& name, bool, int& handle) {
-    if (!named(document, name)) return err::filenotfound;
-    document.open = true;
-    handle = documenthandle;
-    return err::none;
-}
-
-int hostfiles::create(const dosname& name, int& handle) {
-    if (!named(output, name)) return err::toomanyfiles;
-    output.open = true;
-    handle = copyhandle;
-    return err::none;
 }
 
 int hostfiles::length(int handle, std::uint64_t& bytes) {

@@ -1,10 +1,9 @@
 // The drives of a run from the shell: descriptors opened by the caller from host paths,
-// each placed under the 8.3 name the record layer will ask for. The copy is written in
-// order from its start, so that it may also go to a pipe or a terminal.
+// each placed as a file open on the drives, by its handle; no name leads to one. The copy
+// is written in order from its start, so that it may also go to a pipe or a terminal.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "platform/drives.h"
 
@@ -13,20 +12,20 @@ public:
     hostfiles() = default;
     ~hostfiles() override = default;
 
-    // Places fd under the base name base (as in "A:BASE"): the document when copy is false,
-    // found by openexisting; the copy when true, given by create. The caller has looked at
-    // the file already: identity and size are what it found (a copy always begins empty).
-    // The descriptor stays the caller's: close() never closes it. Forgets what was placed
-    // before in that role.
-    void place(const char* base, int fd, bool copy, fileidentity identity, std::uint64_t size);
+    // Places fd, open from now on: the document when copy is false, the copy when true; its
+    // handle. The caller has looked at the file already: identity and size are what it
+    // found (a copy always begins empty). The descriptor stays the caller's: close() never
+    // closes it. Forgets what was placed before in that role.
+    int place(int fd, bool copy, fileidentity identity, std::uint64_t size);
     // The errno of the host call that failed last, 0 when none has.
     int lasterror() const { return error; }
     // Whether the last read failed because the document ended before the length it had
     // when it was placed: it changed while it was read.
     bool changed() const { return shrunk; }
 
-    int openexisting(const dosname& name, bool forwriting, int& handle) override;
-    int create(const dosname& name, int& handle) override;
+    // No name leads to a file placed: filenotfound, toomanyfiles.
+    int openexisting(const dosname&, bool, int&) override { return err::filenotfound; }
+    int create(const dosname&, int&) override { return err::toomanyfiles; }
     int length(int handle, std::uint64_t& bytes) override;
     // The copy cannot be read back: mediaerror. A document that ends before the length it
     // was placed with fails its read with mediaerror too (see changed).
@@ -46,7 +45,6 @@ public:
 
 private:
     struct placed {
-        std::string base;
         int fd = -1;
         bool open = false;
         fileidentity identity;
@@ -54,7 +52,6 @@ private:
     };
 
     placed* file(int handle);
-    bool named(const placed& p, const dosname& name) const;
     int failed(int e);
 
     placed document;  // handle 0

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/posix/signals.h"
+
 namespace {
 
 // What a signal that ends the program finds: no temporary in hand, one in hand (removed
@@ -21,21 +23,8 @@ volatile std::sig_atomic_t temporarystate = nothingheld;
 volatile std::sig_atomic_t waitingsignal = 0;
 char temporarypath[PATH_MAX + 32];
 
-// Every signal whose default ends the program and that a handler may catch. SIGXFSZ is not
-// among them: it is ignored.
-constexpr int fixedsignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,    SIGTRAP, SIGABRT,
-                                SIGBUS,  SIGFPE,    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE,
-                                SIGALRM, SIGTERM,   SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF,
-                                SIGIO,   SIGPWR,    SIGSYS};
-
 // What each guarded signal did before, to do again once the temporary is gone.
 struct sigaction before[_NSIG];
-
-template <typename F>
-void eachsignal(F f) {
-    for (int sig : fixedsignals) f(sig);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
-}
 
 // A fault of the program's own, which comes again when its handler returns.
 bool ownfault(int signal, const siginfo_t* info) {
@@ -113,20 +102,7 @@ int renamenoreplace(const char* from, const char* to) {
 
 }  // namespace
 
-void removetemporaryonsignals() {
-    struct sigaction a {};
-    a.sa_sigaction = ontermination;
-    a.sa_flags = SA_SIGINFO | SA_NODEFER;
-    sigemptyset(&a.sa_mask);
-    eachsignal([&](int sig) {
-        if (sigaction(sig, nullptr, &before[sig]) != 0) return;
-        // Ignored by whoever started the program: it stays so.
-        if (before[sig].sa_handler == SIG_IGN && (before[sig].sa_flags & SA_SIGINFO) == 0) return;
-        sigaction(sig, &a, nullptr);
-    });
-    // A file grown past the size limit fails its write with EFBIG; the run goes on.
-    std::signal(SIGXFSZ, SIG_IGN);
-}
+void removetemporaryonsignals() { guardendingsignals(ontermination, before); }
 
 int createtemporary(const std::string& folder, mode_t mode, std::string& path) {
     static unsigned serial = 0;

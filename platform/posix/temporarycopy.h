@@ -10,9 +10,8 @@
 
 // From now on every signal that would end the program (SIGHUP, SIGINT, SIGQUIT, SIGPIPE,
 // SIGTERM, SIGUSR1 and the rest, the real-time ones too) removes the temporary in hand and
-// then ends the program by the same signal, so that the shell learns how it ended. SIGXFSZ
-// is ignored: a write past the file size limit fails with EFBIG instead. A signal that was
-// ignored when the program started (nohup, a shell's background job) stays ignored.
+// then ends the program by the same signal, so that the shell learns how it ended
+// (platform/posix/signals).
 void removetemporaryonsignals();
 
 // Creates the copy's temporary file in folder (with its slash, or empty) under a short name

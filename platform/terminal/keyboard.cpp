@@ -12,20 +12,9 @@
 
 #include "base/keycodes.h"
 #include "platform/posix/clock.h"
+#include "platform/posix/signals.h"
 
 namespace {
-
-volatile std::sig_atomic_t stopsignal = 0;
-
-// The first request counts: it is the one the exit status tells.
-void notestop(int sig) {
-    if (stopsignal == 0) stopsignal = sig;
-}
-
-// The signals that end the program through its own end, as SIGTERM does: each would
-// otherwise end it at once with the terminal left raw.
-constexpr int stopsignals[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2,
-                               SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU};
 
 // The code curses gives the key of a terminfo capability, when the terminal has the key.
 int terminfokey(const char* name) {
@@ -36,27 +25,6 @@ int terminfokey(const char* name) {
 }
 
 }  // namespace
-
-void catchstopsignals() {
-    struct sigaction sa {};
-    sa.sa_handler = notestop;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;  // no SA_RESTART: a wait on the terminal returns at once
-    // Raw mode sends Ctrl-C and Ctrl-Backslash as keys; if SIGINT or SIGQUIT
-    // come all the same, they stop the program.
-    for (int sig : stopsignals) {
-        // One ignored by whoever started the program (nohup, a shell's background job)
-        // stays ignored.
-        struct sigaction before {};
-        if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
-        sigaction(sig, &sa, nullptr);
-    }
-    // A file grown past the size limit fails its write, which then tells a full disk,
-    // rather than ending the program in the middle of the screen.
-    signal(SIGXFSZ, SIG_IGN);
-}
-
-int stoppedbysignal() { return stopsignal; }
 
 void terminalkeyboard::start() { decoder = keydecoder(makekeytable(terminfokey)); }
 
@@ -103,7 +71,7 @@ void terminalkeyboard::dropatnotice(std::vector<pckey>& out, std::size_t from) {
             other = true;
     }
     out.resize(from);
-    if (other && stopsignal == 0 && shown == terminaldisplay::notice::allrows) screen.dismissnotice();
+    if (other && stoppedbysignal() == 0 && shown == terminaldisplay::notice::allrows) screen.dismissnotice();
 }
 
 // Takes everything curses has to give now, typed keys into the queue.
@@ -144,12 +112,10 @@ void terminalkeyboard::idle(std::int64_t deadline) {
 
     // The stop signals are held back until the wait itself lets them in, so that a signal
     // that comes just before it cannot leave the wait running to its deadline.
-    sigset_t stops, before;
-    sigemptyset(&stops);
-    for (int sig : stopsignals) sigaddset(&stops, sig);
+    sigset_t stops = stopsignalset(), before;
     sigprocmask(SIG_BLOCK, &stops, &before);
     std::int64_t left = deadline - monotonicnanoseconds();
-    if (stopsignal == 0 && left > 0) {
+    if (stoppedbysignal() == 0 && left > 0) {
         timespec wait{};
         wait.tv_sec = static_cast<time_t>(left / 1000000000LL);
         wait.tv_nsec = static_cast<long>(left % 1000000000LL);
@@ -168,4 +134,4 @@ void terminalkeyboard::idle(std::int64_t deadline) {
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-bool terminalkeyboard::stoprequested() { return stopsignal != 0 || lost; }
+bool terminalkeyboard::stoprequested() { return stoppedbysignal() != 0 || lost; }

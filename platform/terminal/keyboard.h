@@ -8,17 +8,8 @@
 
 #include "platform/terminal/display.h"
 #include "platform/keyboard.h"
+#include "platform/posix/signals.h"
 #include "platform/terminal/keydecode.h"
-
-// Installs the handlers of SIGTERM, SIGHUP, SIGINT and the other signals whose default is
-// to end the program (SIGQUIT, SIGUSR1 ...), which only note the request (and do not
-// restart an interrupted wait), and ignores SIGXFSZ; a signal ignored when the program
-// started stays ignored. Called before the terminal is taken
-// over, so that curses leaves these signals to the program.
-void catchstopsignals();
-
-// The first signal that asked the program to stop, or 0 when none has.
-int stoppedbysignal();
 
 class terminalkeyboard final : public keyboard {
 public:

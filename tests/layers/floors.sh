@@ -16,6 +16,7 @@ floors=(
     "copy"
     "screens"
     "run"
+    "batch"
     "program"
     "parno stripno"
     "web"

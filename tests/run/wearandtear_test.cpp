@@ -180,21 +180,25 @@ TEST(CopyInUse, CopyReplacedUnderTheRunIsNeverCompleted) {
 }
 
 // Creating a file fails with 67 for every way the file cannot be made, running out of
-// room for an entry included; writing past the room left is the full disk, 61.
+// room for an entry included; writing past the room left is the full disk, 61; a file or
+// folder the user may not read is not found, 53, when it is opened to be read.
 TEST(FullDisk, CreatingWithoutRoomIsTooManyFiles) {
     struct errorcase {
         int error;
         int created;  // the code of a failed create
         int written;  // of a failed write
+        int opened;   // of a failed open for reading
     };
     const errorcase cases[] = {
-        {ENOSPC, 67, 61}, {EDQUOT, 67, 61}, {ENOENT, 67, 53}, {EEXIST, 67, 67},
-        {EROFS, 70, 70},  {EACCES, 70, 70}, {EIO, 72, 72},
+        {ENOSPC, 67, 61, 61}, {EDQUOT, 67, 61, 61}, {ENOENT, 67, 53, 53}, {EEXIST, 67, 67, 67},
+        {EROFS, 70, 70, 70},  {EACCES, 70, 70, 53}, {EPERM, 70, 70, 53},  {EIO, 72, 72, 72},
+        {EBADF, 72, 72, 72},
     };
     for (const errorcase& c : cases) {
         SCOPED_TRACE(c.error);
         EXPECT_EQ(createcode(c.error), c.created);
         EXPECT_EQ(errorcode(c.error), c.written);
+        EXPECT_EQ(openingcode(c.error), c.opened);
     }
 }
 

@@ -1,0 +1,168 @@
+#include "platform/posix/posixhost.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/posix/blockio.h"
+#include "platform/posix/errors.h"
+#include "platform/posix/hostcopy.h"
+#include "platform/posix/lettinggo.h"
+#include "platform/posix/samefile.h"
+#include "platform/posix/shownname.h"
+#include "platform/posix/temporarycopy.h"
+
+namespace {
+
+class posixdocument final : public copyhost::document {
+public:
+    ~posixdocument() override { closedocument(file); }
+    bool read(std::uint64_t at, std::uint8_t* buffer, std::size_t want, std::size_t& got) override {
+        return readall(file.fd, buffer, want, at, size, got) == 0;
+    }
+    hostdocument file;
+};
+
+class posixcopy final : public copyhost::copy {
+public:
+    // Not finished: the copy goes.
+    ~posixcopy() override {
+        closecopy(place);
+        abandoncopy(place);
+    }
+    copyplace place;
+};
+
+}  // namespace
+
+void posixhost::begin(std::span<char* const> documents, const std::string& output,
+                      std::function<std::string(std::size_t)> copyof) {
+    // Before anything is opened: no file of the program's own may take a standard stream's
+    // number.
+    keepstandardstreams();
+    removetemporaryonsignals();
+    names = documents;
+    copyname = copyof;
+    called = std::make_unique<namedfiles>(documents, std::move(copyof));
+    if (!output.empty()) {
+        int fd = streamdescriptor(output);
+        // Only a stream the shell opened: the program's own descriptors are no copy.
+        if (fd >= 0) streamopen = ::fcntl(fd, F_GETFD) != -1;
+    }
+}
+
+std::string posixhost::shown(const std::string& name) { return shownname(name); }
+
+bool posixhost::isstandardoutput(const std::string& name) { return ::isstandardoutput(name); }
+
+hostresult posixhost::streamowner(int fd) {
+    struct stat stream {};
+    if (::fstat(fd, &stream) != 0 || !S_ISREG(stream.st_mode)) return {};
+    // The name the stream was opened by, for a folder that folds case.
+    char link[40], target[PATH_MAX + 1];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    ssize_t n = ::readlink(link, target, PATH_MAX);
+    std::string named = n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
+    auto same = [&](const std::string& name, const struct stat& st) {
+        if (identityof(st) == identityof(stream)) return true;
+        return !named.empty() && named[0] == '/' && maybeonefile(named, stream, name, st);
+    };
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string doc = names[i];
+        struct stat st {};
+        bool isdocument = doc == "-"
+                              ? ::fstat(0, &st) == 0 && S_ISREG(st.st_mode) &&
+                                    identityof(st) == identityof(stream)
+                              : ::stat(doc.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                                    same(doc, st);
+        if (isdocument) return {hostresult::ofdocument, {}, {}, i};
+        std::string copied = copyname(i);
+        if (copied.empty() || streamdescriptor(copied) >= 0) continue;
+        if (::lstat(copied.c_str(), &st) == 0 && S_ISREG(st.st_mode) && same(copied, st))
+            return {hostresult::ofcopy, {}, {}, i};
+    }
+    return {};
+}
+
+hostresult posixhost::open(const std::string& name, std::uint64_t most,
+                           std::unique_ptr<document>& opened) {
+    auto d = std::make_unique<posixdocument>();
+    hostresult r = opendocument(name, d->file, most);
+    d->size = d->file.size;
+    d->identity = d->file.identity;
+    opened = std::move(d);
+    return r;
+}
+
+hostresult posixhost::place(std::size_t index, const std::string& name, document& of, bool keep,
+                            std::unique_ptr<copy>& placed) {
+    const hostdocument& in = static_cast<posixdocument&>(of).file;
+    auto out = std::make_unique<posixcopy>();
+    bool stream = streamdescriptor(name) >= 0;
+    if (stream && !streamopen) return failed(hostresult::notopened, EBADF);
+    hostresult f;
+    if (stream) {
+        f = placecopy(name, in, keep, out->place);
+    } else {
+        // The copy's own name, a link not followed (a link there is refused as it is
+        // placed): one look for whose it is and for where the copy goes.
+        struct stat st {};
+        bool there = ::lstat(name.c_str(), &st) == 0;
+        fileidentity now = there ? identityof(st) : fileidentity{};
+        // The document itself under another spelling of its name, or through an overlay.
+        if (there && S_ISREG(st.st_mode) && std::strcmp(names[index], "-") != 0 &&
+            maybeonefile(names[index], in.status, name, st))
+            return {hostresult::isdocument, {}, {}, 0};
+        namedfiles::owner o = called->find(index, name, now);
+        if (o.what == namedfiles::owner::document) return {hostresult::ofdocument, {}, {}, o.index};
+        if (o.what == namedfiles::owner::copy) return {hostresult::ofcopy, {}, {}, o.index};
+        called->claim(index);
+        f = placecopy(name, there ? &st : nullptr, in, keep, out->place);
+        // The file the claimed copy is from now on: the one written, or the one there.
+        called->identify(index, f.ok() ? out->place.identity : now);
+    }
+    if (!f.ok()) return f;
+    out->inpart = out->place.temporary.empty() && !stream;
+    placed = std::move(out);
+    return {};
+}
+
+copyhost::openfiles posixhost::files(document& of, copy& to) {
+    const hostdocument& in = static_cast<posixdocument&>(of).file;
+    int read = disks.place(in.fd, false, in.identity, in.size);
+    // A copy made under a temporary name is no file that the document could be.
+    int written = disks.place(static_cast<posixcopy&>(to).place.fd, true, {}, 0);
+    return {disks, read, written};
+}
+
+std::string posixhost::lastcause() {
+    int e = disks.lasterror();
+    return e == 0 ? std::string() : errorwords(e);
+}
+
+std::string posixhost::nospace() { return errorwords(ENOSPC); }
+
+hostresult posixhost::close(copy& c) {
+    return closecopy(static_cast<posixcopy&>(c).place);
+}
+
+hostresult posixhost::finish(copy& c, bool keep) {
+    return finishcopy(static_cast<posixcopy&>(c).place, keep);
+}
+
+hostresult posixhost::write(int stream, const std::string& line) {
+    if (std::fputs(line.c_str(), stream == 2 ? stderr : stdout) >= 0) return {};
+    return failed(hostresult::notopened, errno);
+}
+
+hostresult posixhost::end() {
+    waitforlettinggo();
+    if (std::fflush(stdout) != 0) return failed(hostresult::notopened, errno);
+    if (std::ferror(stdout) != 0) return failed(hostresult::notopened, EIO);
+    return {};
+}
