@@ -1,5 +1,6 @@
 // The failure codes of the record, text and console operations, each with the system's own
-// name for it: the one table the failure handler, the platform and the tests all read.
+// name for it: the one table the failure handler, the platform and the tests all read. What
+// is thrown with them, and who catches it, is base/failures.h.
 #pragma once
 
 namespace err {
@@ -39,12 +40,6 @@ inline constexpr named names[] = {
 inline constexpr const char* unnamed = "Unprintable error";
 
 }  // namespace err
-
-// A failure of a text, console or record operation: one code of the table above. Every
-// road below the program's steps throws it; the failure route catches it.
-struct failure {
-    int code;
-};
 
 // The system's name of a failure code ("Disk full", "Unprintable error" ...).
 constexpr const char* failuretext(int code) {

@@ -13,7 +13,7 @@ struct sitetable {
     int confirmkey;       // confirmation key loop
     int driveaccepted;    // drive accepted
     int outputname;       // output name derived
-    int offer;            // starting number question (parno) / counter, and defaults offer
+    int startnumber;      // starting number question (parno) / counter, and defaults offer
     int opening;          // defaults key, output defaults dialog called, opening of both files
     int defaultsshown;    // output defaults dialog: the defaults
     int defaultsdrive;    // output defaults dialog: the output drive
@@ -25,7 +25,6 @@ struct sitetable {
     int lastrecord;       // last record written, tune and completion screen
     int finalkey;         // final key wait and end
     int flushwrite;       // the copy writer's flush and edit
-    int rulelookahead;    // rule: lookahead
     int ruleremoval;      // rule: period test and removal (code 5 here is repaired)
     int rulecount;        // rule: insertion, count and progress line
     int rulemove;         // rule: move into writestring (any failure here gets the dump)

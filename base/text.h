@@ -6,18 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "base/failurecodes.h"
+#include "base/failures.h"
 
 // A text holds any of the 256 codes; positions are counted from 1, lengths are 0 to 32767.
 using text = std::string;
 using int16 = std::int16_t;
 
 constexpr int maxtextlength = 32767;
-
-// The code at position pos (1-based); the caller keeps pos inside the text.
-inline unsigned codeat(const text& t, int pos) {
-    return static_cast<unsigned char>(t[static_cast<std::size_t>(pos - 1)]);
-}
 
 text lefttext(const text& t, int n);                // n < 0 fails with 5
 text midtext(const text& t, int start, int count);  // start < 1 or count < 0 fails with 5

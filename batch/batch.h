@@ -2,6 +2,10 @@
 // rule exactly as the interactive run would copy it, with no screen, one report line for
 // each copy and one line on standard error for each failure, all through the host's side
 // of a copy (platform/copyhost).
+//
+// What leaves runbatch: nothing but std::bad_alloc outside a document's copy; inside one, a
+// failure (copyfailed from its route, failure, running out of memory) ends that document
+// with its error line.
 #pragma once
 
 #include <span>

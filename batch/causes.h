@@ -1,5 +1,5 @@
 // The words of a call from the shell: each report line, and the cause that each error line
-// gives for a document that was not copied.
+// gives for a document that was not copied. Nothing leaves their calls but std::bad_alloc.
 #pragma once
 
 #include <cstdint>

@@ -9,12 +9,8 @@
 
 namespace {
 
-// A failure of a copy from the shell gives up the document: nobody is there to answer.
-struct copyfailed {
-    int code;
-    int site;
-};
-
+// A failure of a copy from the shell gives up the document (copyfailed, base/failures.h):
+// nobody is there to answer.
 class givingup final : public failureroute {
 public:
     void fail(int code, int site) override { throw copyfailed{code, site}; }
@@ -50,12 +46,12 @@ bool documentcopy::scan(copyhost::document& in, copyhost::copy& out, copyresult&
     givingup route;
     // Nobody sees a copy from the shell being made: no progress line.
     copywriter writer{*shellcopy};
-    copycontext road{*files, writer, state, counts, info.sites, route};
+    copycontext copying{*files, writer, state, counts, info.sites, route};
     r = copyresult{};
     try {
         files->takerecords(recordfile::document, opened.document, doc::recordlength);
         shellcopy->take(opened.copy);
-        scandocument(road, info.rule);
+        scandocument(copying, info.rule);
         files->closeall();
         shellcopy->close();
         // The counts are 16-bit, as the program's own.

@@ -1,6 +1,9 @@
 // One document's copy from the shell: the document opened, its copy placed, the copy made
 // through the program's rule exactly as the interactive run makes it (the document and the
 // copy as the two record files, both of 255-byte records), and the copy put in place.
+//
+// What leaves make: nothing but std::bad_alloc outside the copy through the rule; a
+// failure inside it (base/failures.h) is the outcome failed, with its cause.
 #pragma once
 
 #include <cstdint>

@@ -19,7 +19,7 @@ namespace {
 
 class nulldisplay final : public display {
 public:
-    void present(const screenimage&, bool) override {}
+    int present(const screenimage&, bool) override { return 0; }
     void restore(bool) override {}
 };
 
@@ -39,7 +39,7 @@ int copy(const description& p, const char* dir, const char* in, const char* out)
     try {
         s.files.openrecords(recordfile::document, text("A:") + in, doc::recordlength);
         s.files.openrecords(recordfile::copy, text("A:") + out, doc::recordlength);
-        scandocument(s.road, p.rule);
+        scandocument(s.copying, p.rule);
         s.files.closeall();
     } catch (const failure& f) {
         std::fprintf(stderr, "failure %d\n", f.code);

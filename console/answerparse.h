@@ -1,5 +1,6 @@
 // Taking apart an answer typed at the prompted line input: a text or a whole number, or
-// the news that the answer breaks the rules and must be asked for again.
+// the news that the answer breaks the rules and must be asked for again. Pure: nothing
+// leaves its calls but std::bad_alloc.
 #pragma once
 
 #include <cstdint>

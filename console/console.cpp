@@ -279,7 +279,7 @@ void showcursor(console& c, bool shown, cursorshape shape) {
 
 void refreshscreen(console& c, bool now) {
     if (now) {
-        c.screen.present(c.image, true);
+        c.keptback = c.screen.present(c.image, true);
         return;
     }
     offerscreen(c);

@@ -2,16 +2,16 @@
 // writing rules, the tones kept in order on the clock, and the polled keyboard.
 //
 // What leaves its calls: failure{err::illegalcall} from the calls that say so (an argument
-// out of range), and stoprequest from every call that hands the screen to the display or
-// reads a key: clearscreen, every write (writetext, writenumber, writeraw, tabto,
-// writeunlessshown, lineend), playtone and the sounds made of it while an earlier tone
-// sounds, refreshscreen without now, readkey, discardkeys and waitkey. Nothing else.
+// out of range), and stoprequest (base/failures.h) from every call that hands the screen to
+// the display or reads a key: clearscreen, every write (writetext, writenumber, writeraw,
+// tabto, writeunlessshown, lineend), playtone and the sounds made of it while an earlier
+// tone sounds, refreshscreen without now, readkey, discardkeys and waitkey. Nothing else.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-#include "base/failurecodes.h"
+#include "base/failures.h"
 #include "base/keycodes.h"
 #include "base/text.h"
 #include "platform/clock.h"
@@ -19,10 +19,6 @@
 #include "platform/keyboard.h"
 #include "platform/screenimage.h"
 #include "platform/speaker.h"
-
-// Thrown when the program has been asked to end from outside (a signal, a lost terminal),
-// by the calls named at the top; the program's top level ends it through endprogram.
-struct stoprequest {};
 
 struct console {
     console(display& d, keyboard& k, timesource& t, speaker& s)
@@ -35,12 +31,16 @@ struct console {
     timesource& time;
     speaker& sound;
 
+    // The console's own state: outside console/console.cpp and this header it is only read
+    // (the tests look at the image). Every change goes through the functions below, so that
+    // changes counts each one and countup can trust a shownnumber.
     screenimage image;         // the truth about the screen
     std::uint8_t attr = 7;     // attribute of characters written from now on
     std::int64_t toneend = 0;  // when the tone that sounds runs out (clock time)
     std::int64_t alertend = 0; // when the last beep or warning sound runs out
     int emptypolls = 0;        // polls in a row that found no key
     bool breaktail = false;    // Ctrl-Break gave code 3; the next readkey gives 0 and 0
+    int keptback = 0;          // pictures without now the display has counted: not handed over
     // Counts every write to the cells and every change of the attribute written: while it
     // stands still, the screen shows what it showed.
     std::uint32_t changes = 0;
@@ -96,10 +96,15 @@ void refreshscreen(console& c, bool now);
 
 // refreshscreen(c, false), for the many pictures of a long copy. A long document never polls
 // the keyboard: a request to stop is seen here instead, with every picture that the display
-// looks at. Those it lets pass uncounted come faster than its clock ticks, and at most so
-// many in a row.
+// looks at. Those it has counted already (they come faster than its clock ticks, and at most
+// so many in a row) are kept back without a call.
 [[gnu::always_inline]] inline void offerscreen(console& c) {
-    if (c.screen.offer(c.image) && c.keys.stoprequested()) throw stoprequest{};
+    if (c.keptback > 0) {
+        --c.keptback;
+        return;
+    }
+    c.keptback = c.screen.present(c.image, false);
+    if (c.keys.stoprequested()) throw stoprequest{};
 }
 
 // The next key without waiting: empty, one character, or character 0 and the scan code;
@@ -117,22 +122,39 @@ void discardkeys(console& c);
 // Reads keys until one comes, and returns it.
 text waitkey(console& c);
 
-// Counts up by one the number whose digits, and nothing else, the count cells of the screen
-// model from first on show: the nines at its end turn to zeros and the digit before them
-// goes up, in the attributes the cells have. False, with nothing changed, when every digit
-// is a nine (the number grows a digit). The cursor stays. Fails with nothing; output as the
-// writes are, as far as the polling of keys goes, but it hands nothing to the display.
-inline bool countup(console& c, cell* first, int count) {
-    cell* d = first + count - 1;
+// A number that the screen shows: its digits, and nothing else, in the count cells from
+// row, column on, as they stood when the console's screen had last changed (at).
+struct shownnumber {
+    int row = 1;
+    int column = 1;
+    int count = 0;
+    std::uint32_t at = 0;
+};
+
+// The number whose digits stand in the count cells from row, column on, as the screen shows
+// it now.
+inline shownnumber shownat(const console& c, int row, int column, int count) {
+    return {row, column, count, c.changes};
+}
+
+// Counts the shown number up by one in its cells: the nines at its end turn to zeros and the
+// digit before them goes up, in the attributes the cells have. False, with nothing changed,
+// when anything else has changed the screen since n was taken or last counted, or when every
+// digit is a nine (the number grows a digit). The cursor stays. Fails with nothing; output as
+// the writes are, as far as the polling of keys goes, but it hands nothing to the display.
+inline bool countup(console& c, shownnumber& n) {
+    if (n.at != c.changes) return false;
+    cell* first = &c.image.cells[n.row - 1][n.column - 1];
+    cell* d = first + n.count - 1;
     if (d->ch != '9') {
         ++d->ch;
     } else {
         while (d >= first && d->ch == '9') --d;
         if (d < first) return false;
         ++d->ch;
-        for (cell* z = d + 1; z < first + count; ++z) z->ch = '0';
+        for (cell* z = d + 1; z < first + n.count; ++z) z->ch = '0';
     }
-    ++c.changes;
+    n.at = ++c.changes;
     c.emptypolls = 0;  // as any output
     return true;
 }

@@ -8,9 +8,5 @@
 #include "console/console.h"
 #include "base/text.h"
 
-// Thrown after Ctrl-C or Ctrl-Break during the input has written a line end and "*Break":
-// the program ends as by endprogram, with the last screen left visible.
-struct breakend {};
-
 text inputtext(console& c, const text& prompt);
 int16 inputinteger(console& c, const text& prompt);

@@ -28,11 +28,3 @@ void writepieces(console& c, const text& t, bool lineend) {
     }
     writetext(c, t.substr(from), lineend);
 }
-
-bool askexit(console& c, const exitblock& b) {
-    placecursor(c, b.row, 10);
-    writepieces(c, text("press \"E\"") + b.tail, b.taillineend);
-    writeat(c, b.otherrow, b.othercolumn, "press any other key to continue", b.otherlineend);
-    text key = waitkey(c);
-    return key == "E" || key == "e";
-}

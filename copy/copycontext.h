@@ -10,28 +10,16 @@
 #pragma once
 
 #include <array>
-#include <new>
 #include <string_view>
 
-#include "base/failurecodes.h"
+#include "base/failures.h"
 #include "base/failuresites.h"
 #include "base/text.h"
 #include "copy/scanstate.h"
 #include "records/recordfiles.h"
 
-// Where a failure of the copy goes. Returns only when the failed operation is to be done
-// again; any other answer leaves by an exception of the route's own (the interactive run
-// ends the program or restarts the run, a copy from the shell gives up the document).
-class failureroute {
-public:
-    virtual void fail(int code, int site) = 0;
-
-protected:
-    ~failureroute() = default;
-};
-
 // The line that tells how far the copy has come: "numbering paragraph" or "unnumbering
-// paragraph" and a number. May throw failure, as the console does.
+// paragraph" and a number. May throw failure and stoprequest, as the console does.
 class progressline {
 public:
     virtual void show(std::string_view label, int number) = 0;
@@ -68,19 +56,3 @@ struct copycontext {
 
 // The rule that the scanner hands each line end to that it does not move on itself.
 using paragraphrule = void (*)(copycontext& c);
-
-// Runs work; after a failure that the route answers with a retry, runs it again. Running
-// out of memory for a text is the failure err::outofstringspace, at the step where it happened.
-template <class F>
-void attempt(failureroute& route, int site, F&& work) {
-    for (;;) {
-        try {
-            work();
-            return;
-        } catch (const failure& f) {
-            route.fail(f.code, site);
-        } catch (const std::bad_alloc&) {
-            route.fail(err::outofstringspace, site);
-        }
-    }
-}

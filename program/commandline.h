@@ -1,5 +1,7 @@
 // The command line of both programs. Without arguments a program runs interactively on the
 // terminal, exactly as it always has; with DOCUMENT arguments it copies them from the shell.
+//
+// What leaves its calls: nothing but std::bad_alloc.
 #pragma once
 
 #include <span>

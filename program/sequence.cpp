@@ -42,27 +42,27 @@ namespace {
 
 void sequence(session& s) {
     attempt(s.route, s.info.sites.startup, [&] { setupconsole(s.con); });
-    showtitle(s.ui);
+    showtitle(s.dialogs);
     for (;;) {
         try {
             freshrun(s);
-            askinputfile(s.ui);
+            askinputfile(s.dialogs);
             if (s.info.numbering) {
-                attempt(s.route, s.info.sites.offer, [&] { askstartnumber(s.ui); });
+                attempt(s.route, s.info.sites.startnumber, [&] { askstartnumber(s.dialogs); });
             } else {
-                attempt(s.route, s.info.sites.offer, [&] {
+                attempt(s.route, s.info.sites.startnumber, [&] {
                     s.run.parcount = 1;
                     clearscreen(s.con);
                 });
             }
-            offerdefaults(s.ui);
+            offerdefaults(s.dialogs);
             openfiles(s);
-            scandocument(s.road, s.info.rule);
+            scandocument(s.copying, s.info.rule);
             // Whatever took the copy's name while the copy was made has the name now: the
             // work is not where the completion screen would say.
             if (!s.files.stillnamed(recordfile::copy)) refusecopy(s, copyinuse);
             s.copywhole = true;
-            showcompletion(s.ui, [&] {
+            showcompletion(s.dialogs, [&] {
                 s.completed = true;
                 endprogram(s);
             });

@@ -6,9 +6,6 @@
 #include "run/session.h"
 #include "screens/failurescreens.h"
 
-// Thrown by the handler to abandon the run and start again at the file name question.
-struct restartrun {};
-
 // Decides what a failure leads to. Returns only for a retry (do the failed operation again);
 // ends the program by throwing programend and restarts the run by throwing restartrun.
 void handlefailure(session& s, int code, int site);

@@ -60,8 +60,8 @@ struct session {
     // limit: the record files' byte position limit (lower only in tests).
     session(const description& p, const platformset& ps, std::uint64_t limit = recordlimit)
         : info(p), con(ps.screen, ps.keys, ps.time, ps.sound), disks(ps.disks), files(ps.disks, limit),
-          writer(files), route(*this), progress(con), road{files, writer, run.scan, run, p.sites, route, &progress},
-          ui{con, route, p.sites, *p.screens, run, run} {}
+          writer(files), route(*this), progress(con), copying{files, writer, run.scan, run, p.sites, route, &progress},
+          dialogs{con, route, p.sites, *p.screens, run, run} {}
     session(const session&) = delete;
     session& operator=(const session&) = delete;
 
@@ -76,8 +76,8 @@ struct session {
     bool copywhole = false;     // the run's copy is made and about to be shown complete
     handlerroute route;
     consoleprogress progress;
-    copycontext road;  // the copy of the run's document, failures going to the handler
-    dialog ui;         // the dialogs and screens of the run
+    copycontext copying;  // the copy of the run's document, failures going to the handler
+    dialog dialogs;       // the dialogs and screens of the run
 };
 
 // The exit statuses of the interactive programs: the completion screen's key alone is a
@@ -91,9 +91,7 @@ constexpr int broken = 130;
 constexpr int stopped = -1;
 }  // namespace exitstatus
 
-// Thrown by endprogram: the program is over and unwinds to main.
-struct programend {};
-
 // Ends the program: a line end, every file closed, the speaker silenced, the cursor shown.
-// The terminal itself is given back by main's guard. Does not return.
+// The terminal itself is given back by main's guard. Does not return: throws programend,
+// and nothing else.
 [[noreturn]] void endprogram(session& s);

@@ -1,5 +1,9 @@
 // The completion screen that ends every successful run: the tune, the output name, the
 // list of six-blank lines, and a key that ends the program.
+//
+// What leaves showcompletion: as screens/dialog.h says, and whatever end throws (programend
+// from endprogram). What leaves sixreport: failure and stoprequest as the console's writes
+// throw them.
 #pragma once
 
 #include <functional>

@@ -47,7 +47,7 @@ void askdefaults(dialog& d) {
 }
 
 void offerdefaults(dialog& d) {
-    attempt(d.route, d.sites.offer, [&] {
+    attempt(d.route, d.sites.startnumber, [&] {
         placecursor(d.con, 10, 13);
         writepieces(d.con, "press \"Y\" if you want to change the program's defaults", thenlineend);
     });

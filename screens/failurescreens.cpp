@@ -1,13 +1,33 @@
 #include "screens/failurescreens.h"
 
-#include "base/copyname.h"
 #include <cstring>
 
+#include "base/copyname.h"
 #include "console/placedtext.h"
 #include "screens/namefit.h"
 #include "screens/screentexts.h"
 
 namespace {
+
+// The block of a failure screen that lets the user leave: "press "E" to EXIT..." on its
+// row from column 10, then "press any other key to continue" on a row of its own.
+struct exitblock {
+    int row;
+    const char* tail;  // what follows "press "E"", as " to EXIT"
+    bool taillineend;
+    int otherrow;
+    int othercolumn;
+    bool otherlineend;
+};
+
+// Writes the block and waits for a key: true when the key is E or e.
+bool askexit(console& c, const exitblock& b) {
+    placecursor(c, b.row, 10);
+    writepieces(c, text("press \"E\"") + b.tail, b.taillineend);
+    writeat(c, b.otherrow, b.othercolumn, "press any other key to continue", b.otherlineend);
+    text key = waitkey(c);
+    return key == "E" || key == "e";
+}
 
 constexpr exitblock leaveorgoon{21, " to EXIT", true, 25, 24, false};
 

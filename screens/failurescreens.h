@@ -1,5 +1,8 @@
 // The screens the failure handler shows: each writes its texts and waits for the key that
 // answers it; what follows (the end, a fresh run, the operation again) is the handler's.
+//
+// What leaves their calls: failure and stoprequest as the console's writes and key reads
+// throw them (the handler ends the program on a failure of its own screens). Nothing else.
 #pragma once
 
 #include "base/text.h"

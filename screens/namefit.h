@@ -1,5 +1,7 @@
 // Names longer than the PC's 12 characters on a screen line of fixed room: shortened in
 // their middle, so that a line never wraps, scrolls or runs into another text.
+//
+// What leaves its call: nothing but std::bad_alloc, as for any text that is made.
 #pragma once
 
 #include "base/text.h"

@@ -1,12 +1,11 @@
 #include "screens/progress.h"
 
 void consoleprogress::show(std::string_view label, int number) {
-    if (con.changes == leftat && number == last + 1 && label.data() == labelfrom &&
-        label.size() == labellength && countup(con, digitcells, digits)) {
+    if (number == last + 1 && label.data() == labelfrom && label.size() == labellength &&
+        countup(con, shown)) {
         // The cursor goes where the line end after the number takes it.
         movecursor(con, nextrow, 1);
         last = number;
-        leftat = con.changes;
         offerscreen(con);
         return;
     }
@@ -31,9 +30,7 @@ void consoleprogress::writewhole(std::string_view label, int number) {
         labelfrom = label.data();
         labellength = label.size();
         last = number;
-        digitcells = &con.image.cells[row - 1][column];  // after the blank
-        digits = static_cast<int>(chars.size()) - 2;
+        shown = shownat(con, row, column + 1, static_cast<int>(chars.size()) - 2);  // after the blank
         nextrow = row + 1;
     }
-    leftat = con.changes;
 }

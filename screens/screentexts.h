@@ -1,5 +1,6 @@
 // The texts, positions and flags of one program's dialogs and screens: the title screen
 // with its help pages, the input file dialog, the output defaults dialog, the completion.
+// Data only: nothing here is called, so nothing leaves it.
 #pragma once
 
 #include <span>

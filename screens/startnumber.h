@@ -1,4 +1,7 @@
 // parno's starting number question: the number the first paragraph of the copy receives.
+//
+// What leaves its call: it runs no step of its own (the sequence runs it at the site
+// startnumber), so failure, breakend and stoprequest as the console and line input throw them.
 #pragma once
 
 #include "screens/dialog.h"

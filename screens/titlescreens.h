@@ -1,5 +1,8 @@
 // The title screen that opens both programs, and the two help pages that "?" opens from
 // it, drawn from the program's own texts.
+//
+// What leaves their calls: as screens/dialog.h says; no line input is asked for here, so
+// never breakend.
 #pragma once
 
 #include "screens/dialog.h"

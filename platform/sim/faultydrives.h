@@ -37,7 +37,9 @@ public:
     void failat(int nth, int code, bool fromthereon = false, diskcall kind = diskcall::any);
     void clearfault() { fault = {}; }
 
-    int operations() const { return counts[0]; }  // every call but identity and holdalone
+    // The calls counted, of every kind of diskcall: all but identity, holdalone, stillnamed
+    // and abandonwrites, which go on to the inner drives uncounted and never failed here.
+    int operations() const { return counts[0]; }
     int calls(diskcall kind) const { return counts[static_cast<std::size_t>(kind)]; }
     void resetcounts() { counts = {}; }
 

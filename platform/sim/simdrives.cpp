@@ -121,7 +121,7 @@ std::uint64_t simdrives::used(int folderat) const {
     return n;
 }
 
-int simdrives::reach(int d) const {
+int simdrives::unreachable(int d) const {
     const driveflags& f = drive[static_cast<std::size_t>(d)];
     if (f.notready) return err::notready;
     if (f.mediaerror) return err::mediaerror;
@@ -157,7 +157,7 @@ simdrives::openfile* simdrives::file(int handle) {
 int simdrives::openexisting(const dosname& name, bool forwriting, int& handle) {
     int d = driveindex(name.drive);
     if (d < 0 || drive[static_cast<std::size_t>(d)].nodrive) return err::filenotfound;
-    if (int code = reach(d)) return code;
+    if (int code = unreachable(d)) return code;
     int at = walk(folderof[static_cast<std::size_t>(d)], name);
     if (at < 0) return err::filenotfound;
     auto f = entry(at, ownpart(name));
@@ -178,7 +178,7 @@ int simdrives::openexisting(const dosname& name, bool forwriting, int& handle) {
 int simdrives::create(const dosname& name, int& handle) {
     int d = driveindex(name.drive);
     if (d < 0 || drive[static_cast<std::size_t>(d)].nodrive) return err::toomanyfiles;
-    if (int code = reach(d)) return code;
+    if (int code = unreachable(d)) return code;
     const driveflags& fl = drive[static_cast<std::size_t>(d)];
     if (fl.writeprotected) return err::writeprotect;
     int at = walk(folderof[static_cast<std::size_t>(d)], name);
@@ -195,7 +195,7 @@ int simdrives::create(const dosname& name, int& handle) {
 int simdrives::length(int handle, std::uint64_t& bytes) {
     openfile* o = file(handle);
     if (o == nullptr) return err::mediaerror;
-    if (int code = reach(o->drive)) return code;
+    if (int code = unreachable(o->drive)) return code;
     bytes = o->file->bytes.size();
     return err::none;
 }
@@ -203,7 +203,7 @@ int simdrives::length(int handle, std::uint64_t& bytes) {
 int simdrives::readblocks(int handle, std::uint32_t first, int count, std::uint8_t* buffer) {
     openfile* o = file(handle);
     if (o == nullptr) return err::mediaerror;
-    if (int code = reach(o->drive)) return code;
+    if (int code = unreachable(o->drive)) return code;
     if (count <= 0) return err::none;
     std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
     std::uint64_t at = static_cast<std::uint64_t>(first) * doc::blocksize;
@@ -219,7 +219,7 @@ int simdrives::writeblocks(int handle, std::uint32_t first, int count,
                            const std::uint8_t* buffer) {
     openfile* o = file(handle);
     if (o == nullptr) return err::mediaerror;
-    if (int code = reach(o->drive)) return code;
+    if (int code = unreachable(o->drive)) return code;
     if (drive[static_cast<std::size_t>(o->drive)].writeprotected || !o->writable) return err::writeprotect;
     if (count <= 0) return err::none;
     std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
@@ -245,7 +245,7 @@ int simdrives::close(int handle) {
     *o = openfile{};
     // Only a file that was written has a directory entry to bring up to date.
     if (!written) return err::none;
-    return reach(d);
+    return unreachable(d);
 }
 
 fileidentity simdrives::identity(int handle) {
@@ -257,7 +257,7 @@ fileidentity simdrives::identity(int handle) {
 int simdrives::shorten(int handle, std::uint64_t bytes) {
     openfile* o = file(handle);
     if (o == nullptr) return err::mediaerror;
-    if (int code = reach(o->drive)) return code;
+    if (int code = unreachable(o->drive)) return code;
     if (drive[static_cast<std::size_t>(o->drive)].writeprotected || !o->writable) return err::writeprotect;
     if (bytes < o->file->bytes.size()) o->file->bytes.resize(static_cast<std::size_t>(bytes));
     o->written = true;

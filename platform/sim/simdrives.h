@@ -72,7 +72,7 @@ private:
     };
 
     int driveindex(char drive) const;  // -1 when the letter is no letter
-    int reach(int drive) const;        // 71 or 72 when the drive cannot be reached, else 0
+    int unreachable(int drive) const;  // 71 or 72 when the drive cannot be reached, else 0
     std::uint64_t used(int folderat) const;  // bytes of the files in it and its folders
     // The entry that stands for a host name in a folder, looked up as the real drives do.
     std::shared_ptr<simfile> entry(int folderat, const std::string& wanted) const;

@@ -1,9 +1,10 @@
 #include "platform/sim/simmachine.h"
 
-void simdisplay::present(const screenimage& image, bool now) {
+int simdisplay::present(const screenimage& image, bool now) {
     shown = image;
     ++presents;
     if (now) ++drawings;
+    return 0;
 }
 
 std::string rowtext(const screenimage& image, int row) {

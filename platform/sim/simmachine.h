@@ -15,7 +15,7 @@
 
 class simdisplay final : public display {
 public:
-    void present(const screenimage& image, bool now) override;
+    int present(const screenimage& image, bool now) override;
     void restore(bool keeppicture) override {
         restored = true;
         keptpicture = keeppicture;

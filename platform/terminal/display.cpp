@@ -19,10 +19,10 @@
 
 namespace {
 
-// Drawings without a wait after them come at most this often; and while the picture changes
-// faster than a reader could follow (a long document's progress line), only once in so many
-// pictures or after so long. Drawn that way the number of drawings follows the work done,
-// not how slowly the machine happens to run it.
+// A drawing without a wait after it comes drawinterval after the last one at the earliest,
+// and then only once picturesperdrawing pictures have come since, or longestwait has
+// passed: a long document's progress line, which changes faster than a reader could
+// follow, is drawn a few times a second at most.
 constexpr std::int64_t drawinterval = 33000000;
 constexpr int picturesperdrawing = 4000;
 constexpr std::int64_t longestwait = 250000000;
@@ -36,8 +36,8 @@ std::int64_t drawclock() {
 }
 
 // Pictures handed over while the clock stands still come faster than it can tell apart:
-// so many of the next ones are then only counted, without asking the clock, so that the
-// drawing they wait for comes at most so many such pictures late.
+// so many of the next ones are then counted at once and kept back by the caller, without
+// asking the clock, so that the drawing they wait for comes at most so many pictures late.
 constexpr int uncountedpictures = 16;
 
 // The PC's colour numbers (blue 1, green 2, cyan 3, red 4 ...) as curses numbers them.
@@ -175,18 +175,20 @@ bool terminaldisplay::start() {
     return true;
 }
 
-void terminaldisplay::present(const screenimage& image, bool now) {
-    if (!started) return;
-    if (!now && !drawingdue(image)) {
+int terminaldisplay::present(const screenimage& image, bool now) {
+    if (!started) return 0;
+    int keptback = 0;
+    if (!now && !drawingdue(keptback)) {
         // A picture skipped is only noted, not copied: a long document hands over a
         // changed progress line thousands of times between two drawings.
         latest = &image;
         pending = true;
-        return;
+        return keptback;
     }
     wanted = image;
     latest = nullptr;
     draw();
+    return 0;
 }
 
 void terminaldisplay::resized() {
@@ -244,31 +246,26 @@ void terminaldisplay::drawnotice(notice which) {
     full = true;  // the picture is drawn whole once there is room again
 }
 
-bool terminaldisplay::drawingdue(const screenimage& image) {
-    skipped += passed + 1;
-    passed = 0;
-    if (passby > 0) {  // a picture of another image
-        --passby;
-        return false;
-    }
+bool terminaldisplay::drawingdue(int& keptback) {
+    ++skipped;
     std::int64_t now = drawclock();
-    if (now == lastclock) {
-        // The pictures until the clock is asked again go by offer alone.
-        passby = uncountedpictures;
-        passing = &image;
-    }
+    bool clockstill = now == lastclock;
     lastclock = now;
     std::int64_t since = now - lastdraw;
-    return since >= drawinterval && (skipped >= picturesperdrawing || since >= longestwait);
+    bool due = since >= drawinterval && (skipped >= picturesperdrawing || since >= longestwait);
+    if (!due && clockstill) {
+        // The pictures until the clock is asked again are kept back by the caller: they
+        // are counted here now, as handed over.
+        keptback = uncountedpictures;
+        skipped += keptback;
+    }
+    return due;
 }
 
 void terminaldisplay::draw() {
     lastdraw = drawclock();
     pending = false;
     skipped = 0;
-    passed = 0;
-    // The pictures after a drawing are each noted as pending again: none goes by offer alone.
-    passby = 0;
     int without = 0;
     if (!largeenough()) {
         if (!onerowshort()) {

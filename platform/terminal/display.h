@@ -22,7 +22,7 @@ public:
     // cursor); nothing is changed then.
     bool start();
 
-    void present(const screenimage& image, bool now) override;
+    int present(const screenimage& image, bool now) override;
     void restore(bool keeppicture) override;
 
     // True between start and restore: the terminal is in the program's hands.
@@ -48,7 +48,8 @@ public:
 private:
     void draw();
     void drawnotice(notice which);
-    bool drawingdue(const screenimage& image);  // for a picture handed over without now
+    // For a picture handed over without now; keptback: the pictures counted with it.
+    bool drawingdue(int& keptback);
     void pairinuse(short pair);                   // makes the colour pair where it is new
 
     struct glyphs;
@@ -74,6 +75,6 @@ private:
     notice shown = notice::none;
     bool dismissed = false;  // a key has answered the all-rows notice
     std::int64_t lastdraw = 0;
-    int skipped = 0;  // pictures handed over since the last drawing, but those in passed
+    int skipped = 0;  // pictures handed over since the last drawing, those kept back too
     std::int64_t lastclock = 0;  // the clock when a picture handed over last asked it
 };

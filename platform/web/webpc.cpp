@@ -64,18 +64,19 @@ void webdisplay::draw(const screenimage& image) {
         pagewrite(reinterpret_cast<const std::uint8_t*>(frame.data()), static_cast<int>(frame.size()));
 }
 
-void webdisplay::present(const screenimage& image, bool now) {
-    if (restored) return;
+int webdisplay::present(const screenimage& image, bool now) {
+    if (restored) return 0;
     if (now) {
         draw(image);
-        return;
+        return 0;
     }
     // A picture that changes faster than a reader could follow (a long document's
     // progress line) is drawn now and then; the browser gets its turn with each drawing,
     // so the page stays alive through a long copy.
-    if (nanoseconds() - lastdraw < drawinterval) return;
+    if (nanoseconds() - lastdraw < drawinterval) return 0;
     draw(image);
     pageyield();
+    return 0;
 }
 
 void webdisplay::restore(bool keeppicture) {

@@ -18,7 +18,7 @@ public:
     // each such drawing lets the browser show it and take keys before the program goes on.
     static constexpr std::int64_t drawinterval = 33000000;
 
-    void present(const screenimage& image, bool now) override;
+    int present(const screenimage& image, bool now) override;
     void restore(bool keeppicture) override;
 
 private:

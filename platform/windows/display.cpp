@@ -83,14 +83,15 @@ void windowsdisplay::resized() {
     draw(true);
 }
 
-void windowsdisplay::present(const screenimage& image, bool now) {
-    if (!started) return;
+int windowsdisplay::present(const screenimage& image, bool now) {
+    if (!started) return 0;
     wanted = image;
     pending = true;
     std::int64_t t = windowsnanoseconds();
-    if (!now && t - lastdraw < drawinterval) return;
+    if (!now && t - lastdraw < drawinterval) return 0;
     lastdraw = t;
     draw(full);
+    return 0;
 }
 
 void windowsdisplay::draw(bool all) {

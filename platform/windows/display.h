@@ -18,7 +18,7 @@ public:
     // or no buffer can be made; nothing is changed then.
     bool start();
 
-    void present(const screenimage& image, bool now) override;
+    int present(const screenimage& image, bool now) override;
     void restore(bool keeppicture) override;
 
     // The console's window has changed its size: the picture is placed and drawn again.

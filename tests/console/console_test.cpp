@@ -132,16 +132,18 @@ TEST(Console, ShowsAheadWhatStandsThere) {
 }
 
 // A number counted up in its cells: the nines at its end roll over, the cells around it and
-// their attributes stay, the cursor stays; a number of nines only is left alone.
+// their attributes stay, the cursor stays; a number of nines only is left alone, and so is
+// one on a screen that anything else has changed since the number was taken.
 TEST(Console, CountsUpANumberInItsCells) {
     struct {
         const char* shown;
         bool counted;
         const char* after;
+        bool changedsince = false;
     } cases[] = {
         {"1", true, "2"},       {"8", true, "9"},       {"9", false, "9"},
         {"19", true, "20"},     {"1099", true, "1100"}, {"999", false, "999"},
-        {"32767", true, "32768"}, {"09", true, "10"},
+        {"32767", true, "32768"}, {"09", true, "10"},   {"41", false, "41", true},
     };
     for (const auto& k : cases) {
         machine m;
@@ -151,10 +153,12 @@ TEST(Console, CountsUpANumberInItsCells) {
         setcolors(m.c, 15, 1);
         writetext(m.c, digits, nolineend);
         setcolors(m.c, 7, 0);
+        shownnumber n = shownat(m.c, 10, 31, static_cast<int>(digits.size()));
         writetext(m.c, "]", nolineend);
+        if (!k.changedsince) n = shownat(m.c, 10, 31, static_cast<int>(digits.size()));
         placecursor(m.c, 3, 4);
         std::uint32_t before = m.c.changes;
-        EXPECT_EQ(countup(m.c, &m.c.image.cells[9][30], static_cast<int>(digits.size())), k.counted) << k.shown;
+        EXPECT_EQ(countup(m.c, n), k.counted) << k.shown;
         EXPECT_EQ(m.row(10), pad(std::string(29, ' ') + "[" + k.after + "]")) << k.shown;
         for (std::size_t i = 0; i < digits.size(); ++i)
             EXPECT_EQ(m.c.image.cells[9][30 + i].attr, 0x1F) << k.shown;
@@ -162,6 +166,50 @@ TEST(Console, CountsUpANumberInItsCells) {
         EXPECT_EQ(cursorrow(m.c), 3);
         EXPECT_EQ(cursorcolumn(m.c), 4);
     }
+}
+
+// A display that counts some pictures without a call as handed over already: each picture
+// it is handed without now grants the next `grant`, which the console keeps back; a request
+// to stop is seen with the pictures handed over alone, and a drawing ends what was granted.
+TEST(Console, KeepsBackThePicturesTheDisplayCountedAlready) {
+    struct grantingdisplay final : display {
+        int grant = 0;
+        std::string calls;  // "p" for a picture without now, "N" for one with now
+        int present(const screenimage&, bool now) override {
+            calls += now ? "N" : "p";
+            return now ? 0 : grant;
+        }
+        void restore(bool) override {}
+    };
+    struct {
+        const char* what;
+        int grant;
+        const char* steps;  // o: a picture offered, n: one drawn now
+        const char* calls;
+    } cases[] = {
+        {"none granted", 0, "oooo", "pppp"},
+        {"three kept back after each", 3, "ooooooooo", "ppp"},
+        {"a drawing ends the grant", 3, "oonoo", "pNp"},
+    };
+    for (const auto& k : cases) {
+        machine m;
+        grantingdisplay shown;
+        shown.grant = k.grant;
+        console c(shown, m.keyboard, m.clock, m.speaker);
+        for (const char* step = k.steps; *step != 0; ++step)
+            refreshscreen(c, *step == 'n');
+        EXPECT_EQ(shown.calls, k.calls) << k.what;
+    }
+    machine m;
+    grantingdisplay shown;
+    shown.grant = 2;
+    console c(shown, m.keyboard, m.clock, m.speaker);
+    offerscreen(c);
+    m.keyboard.stop = true;
+    offerscreen(c);  // kept back: the request waits for a picture handed over
+    offerscreen(c);
+    EXPECT_THROW(offerscreen(c), stoprequest);
+    EXPECT_EQ(shown.calls, "pp");
 }
 
 TEST(Console, NumbersAndCursorLeft) {

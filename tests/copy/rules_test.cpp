@@ -43,7 +43,7 @@ outcome runrule(bool parno, const std::string& liner, bool atend = false, int16 
     s.run.parnum = number;
     s.run.parcount = number;
     s.run.sixnext = sixnext;
-    (parno ? numberparagraph : unnumberparagraph)(s.road);
+    (parno ? numberparagraph : unnumberparagraph)(s.copying);
     outcome o{sc.liner().str(), sc.writestring().str(), sc.needmore,
               parno ? s.run.parnum : s.run.parcount, {}, rowtext(s.con.image, 10)};
     for (int i = 1; i < s.run.sixnext && i <= sixlistsize; ++i)
@@ -133,9 +133,9 @@ TEST(Rules, ProgressLineOnTheOtherwiseEmptyScreen) {
     s.run.parnum = 41;
     s.run.scan.liner().append(blanked("\r\n_____First\r\n_____Second\r\n") + tail);
     s.run.scan.check = 2;
-    numberparagraph(s.road);
+    numberparagraph(s.copying);
     s.run.scan.check = static_cast<int>(s.run.scan.liner().str().find('\n')) + 1;
-    numberparagraph(s.road);
+    numberparagraph(s.copying);
     std::string screen;
     for (int row = 1; row <= 25; ++row)
         screen += (row == 10 ? progress("numbering paragraph 43 ") : std::string(80, ' ')) +

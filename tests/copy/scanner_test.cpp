@@ -181,7 +181,7 @@ TEST(ScannerFailures, SiteOfEachStepOnGenericScreen) {
             pc.faults.failat(c.nth, 57, c.fromthereon, c.call);
             std::string shot;
             screenat(pc, "x", shot);
-            EXPECT_THROW(scandocument(pc.s.road, p->rule), programend);
+            EXPECT_THROW(scandocument(pc.s.copying, p->rule), programend);
             int site = p->numbering ? c.parnosite : c.stripnosite;
             std::string expected = row("error #:  57 ") + "\n" +
                                    row("line:  " + std::to_string(site) + " ");
@@ -203,7 +203,7 @@ TEST(ScannerFailures, WriteProtectedCopyWrittenOnAfterAKey) {
         pc.faults.failat(nth, 70, false, diskcall::writeblocks);
         std::string shot;
         screenat(pc, "y", shot);
-        scandocument(pc.s.road, pc.s.info.rule);
+        scandocument(pc.s.copying, pc.s.info.rule);
         pc.s.files.closeall();
         EXPECT_NE(shot.find("YOU ARE USING A WRITE-PROTECTED DISK"), std::string::npos);
         std::string copy = pc.disks.get("DOC.PNX");
@@ -253,11 +253,11 @@ TEST(ScannerFailures, MoveThatFailsGetsTheDump) {
         simpc pc(*p);
         std::string shot;
         screenat(pc, "k", shot);
-        EXPECT_THROW(attempt(pc.s.route, p->sites.rulelookahead, [] { throw std::bad_alloc{}; }),
+        EXPECT_THROW(attempt(pc.s.route, p->sites.flushwrite, [] { throw std::bad_alloc{}; }),
                      programend);
         EXPECT_EQ(shot.substr(0, 81 + 11),
                   row("error #:  14 ") + "\n" +
-                      "line:  " + std::to_string(p->sites.rulelookahead) + " ");
+                      "line:  " + std::to_string(p->sites.flushwrite) + " ");
     }
 }
 
@@ -281,14 +281,14 @@ std::string limitedcopy(const std::string& document, std::uint64_t limit, bool g
     scanstate state;
     copycounts counts;
     givingup route;
-    copycontext road{files, gathered ? pieces : records, state, counts, numberingprogram().sites, route};
+    copycontext copying{files, gathered ? pieces : records, state, counts, numberingprogram().sites, route};
     try {
         files.openrecords(1, "A:DOC.DOC", doc::recordlength);
         if (gathered)
             stream.open("A:DOC.PNX");
         else
             files.openrecords(2, "A:DOC.PNX", doc::recordlength);
-        scandocument(road, numberingprogram().rule);
+        scandocument(copying, numberingprogram().rule);
         files.closeall();
         stream.close();
     } catch (const failure& f) {

@@ -88,7 +88,7 @@ copyrun runprogram(const description& p, const std::string& document, int16 star
     try {
         s.files.openrecords(1, "A:DOC.DOC", doc::recordlength);
         s.files.openrecords(2, "A:DOC.PNX", doc::recordlength);
-        scandocument(s.road, watching.rule);
+        scandocument(s.copying, watching.rule);
         s.files.closeall();
     } catch (const failure& f) {
         r.problem = "failed with code " + std::to_string(f.code);

@@ -141,7 +141,7 @@ TEST(ShortScreen, RefusedAnswersThatScrollEverythingLeaveABlankRow) {
         m.atwait("letter\r");
         m.atwait("e");
         m.atwait("y");
-        askinputfile(m.s.ui);
+        askinputfile(m.s.dialogs);
         ASSERT_EQ(m.shots.size(), 23u);
         EXPECT_EQ(kindof(m.shots.back()), screenkind::confirmation);
         EXPECT_FALSE(blankrow(m.shots.back(), 1));

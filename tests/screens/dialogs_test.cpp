@@ -76,7 +76,7 @@ TEST(InputDialog, NamesDrivesAndOutputNames) {
             simpc m(*p);
             m.atwait(c.typed);
             if (*c.keys) m.atwait(c.keys);
-            askinputfile(m.s.ui);
+            askinputfile(m.s.dialogs);
             EXPECT_EQ(m.shots.size(), *c.keys ? 2u : 1u);
             bool parno = isparno(*p);
             EXPECT_EQ(m.s.run.infile, parno ? c.parnoinfile : c.stripnoinfile);
@@ -97,7 +97,7 @@ TEST(InputDialog, ScreensOfTheNameAndDriveQuestions) {
     simpc p(parnodescription);
     p.atwait("letter\r");
     p.atwait("b");
-    askinputfile(p.s.ui);
+    askinputfile(p.s.dialogs);
     ASSERT_EQ(p.shots.size(), 2u);
     EXPECT_TRUE(samescreen(p.shots[0], namequestion(parnodescription, "")));
     EXPECT_TRUE(p.shots[0].cursorshown);
@@ -111,7 +111,7 @@ TEST(InputDialog, ScreensOfTheNameAndDriveQuestions) {
     simpc s(stripnodescription);
     s.atwait("letter\r");
     s.atwait("b");
-    askinputfile(s.s.ui);
+    askinputfile(s.s.dialogs);
     expectedscreen f = namequestion(stripnodescription, "letter");
     stripnodrivequestion(f);
     EXPECT_TRUE(samescreen(s.shots[1], f));
@@ -124,7 +124,7 @@ TEST(InputDialog, EmptyAnswerBeepsAndAsksAgain) {
         simpc m(*p);
         m.atwait("   \r");
         m.atwait("a:x\r");
-        askinputfile(m.s.ui);
+        askinputfile(m.s.dialogs);
         ASSERT_EQ(m.shots.size(), 2u);
         EXPECT_TRUE(samescreen(m.shots[1], namequestion(*p, "")));  // on a cleared screen
         EXPECT_EQ(beeps(m), 1);
@@ -136,7 +136,7 @@ TEST(InputDialog, CommaInTheNameIsAskedAgain) {
     simpc m(parnodescription);
     m.atwait("a,b\r");
     m.atwait("a:x\r");
-    askinputfile(m.s.ui);
+    askinputfile(m.s.dialogs);
     ASSERT_EQ(m.shots.size(), 2u);
     EXPECT_EQ(rowtext(m.shots[1], 13).substr(0, 16), "?Redo from start");
     EXPECT_EQ(m.s.run.infile, "A:X");
@@ -149,7 +149,7 @@ TEST(InputDialog, DriveKeysAToDAndRefusedKeys) {
         for (const char* key : {"a", "b", "c", "d", "A", "B", "C", "D"}) {
             simpc m(*p);
             m.atwait(std::string("x\r") + key);  // the drive key typed ahead
-            askinputfile(m.s.ui);
+            askinputfile(m.s.dialogs);
             EXPECT_EQ(m.shots.size(), 1u);
             EXPECT_EQ(m.s.run.drive, isparno(*p) ? upcase(key) : text(key));
             EXPECT_EQ(beeps(m), 0);
@@ -157,7 +157,7 @@ TEST(InputDialog, DriveKeysAToDAndRefusedKeys) {
         simpc m(*p);
         m.atwait("x\r");
         m.atwait(std::string("1 \r\x1b\b@") + specialkey(scan::f1) + specialkey(scan::left) + "\x03" "c");
-        askinputfile(m.s.ui);
+        askinputfile(m.s.dialogs);
         // Nine keys refused in one burst: one beep; the others come while it sounds and
         // are not queued after it.
         EXPECT_EQ(beeps(m), 1);
@@ -184,7 +184,7 @@ TEST(InputDialog, OtherDriveIsConfirmedOrRefused) {
     tonerunsout(p);
     p.atwait("e");
     p.atwait("y");
-    askinputfile(p.s.ui);
+    askinputfile(p.s.dialogs);
     ASSERT_EQ(p.shots.size(), 5u);
     expectedscreen e = namequestion(parnodescription, "letter");
     parnodrivequestion(e, "LETTER");
@@ -206,7 +206,7 @@ TEST(InputDialog, OtherDriveIsConfirmedOrRefused) {
     s.atwait("n");
     s.atwait("Q");
     s.atwait("Y");
-    askinputfile(s.s.ui);
+    askinputfile(s.s.dialogs);
     ASSERT_EQ(s.shots.size(), 5u);
     expectedscreen f;
     f.put(9, 10, "Enter the name of the WORDSTAR file whose");
@@ -241,7 +241,7 @@ TEST(InputDialog, ParnoConfirmationLineFor6To15Characters) {
         m.atwait(c.name + "\r");
         m.atwait("e");
         m.atwait("y");
-        askinputfile(m.s.ui);
+        askinputfile(m.s.dialogs);
         ASSERT_EQ(m.shots.size(), 3u);
         text name = upcase(c.name);
         text line = "Do you really want the program to look for \"" + c.confirmed + "\" on drive \"E\" {Y/N}?";
@@ -269,7 +269,7 @@ TEST(InputDialog, ParnoDriveEchoStaysOnRow18) {
         std::string name(static_cast<std::size_t>(c.length), 'n');
         m.atwait(name + "\r");
         m.atwait("b");
-        askinputfile(m.s.ui);
+        askinputfile(m.s.dialogs);
         std::string row = rowtext(m.s.con.image, 18);
         EXPECT_EQ(row.substr(9), "On which disk drive will the program find \"" + c.shown + "\"  B" +
                                      std::string(static_cast<std::size_t>(24 - c.shown.size()), ' '));
@@ -281,7 +281,7 @@ TEST(InputDialog, BeepAfterTheSilentToneWaitsForIt) {
     simpc m(parnodescription);
     m.atwait("letter\r");
     m.atwait("b");
-    askinputfile(m.s.ui);
+    askinputfile(m.s.dialogs);
     beep(m.s.con);
     ASSERT_EQ(m.tones().size(), 2u);
     EXPECT_EQ(m.tones()[0].hz, 32767);
@@ -332,7 +332,7 @@ TEST(DefaultsDialog, DrivesAndExtensions) {
             std::size_t drivesteps = parno ? c.drivekeys.size() : 1;
             for (std::size_t i = 0; i < drivesteps; ++i) m.atwait(c.drivekeys[i]);
             m.atwait(c.answer);
-            askdefaults(m.s.ui);
+            askdefaults(m.s.dialogs);
             EXPECT_EQ(m.s.run.outfile, parno ? c.parnooutfile : c.stripnooutfile);
             EXPECT_EQ(beeps(m), parno ? c.parnobeeps : 0);
             EXPECT_EQ(m.s.run.drive, "B");
@@ -351,7 +351,7 @@ TEST(DefaultsDialog, ScreensOfBothPrograms) {
         m.atwait("\r");  // parno beeps; stripno takes drive B
         if (parno) m.atwait("c");
         m.atwait("\r");
-        askdefaults(m.s.ui);
+        askdefaults(m.s.dialogs);
         ASSERT_EQ(m.shots.size(), parno ? 3u : 2u);
         EXPECT_TRUE(samescreen(m.shots[0], defaultsscreen(*p)));
         expectedscreen e = defaultsscreen(*p);
@@ -371,7 +371,7 @@ TEST(DefaultsDialog, KeysAfterTheDriveKeyAreDiscarded) {
         m.s.run.outfile = "B:LETTER.PNX";
         m.keyboard.type("cdoc\r");  // the drive key taken at once, the rest typed ahead
         m.atwait("\r");
-        askdefaults(m.s.ui);
+        askdefaults(m.s.dialogs);
         ASSERT_EQ(m.shots.size(), 1u);
         EXPECT_EQ(rowtext(m.shots[0], 20).substr(9, 32), "What extension would you like?  ");
         EXPECT_EQ(m.s.run.outfile, isparno(*p) ? "C:LETTER.PNX" : "c:LETTER.PNX");

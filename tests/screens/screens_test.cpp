@@ -125,7 +125,7 @@ TEST(TitleScreens, TitleAndHelpPagesOfBothPrograms) {
         m.atwait("?");
         m.atwait("a");
         m.atwait(specialkey(scan::f1));  // F1 turns the last page
-        showtitle(m.s.ui);
+        showtitle(m.s.dialogs);
         ASSERT_EQ(m.shots.size(), 3u);
         EXPECT_TRUE(samescreen(m.shots[0], titlescreen(*p.info)));
         EXPECT_TRUE(samescreen(m.shots[1], p.page1()));
@@ -158,7 +158,7 @@ TEST(TitleScreens, OnlyTheQuestionMarkOpensHelp) {
             SCOPED_TRACE(p.info->name);
             simpc m(*p.info);
             m.atwait(key);
-            showtitle(m.s.ui);  // a help page would wait again: the script has no step left
+            showtitle(m.s.dialogs);  // a help page would wait again: the script has no step left
             EXPECT_EQ(m.shots.size(), 1u);
             EXPECT_TRUE(samescreen(m.s.con.image, titlescreen(*p.info)));
             EXPECT_TRUE(m.keyboard.queue.empty());
@@ -170,7 +170,7 @@ TEST(TitleScreens, ParnoDiscardsKeyTypedBeforeTheTitle) {
     simpc m(parnodescription);
     m.keyboard.type("?");
     m.atwait("x");
-    showtitle(m.s.ui);
+    showtitle(m.s.dialogs);
     ASSERT_EQ(m.shots.size(), 1u);
     EXPECT_TRUE(samescreen(m.shots[0], titlescreen(parnodescription)));
     EXPECT_TRUE(samescreen(m.s.con.image, titlescreen(parnodescription)));
@@ -181,14 +181,14 @@ TEST(TitleScreens, StripnoTakesKeyTypedBeforeTheTitle) {
     m.keyboard.type("?");
     m.atwait("a");
     m.atwait("b");
-    showtitle(m.s.ui);
+    showtitle(m.s.dialogs);
     ASSERT_EQ(m.shots.size(), 2u);  // no wait on the title screen
     EXPECT_TRUE(samescreen(m.shots[0], stripnopage1()));
     EXPECT_TRUE(samescreen(m.shots[1], stripnopage2()));
 
     simpc other(stripnodescription);
     other.keyboard.type("n");
-    showtitle(other.s.ui);
+    showtitle(other.s.dialogs);
     EXPECT_TRUE(other.shots.empty());
     EXPECT_TRUE(samescreen(other.s.con.image, titlescreen(stripnodescription)));
 }
@@ -202,7 +202,7 @@ TEST(TitleScreens, KeysTypedDuringHelpPageDoNotTurnIt) {
         m.atwait("?abc");
         m.atwait("de");
         m.atwait("f");
-        showtitle(m.s.ui);
+        showtitle(m.s.dialogs);
         ASSERT_EQ(m.shots.size(), 3u);
         EXPECT_TRUE(samescreen(m.shots[1], p.page1()));
         EXPECT_TRUE(samescreen(m.shots[2], p.page2()));
@@ -215,7 +215,7 @@ TEST(TitleScreens, KeysTypedDuringHelpPageDoNotTurnIt) {
 // Runs the completion screen to its end; returns the screen at its key wait.
 screenimage complete(simpc& m) {
     m.atwait("k");
-    EXPECT_THROW(showcompletion(m.s.ui, [&] { endprogram(m.s); }), programend);
+    EXPECT_THROW(showcompletion(m.s.dialogs, [&] { endprogram(m.s); }), programend);
     EXPECT_EQ(m.shots.size(), 1u);
     EXPECT_TRUE(samescreen(m.s.con.image, blank));  // cleared before the end
     return m.shots.empty() ? screenimage{} : m.shots[0];
@@ -293,7 +293,7 @@ TEST(Completion, TuneAlternates880And988HzOneTickEach) {
         drawnat = m.clock.time;
         m.keyboard.type("k");
     });
-    EXPECT_THROW(showcompletion(m.s.ui, [&] { endprogram(m.s); }), programend);
+    EXPECT_THROW(showcompletion(m.s.dialogs, [&] { endprogram(m.s); }), programend);
     const auto& tones = m.tones();
     ASSERT_EQ(tones.size(), 14u);
     const std::int64_t tick = 65536LL * 1000000000LL / 1193180LL;
@@ -315,7 +315,7 @@ TEST(Completion, KeyTypedDuringTheRunTakesTheKeyWaitAtOnce) {
     m.s.run.outfile = "A:X.PNX";
     m.s.run.sixlist[1] = 3;
     m.keyboard.type("q");
-    EXPECT_THROW(showcompletion(m.s.ui, [&] { endprogram(m.s); }), programend);
+    EXPECT_THROW(showcompletion(m.s.dialogs, [&] { endprogram(m.s); }), programend);
     EXPECT_EQ(m.keyboard.waits, 0);
     EXPECT_TRUE(samescreen(m.s.con.image, blank));
     EXPECT_TRUE(m.s.con.image.cursorshown);

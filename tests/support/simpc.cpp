@@ -2,12 +2,13 @@
 
 #include "program/sequence.h"
 
-void progressdisplay::present(const screenimage& image, bool) {
+int progressdisplay::present(const screenimage& image, bool) {
     shown = image;
     if (watch) watch(image);
     std::string row = rowtext(image, 10);
     if (row.find("paragraph") != std::string::npos && (progress.empty() || progress.back() != row))
         progress.push_back(row);
+    return 0;
 }
 
 simpc::simpc(const description& p) : s(p, platformset{display, keyboard, clock, speaker, faults}) {

@@ -21,7 +21,7 @@
 // ("numbering paragraph" and the number), which no wait for a key ever sees.
 class progressdisplay final : public display {
 public:
-    void present(const screenimage& image, bool now) override;
+    int present(const screenimage& image, bool now) override;
     void restore(bool keeppicture) override { keptpicture = keeppicture; }
 
     screenimage shown;

@@ -21,14 +21,14 @@ transformresult copyof(const description& p, const std::string& document, int16 
         // As a copy from the shell is made: the copy a stream of its own, no progress line.
         copystream stream(pc.disks);
         copywriter out(stream);
-        copycontext road{s.files, out, s.run.scan, s.run, p.sites, s.route};
+        copycontext copying{s.files, out, s.run.scan, s.run, p.sites, s.route};
         stream.open("A:DOC.PNX");
-        scandocument(road, p.rule);
+        scandocument(copying, p.rule);
         s.files.closeall();
         stream.close();
     } else {
         s.files.openrecords(2, "A:DOC.PNX", doc::recordlength);
-        scandocument(s.road, p.rule);
+        scandocument(s.copying, p.rule);
         s.files.closeall();
     }
     transformresult r;
