@@ -34,20 +34,21 @@ public:
     void resize(int newrows, int newcolumns);  // as a window changes size (SIGWINCH)
 
     // Reads the program's output until the screen shows s (UTF-8) somewhere, or the time is
-    // up; false then.
-    bool waitfortext(const std::string& s, int milliseconds = 5000);
+    // up; false then. The times are bounds for a failure, never waits: a busy machine, or a
+    // test run under valgrind, only makes a passing test slower.
+    bool waitfortext(const std::string& s, int milliseconds = 30000);
     // Reads the output until row r reads exactly s (trailing blanks aside), or the time is up.
-    bool waitforrow(int r, const std::string& s, int milliseconds = 5000);
+    bool waitforrow(int r, const std::string& s, int milliseconds = 30000);
     // Reads the output until done() holds, or the time is up; false then.
-    bool waitfor(const std::function<bool()>& done, int milliseconds = 5000);
+    bool waitfor(const std::function<bool()>& done, int milliseconds = 30000);
     // Reads the output until the whole screen (screentext) is s, or the time is up.
-    bool waitforscreen(const std::string& s, int milliseconds = 5000);
+    bool waitforscreen(const std::string& s, int milliseconds = 30000);
     // Reads the output until the program has ended; false when it did not in time.
-    bool waitforexit(int milliseconds = 5000);
+    bool waitforexit(int milliseconds = 30000);
     // Reads the output until the program has read every key typed so far (the terminal holds
     // none of them for it), or the time is up. What it does with them comes after; a test
     // sees that by the next picture it waits for.
-    bool waitforkeystaken(int milliseconds = 5000);
+    bool waitforkeystaken(int milliseconds = 30000);
     // Reads the output for a while.
     void settle(int milliseconds);
 
