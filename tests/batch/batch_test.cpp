@@ -19,7 +19,7 @@
 
 #include "tests/support/documents.h"
 #include "tests/support/transform.h"
-#include "tests/support/heldwrite.h"
+#include "tests/support/heldcall.h"
 #include "tests/support/hostfile.h"
 #include "tests/support/otheruser.h"
 
@@ -452,8 +452,8 @@ TEST_F(Batch, StoppedBySignalLeavesOnlyWholeCopies) {
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);
         // The signal comes while a write of the copies is held, a few writes into the call.
-        heldwrite hold(5);
-        std::vector<std::string> environment = hold.environment(FAILWRITE);
+        heldcall hold("write", 5);
+        std::vector<std::string> environment = hold.environment(HOLDCALL);
         pid_t pid = ::fork();
         if (pid == 0) {
             if (::chdir(dir.c_str()) != 0) ::_exit(120);
@@ -470,11 +470,9 @@ TEST_F(Batch, StoppedBySignalLeavesOnlyWholeCopies) {
         }
         ASSERT_TRUE(hold.waitheld()) << "the run never came to its fifth write";
         ::kill(pid, sig);
+        hold.letgo();
         int w = 0;
-        bool gone = false;
-        bool letgo = hold.release([&] { return gone = ::waitpid(pid, &w, WNOHANG) == pid; });
-        ASSERT_TRUE(letgo || gone);
-        if (!gone) ::waitpid(pid, &w, 0);
+        ::waitpid(pid, &w, 0);
         ASSERT_TRUE(WIFSIGNALED(w)) << "the run ended before the signal came";
         EXPECT_EQ(WTERMSIG(w), sig);
         int copies = 0;

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "tests/support/documents.h"
-#include "tests/support/heldwrite.h"
+#include "tests/support/heldcall.h"
 #include "tests/support/hostdisks.h"
 #include "tests/support/hostfile.h"
 #include "tests/support/otheruser.h"
@@ -157,10 +157,6 @@ protected:
     ran finish(pid_t pid) const {
         int w = 0;
         ::waitpid(pid, &w, 0);
-        return ended(w);
-    }
-    // What a program that ended with wait status w left.
-    ran ended(int w) const {
         ran r;
         r.status = WIFEXITED(w) ? WEXITSTATUS(w) : 128 + WTERMSIG(w);
         r.out = readfile(aside + "/out");
@@ -528,18 +524,14 @@ TEST_F(Safety, SignalsRemoveTheTemporaryOrStayIgnored) {
         if (c.ignoredatstart) l.ignored = {c.sig};
         // The signal comes while the program is held at its first write of a copy, which
         // goes to a temporary; an ignored one lets the run go on to its end.
-        heldwrite hold(1);
-        l.environment = hold.environment(FAILWRITE);
+        heldcall hold;
+        l.environment = hold.environment(HOLDCALL);
         pid_t pid = start(l);
         ASSERT_TRUE(hold.waitheld()) << "the program never wrote a copy";
         EXPECT_FALSE(temporaries().empty()) << "no temporary copy while the copy is written";
         ::kill(pid, c.sig);
-        // A program that ends by the signal is gone before it is let go.
-        int w = 0;
-        bool gone = false;
-        bool letgo = hold.release([&] { return gone = ::waitpid(pid, &w, WNOHANG) == pid; });
-        ASSERT_TRUE(letgo || gone);
-        ran r = gone ? ended(w) : finish(pid);
+        hold.letgo();
+        ran r = finish(pid);
         EXPECT_EQ(r.status, c.ignoredatstart ? 0 : 128 + c.sig) << r.err;
         EXPECT_EQ(temporaries(), std::vector<std::string>{});
         int copies = 0;

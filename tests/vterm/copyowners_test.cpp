@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tests/support/documents.h"
-#include "tests/support/heldwrite.h"
+#include "tests/support/heldcall.h"
 #include "tests/support/hostfile.h"
 #include "tests/support/transform.h"
 #include "tests/vterm/vtermsession.h"
@@ -42,7 +42,7 @@ const std::string& document() {
 
 // parno from the title screen to its first write of LONG.PNX, where the preloaded disk
 // holds it until the test lets it go.
-bool numbering(vtermsession& s, heldwrite& h) {
+bool numbering(vtermsession& s, heldcall& h) {
     if (!s.waitfortext("press any other key to continue")) return false;
     s.type("x");
     if (!s.waitfortext("paragraphs you want numbered?")) return false;
@@ -52,10 +52,6 @@ bool numbering(vtermsession& s, heldwrite& h) {
     if (!s.waitfortext("if you want to change the program's defaults")) return false;
     s.type("n");
     return s.waitfor([&] { return h.held(); }, 60000);
-}
-
-bool letgo(vtermsession& s, heldwrite& h) {
-    return s.waitfor([&] { return h.letgo(); }, 60000);
 }
 
 struct ran {
@@ -92,14 +88,14 @@ ran batch(const std::string& folder, const std::vector<std::string>& args) {
 // While an interactive run writes LONG.PNX, a copy from the shell of the same name is
 // refused with its own line and leaves the run's copy to it.
 TEST(CopyOwners, ShellCopyLeavesTheInteractiveRunsCopy) {
-    heldwrite h(1);
-    vtermsession s(parno(), {}, 25, 80, h.environment(FAILWRITE));
+    heldcall h;
+    vtermsession s(parno(), {}, 25, 80, h.environment(HOLDCALL));
     writefile(s.directory() + "/LONG.DOC", document());
     ASSERT_TRUE(numbering(s, h)) << s.screentext();
     ran r = batch(s.directory(), {"LONG.DOC"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "parno: LONG.DOC: cannot write its copy LONG.PNX: it is in use by another program\n");
-    ASSERT_TRUE(letgo(s, h));
+    h.letgo();
     ASSERT_TRUE(s.waitfortext("numbering completed", 30000)) << s.screentext();
     s.type("x");
     ASSERT_TRUE(s.waitforexit()) << s.screentext();
@@ -113,14 +109,14 @@ TEST(CopyOwners, ShellCopyLeavesTheInteractiveRunsCopy) {
 // does not wait for the run's hold): no completion screen, but the copy-in-use screen, and
 // what was put there stays.
 TEST(CopyOwners, NoCompletionForACopyReplacedUnderTheRun) {
-    heldwrite h(1);
-    vtermsession s(parno(), {}, 25, 80, h.environment(FAILWRITE));
+    heldcall h;
+    vtermsession s(parno(), {}, 25, 80, h.environment(HOLDCALL));
     writefile(s.directory() + "/LONG.DOC", document());
     ASSERT_TRUE(numbering(s, h)) << s.screentext();
     std::string other = s.directory() + "/other";
     writefile(other, "put in its place");
     ASSERT_EQ(::rename(other.c_str(), (s.directory() + "/LONG.PNX").c_str()), 0);
-    ASSERT_TRUE(letgo(s, h));
+    h.letgo();
     ASSERT_TRUE(s.waitfor([&] {
         std::string t = s.screentext();
         return t.find("numbering completed") != std::string::npos ||

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tests/support/documents.h"
-#include "tests/support/heldwrite.h"
+#include "tests/support/heldcall.h"
 #include "tests/support/transform.h"
 #include "tests/vterm/vtermsession.h"
 #include "tests/support/hostfile.h"
@@ -74,10 +74,10 @@ struct hardrun {
     // heldhangup: started with SIGHUP blocked, so that only the terminal tells it is gone.
     explicit hardrun(bool p, bool heldhangup = false)
         : parno(p),
-          hold(1),
+          hold(),
           s(heldhangup ? NOHANGUP : p ? PARNO : STRIPNO,
             heldhangup ? std::vector<std::string>{p ? PARNO : STRIPNO} : std::vector<std::string>{},
-            25, 80, hold.environment(FAILWRITE)) {
+            25, 80, hold.environment(HOLDCALL)) {
         writefile(s.directory() + "/LONG.DOC", longdocument());
     }
 
@@ -121,11 +121,11 @@ struct hardrun {
         return false;
     }
 
-    // Lets a program held at its write go on (it may be on its way to the hold still).
-    bool letgo() { return hold.release(); }
+    // Lets a program held at its write go on.
+    void letgo() { hold.letgo(); }
 
     bool parno;
-    heldwrite hold;
+    heldcall hold;
     vtermsession s;
 };
 
@@ -152,9 +152,7 @@ TEST_P(Stopped, EndsThroughEndProgram) {
         ASSERT_TRUE(r.reach(c.at)) << r.s.screentext();
         r.s.signal(c.sig);
         // In the middle of the document the signal comes while the first write is held.
-        if (c.at == stage::document) {
-            ASSERT_TRUE(r.letgo());
-        }
+        if (c.at == stage::document) r.letgo();
         ASSERT_TRUE(r.s.waitforexit(30000)) << r.s.screentext();
         // A program asked to stop ends with the status of one the signal killed.
         EXPECT_EQ(r.s.exitcode(), 128 + c.sig);
@@ -214,9 +212,7 @@ TEST_P(LostTerminal, TerminalGoneEndsTheProgram) {
     double before = childseconds();
     auto start = std::chrono::steady_clock::now();
     r.s.hangup();
-    if (c.at == stage::document) {
-        ASSERT_TRUE(r.letgo());
-    }
+    if (c.at == stage::document) r.letgo();
     ASSERT_TRUE(r.s.waitforexit(30000));
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double cpu = childseconds() - before;

@@ -1,6 +1,7 @@
 /* A disk call held where the test wants it, for a real program loaded with LD_PRELOAD: the
-   Nth pread or pwrite on a regular file waits until the test lets it go. HOLDCALL names the
-   call ("pread" or "pwrite"), HOLDCALL_AT=N the call (from 1) and HOLDCALL_FIFO a FIFO the
+   Nth call of a kind on a regular file other than standard input, output and error waits
+   until the test lets it go. HOLDCALL names the kind ("pread", "pwrite", or "write" for
+   write and pwrite alike), HOLDCALL_AT=N the call (from 1) and HOLDCALL_FIFO a FIFO the
    test made: the held call opens it for reading, which the test sees as its own opening
    for writing going through, and goes on when the test closes its end. Without HOLDCALL_AT
    nothing waits. */
@@ -23,8 +24,9 @@ static void holdif(const char* call, int fd) {
     const char* at = getenv("HOLDCALL_AT");
     const char* fifo = getenv("HOLDCALL_FIFO");
     struct stat st;
-    if (which == NULL || at == NULL || fifo == NULL || strcmp(which, call) != 0 ||
-        fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int kind = which != NULL && (strcmp(which, call) == 0 ||
+                                 (strcmp(which, "write") == 0 && strcmp(call, "pwrite") == 0));
+    if (!kind || at == NULL || fifo == NULL || fd <= 2 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         errno = saved;
         return;
     }
@@ -47,6 +49,7 @@ static void holdif(const char* call, int fd) {
 static void* next(const char* name) { return dlsym(RTLD_NEXT, name); }
 
 typedef ssize_t (*writecall)(int, const void*, size_t, off_t);
+typedef ssize_t (*plainwrite)(int, const void*, size_t);
 typedef ssize_t (*readcall)(int, void*, size_t, off_t);
 
 /* The object pointer becomes a function pointer as POSIX allows, by its bytes. */
@@ -74,4 +77,15 @@ ssize_t pread(int fd, void* buffer, size_t count, off_t at) {
 }
 ssize_t pread64(int fd, void* buffer, size_t count, off64_t at) {
     FORWARD(readcall, "pread64", "pread", fd, buffer, count, at);
+}
+ssize_t write(int fd, const void* buffer, size_t count) {
+    void* found = next("write");
+    plainwrite call;
+    if (found == NULL) {
+        errno = ENOSYS;
+        return -1;
+    }
+    memcpy(&call, &found, sizeof call);
+    holdif("write", fd);
+    return call(fd, buffer, count);
 }

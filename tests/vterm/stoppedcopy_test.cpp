@@ -17,6 +17,7 @@
 #include "parno/description.h"
 #include "tests/support/documents.h"
 #include "tests/support/expectedscreens.h"
+#include "tests/support/heldcall.h"
 #include "tests/support/hostfile.h"
 #include "tests/vterm/vtermsession.h"
 
@@ -46,53 +47,11 @@ const std::string& document() {
 // An earlier copy, longer than the new one, that no run made.
 std::string earliercopy() { return std::string(1200000, 'E'); }
 
-// A FIFO of the test's own, in a fresh folder, through which it holds one disk call.
-class heldcall {
-public:
-    heldcall() {
-        std::string t = (fs::temp_directory_path() / "heldXXXXXX").string();
-        if (::mkdtemp(t.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        folder = t;
-        fifo = folder + "/hold";
-        if (::mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
-    }
-    ~heldcall() {
-        letgo();
-        std::error_code e;
-        fs::remove_all(folder, e);
-    }
-    heldcall(const heldcall&) = delete;
-    heldcall& operator=(const heldcall&) = delete;
-
-    // The environment that holds the nth call (pread or pwrite) of the program.
-    std::vector<std::string> environment(const std::string& call, int nth) const {
-        return {std::string("LD_PRELOAD=") + HOLDCALL, "HOLDCALL=" + call,
-                "HOLDCALL_AT=" + std::to_string(nth), "HOLDCALL_FIFO=" + fifo};
-    }
-    // Waits until the program is held at the call (or has ended without reaching it).
-    bool reached(vtermsession& s) {
-        s.waitfor([&] {
-            end = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            return end >= 0 || s.ended();
-        }, 60000);
-        return end >= 0;
-    }
-    // A file of the test's own beside the FIFO, for a program to find when it starts.
-    std::string put(const std::string& name, const std::string& bytes) const {
-        writefile(folder + "/" + name, bytes);
-        return folder + "/" + name;
-    }
-    // The held call goes on.
-    void letgo() {
-        if (end >= 0) ::close(end);
-        end = -1;
-    }
-
-private:
-    std::string folder;
-    std::string fifo;
-    int end = -1;
-};
+// Until the program waits at the held call; false when it ended without reaching it.
+bool reached(heldcall& hold, vtermsession& s) {
+    s.waitfor([&] { return hold.held() || s.ended(); }, 60000);
+    return hold.held();
+}
 
 // parno from the title screen to the copy of A:LONG.DOC, the defaults kept.
 ::testing::AssertionResult tocopy(vtermsession& s) {
@@ -128,15 +87,15 @@ struct stopcase {
 // held (nothing, or the earlier copy), and no temporary is left.
 void stopthecopy(const stopcase& c, const std::string& drive) {
     SCOPED_TRACE(std::string(c.hangup ? "hangup" : "SIGTERM") + (c.earlier ? ", earlier copy" : ", no copy"));
-    heldcall hold;
+    heldcall hold("pwrite", 5);
     std::vector<std::string> args;
     if (!drive.empty()) args = {"--drive", "A=" + drive};
-    vtermsession s(parno(), args, 25, 80, hold.environment("pwrite", 5));
+    vtermsession s(parno(), args, 25, 80, hold.environment(HOLDCALL));
     std::string folder = drive.empty() ? s.directory() : drive;
     writefile(folder + "/LONG.DOC", document());
     if (c.earlier) writefile(folder + "/LONG.PNX", earliercopy());
     ASSERT_TRUE(tocopy(s));
-    ASSERT_TRUE(hold.reached(s)) << s.screentext();
+    ASSERT_TRUE(reached(hold, s)) << s.screentext();
     if (c.hangup)
         s.hangup();
     else
@@ -180,12 +139,12 @@ TEST(StoppedCopy, WithoutRoomForBothLeavesNoHalfCopy) {
 // The document cut to 100,000 bytes while the run is held at its second read (the first
 // after the test of its opening): the media-error screen, exit 1, and no whole copy.
 TEST(ShrunkDocument, FailsTheInteractiveRun) {
-    heldcall hold;
-    vtermsession s(parno(), {}, 25, 80, hold.environment("pread", 2));
+    heldcall hold("pread", 2);
+    vtermsession s(parno(), {}, 25, 80, hold.environment(HOLDCALL));
     std::string doc = s.directory() + "/LONG.DOC";
     writefile(doc, document());
     ASSERT_TRUE(tocopy(s));
-    ASSERT_TRUE(hold.reached(s)) << s.screentext();
+    ASSERT_TRUE(reached(hold, s)) << s.screentext();
     ASSERT_EQ(::truncate(doc.c_str(), 100000), 0);
     hold.letgo();
     EXPECT_TRUE(s.waitforscreen(screentextof(failurescreen(screenkind::mediaerror, parnodescription)), 30000))
@@ -198,12 +157,12 @@ TEST(ShrunkDocument, FailsTheInteractiveRun) {
 
 // From the shell: one line that says so, exit 1, and no copy.
 TEST(ShrunkDocument, FailsTheCopyFromTheShell) {
-    heldcall hold;
+    heldcall hold("pread", 1);
     // There before the program starts: it copies at once.
-    vtermsession s(parno(), {"LONG.DOC"}, 25, 80, hold.environment("pread", 1),
+    vtermsession s(parno(), {"LONG.DOC"}, 25, 80, hold.environment(HOLDCALL),
                    {hold.put("LONG.DOC", document())});
     std::string doc = s.directory() + "/LONG.DOC";
-    ASSERT_TRUE(hold.reached(s)) << s.screentext();
+    ASSERT_TRUE(reached(hold, s)) << s.screentext();
     ASSERT_EQ(::truncate(doc.c_str(), 100000), 0);
     hold.letgo();
     ASSERT_TRUE(s.waitforexit(30000));

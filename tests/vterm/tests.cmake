@@ -42,8 +42,8 @@ add_executable(hardening_test ${CMAKE_CURRENT_LIST_DIR}/hardening_test.cpp)
 target_link_libraries(hardening_test PRIVATE vtermharness testsupport GTest::gtest_main)
 target_compile_definitions(hardening_test PRIVATE PARNO="$<TARGET_FILE:parno>"
                            STRIPNO="$<TARGET_FILE:stripno>" NOHANGUP="$<TARGET_FILE:nohangup>"
-                           FAILWRITE="$<TARGET_FILE:failwrite>")
-add_dependencies(hardening_test parno stripno nohangup failwrite)
+                           HOLDCALL="$<TARGET_FILE:holdcall>")
+add_dependencies(hardening_test parno stripno nohangup holdcall)
 gtest_discover_tests(hardening_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
 # Both programs with drives given folders of their own.
@@ -80,16 +80,9 @@ gtest_discover_tests(livedisks_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 add_executable(copyowners_test ${CMAKE_CURRENT_LIST_DIR}/copyowners_test.cpp)
 target_link_libraries(copyowners_test PRIVATE vtermharness testsupport GTest::gtest_main)
 target_compile_definitions(copyowners_test PRIVATE PARNO="$<TARGET_FILE:parno>"
-                           FAILWRITE="$<TARGET_FILE:failwrite>")
-add_dependencies(copyowners_test parno failwrite)
+                           HOLDCALL="$<TARGET_FILE:holdcall>")
+add_dependencies(copyowners_test parno holdcall)
 gtest_discover_tests(copyowners_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
-
-# A disk call held until the test lets it go, loaded into the real programs; built without
-# the sanitizers as the failing disk is.
-add_library(holdcall MODULE ${CMAKE_CURRENT_LIST_DIR}/holdcall_preload.c)
-target_link_libraries(holdcall PRIVATE ${CMAKE_DL_LIBS})
-target_compile_options(holdcall PRIVATE -fno-sanitize=all)
-target_link_options(holdcall PRIVATE -fno-sanitize=all)
 
 # parno stopped in the middle of a copy, and documents cut short while they are read.
 add_executable(stoppedcopy_test ${CMAKE_CURRENT_LIST_DIR}/stoppedcopy_test.cpp)
