@@ -39,6 +39,3 @@ bool terminalmachine::start(const char* programname) {
     return true;
 }
 
-void reportunexpected(const char* programname, const char* what) {
-    std::fprintf(stderr, "%s: stopped by an unexpected error: %s\n", programname, what);
-}

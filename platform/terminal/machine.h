@@ -2,8 +2,7 @@
 // runonterminal, which gives the terminal back on every way out of the program.
 #pragma once
 
-#include <exception>
-
+#include "platform/runmachine.h"
 #include "platform/posix/clock.h"
 #include "platform/terminal/display.h"
 #include "platform/terminal/keyboard.h"
@@ -31,26 +30,11 @@ public:
     bool keeppicture = false;  // set by a program that ends after "*Break"
 };
 
-// Tells on standard error that the program stopped on an error it did not expect.
-void reportunexpected(const char* programname, const char* what);
-
 // Runs body(machine) on the real terminal and returns its exit status; without a usable
 // terminal returns 1 at once. The terminal is given back however body ends: by returning
 // (with the picture kept when it set keeppicture) or by an exception (status 2).
 template <class programbody>
 int runonterminal(const char* programname, programbody body) {
     terminalmachine machine;
-    if (!machine.start(programname)) return 1;
-    try {
-        int status = body(machine);
-        machine.restore(machine.keeppicture);
-        return status;
-    } catch (const std::exception& e) {
-        machine.restore(false);
-        reportunexpected(programname, e.what());
-    } catch (...) {
-        machine.restore(false);
-        reportunexpected(programname, "an unknown exception");
-    }
-    return 2;
+    return runmachine(machine, programname, body);
 }

@@ -19,6 +19,3 @@ void windowsmachine::restore(bool withpicture) {
     windowskeyboard::stopped();
 }
 
-void reportunexpectedwindows(const char* programname, const char* what) {
-    std::fprintf(stderr, "%s: stopped by an unexpected error: %s\n", programname, what);
-}

@@ -2,8 +2,7 @@
 // up by runinconsole, which gives the console back on every way out of the program.
 #pragma once
 
-#include <exception>
-
+#include "platform/runmachine.h"
 #include "platform/windows/clock.h"
 #include "platform/windows/display.h"
 #include "platform/windows/keyboard.h"
@@ -31,26 +30,11 @@ public:
     bool keeppicture = false;  // set by a program that ends after "*Break"
 };
 
-// Tells on standard error that the program stopped on an error it did not expect.
-void reportunexpectedwindows(const char* programname, const char* what);
-
 // Runs body(machine) in the console and returns its exit status; without a console returns
 // 1 at once. The console is given back however body ends: by returning (with the picture
 // kept when it set keeppicture) or by an exception (status 2).
 template <class programbody>
 int runinconsole(const char* programname, bool mute, programbody body) {
     windowsmachine machine(mute);
-    if (!machine.start(programname)) return 1;
-    try {
-        int status = body(machine);
-        machine.restore(machine.keeppicture);
-        return status;
-    } catch (const std::exception& e) {
-        machine.restore(false);
-        reportunexpectedwindows(programname, e.what());
-    } catch (...) {
-        machine.restore(false);
-        reportunexpectedwindows(programname, "an unknown exception");
-    }
-    return 2;
+    return runmachine(machine, programname, body);
 }
