@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/builtprogram.h"
 #include "tests/support/documents.h"
 #include "tests/support/heldcall.h"
 #include "tests/support/hostdisks.h"
@@ -39,11 +40,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string program(bool parno) {
-    const char* other = std::getenv("PARNO_PROGRAMS");
-    if (other != nullptr && *other != 0) return std::string(other) + (parno ? "/parno" : "/stripno");
-    return parno ? PARNO : STRIPNO;
-}
+std::string program(bool parno) { return builtprogram(parno ? PARNO : STRIPNO); }
 
 std::string sample(const std::string& name) {
     return readfile(std::string(PARNO_SOURCE_DIR) + "/samples/" + name);

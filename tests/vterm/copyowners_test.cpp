@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/builtprogram.h"
 #include "tests/support/documents.h"
 #include "tests/support/heldcall.h"
 #include "tests/support/hostfile.h"
@@ -23,10 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string parno() {
-    const char* other = std::getenv("PARNO_PROGRAMS");
-    return other != nullptr && *other != 0 ? std::string(other) + "/parno" : std::string(PARNO);
-}
+std::string parno() { return builtprogram(PARNO); }
 
 // A document of several records, so that the copy is written in more than one go.
 const std::string& document() {

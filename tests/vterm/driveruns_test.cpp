@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/vterm/vtermsession.h"
+#include "tests/support/builtprogram.h"
 #include "tests/support/hostdisks.h"
 #include "tests/support/hostfile.h"
 
@@ -122,20 +123,13 @@ TEST(DriveRuns, NameWithPcCharactersInAFolderOfB) {
               (std::vector<std::string>{"CAF\u00e9 CR\u00e8ME.PNX", "caf\u00e9 cr\u00e8me.doc"}));
 }
 
-// The programs as built, or those of the folder PARNO_PROGRAMS names.
-std::string built(const char* program) {
-    const char* other = std::getenv("PARNO_PROGRAMS");
-    if (other == nullptr || *other == 0) return program;
-    return std::string(other) + (std::string(program) == PARNO ? "/parno" : "/stripno");
-}
-
 // The copy on drive G under the document's own extension, where G's folder (the drives
 // given by the arguments) holds the document typed, on drive F, under the same or another
 // name: refused as the document itself, which stays.
 void refusedwhentyped(const std::vector<std::string>& drives, const std::string& typed, const fs::path& held) {
     for (const char* program : {PARNO, STRIPNO}) {
         SCOPED_TRACE(program);
-        vtermsession s(built(program), drives);
+        vtermsession s(builtprogram(program), drives);
         runscript(s,
                   named(program, typed,
                         {{"if you want to change the program's defaults", "y"},
@@ -224,7 +218,7 @@ TEST(DriveRuns, NewCopyInTheDocumentsGroup) {
     const gid_t secret = ::getgrnam("pndrivegroup")->gr_gid;
     for (const char* program : {PARNO, STRIPNO}) {
         SCOPED_TRACE(program);
-        vtermsession s(built(program));
+        vtermsession s(builtprogram(program));
         const fs::path doc = fs::path(s.directory()) / "secret.doc";
         writefile(doc, document);
         ASSERT_EQ(::chown(doc.c_str(), 0, secret), 0);

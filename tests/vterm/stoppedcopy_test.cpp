@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "parno/description.h"
+#include "tests/support/builtprogram.h"
 #include "tests/support/documents.h"
 #include "tests/support/expectedscreens.h"
 #include "tests/support/heldcall.h"
@@ -26,10 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // PARNO_PROGRAMS names another folder of programs to try the same cases on.
-std::string parno() {
-    const char* other = std::getenv("PARNO_PROGRAMS");
-    return other != nullptr && *other != 0 ? std::string(other) + "/parno" : std::string(PARNO);
-}
+std::string parno() { return builtprogram(PARNO); }
 
 // A document of several hundred records, so that a copy held at its fifth write is in its
 // middle.
