@@ -130,13 +130,13 @@ void refusedwhentyped(const std::vector<std::string>& drives, const std::string&
     for (const char* program : {PARNO, STRIPNO}) {
         SCOPED_TRACE(program);
         vtermsession s(builtprogram(program), drives);
-        runscript(s,
-                  named(program, typed,
-                        {{"if you want to change the program's defaults", "y"},
-                         {"Which drive would you like the program to write to?", "g"},
-                         {"What extension would you like?", "doc\r"},
-                         {"THE COPY WOULD OVERWRITE THE WORDSTAR FILE", "e"}}),
-                  1);
+        ASSERT_NO_FATAL_FAILURE(runscript(s,
+                                          named(program, typed,
+                                                {{"if you want to change the program's defaults", "y"},
+                                                 {"Which drive would you like the program to write to?", "g"},
+                                                 {"What extension would you like?", "doc\r"},
+                                                 {"THE COPY WOULD OVERWRITE THE WORDSTAR FILE", "e"}}),
+                                          1));
         EXPECT_EQ(readfile(held), document);
         EXPECT_EQ(entries(held.parent_path()), std::vector<std::string>{held.filename()});
     }
@@ -223,7 +223,9 @@ TEST(DriveRuns, NewCopyInTheDocumentsGroup) {
         writefile(doc, document);
         ASSERT_EQ(::chown(doc.c_str(), 0, secret), 0);
         ASSERT_EQ(::chmod(doc.c_str(), 0640), 0);
-        runscript(s, named(program, "a:secret.doc", {{"if you want to change the program's defaults", "n"}, {"SECRET.PNX", "q"}}), 0);
+        ASSERT_NO_FATAL_FAILURE(runscript(
+            s, named(program, "a:secret.doc", {{"if you want to change the program's defaults", "n"}, {"SECRET.PNX", "q"}}),
+            0));
         struct stat st {};
         ASSERT_EQ(::stat((fs::path(s.directory()) / "SECRET.PNX").c_str(), &st), 0);
         EXPECT_EQ(st.st_gid, secret);
