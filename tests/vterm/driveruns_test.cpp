@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/vterm/answers.h"
 #include "tests/vterm/vtermsession.h"
 #include "tests/support/builtprogram.h"
 #include "tests/support/hostdisks.h"
@@ -55,17 +56,11 @@ std::string numberedcopy() {
     return copy + std::string(2, '\0');
 }
 
-// What a run is asked and answers: each text the screen shows, then the keys typed.
-using script = std::vector<std::pair<std::string, std::string>>;
+using script = std::vector<answer>;
 
-// Types each step's keys once its text shows, then waits for the program to end with the
-// status given.
+// Answers each question in turn, then waits for the program to end with the status given.
 void runscript(vtermsession& s, const script& steps, int status) {
-    for (const auto& [shown, keys] : steps) {
-        ASSERT_TRUE(s.waitfortext(shown)) << "waited for " << shown << ", the screen shows:\n"
-                                          << s.screentext();
-        s.type(keys);
-    }
+    ASSERT_TRUE(answered(s, steps));
     ASSERT_TRUE(s.waitforexit()) << s.screentext();
     EXPECT_EQ(s.exitcode(), status);
 }

@@ -23,6 +23,7 @@
 #include "tests/support/documents.h"
 #include "tests/support/expectedscreens.h"
 #include "tests/support/transform.h"
+#include "tests/vterm/answers.h"
 #include "tests/vterm/vtermsession.h"
 #include "tests/support/hostfile.h"
 #include "tests/support/otheruser.h"
@@ -47,19 +48,7 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new nocores)
 
 // parno from the title up to the opening of the files of A:name, the defaults kept.
 ::testing::AssertionResult toopening(vtermsession& s, const std::string& name) {
-    if (!s.waitfortext("press any other key to continue"))
-        return ::testing::AssertionFailure() << "no title:\n" << s.screentext();
-    s.type("x");
-    if (!s.waitfortext("paragraphs you want numbered?"))
-        return ::testing::AssertionFailure() << "no name question:\n" << s.screentext();
-    s.type("A:" + name + "\r");
-    if (!s.waitfortext("beginning paragraph number?"))
-        return ::testing::AssertionFailure() << "no number question:\n" << s.screentext();
-    s.type("1\r");
-    if (!s.waitfortext("if you want to change the program's defaults"))
-        return ::testing::AssertionFailure() << "no defaults offer:\n" << s.screentext();
-    s.type("n");
-    return ::testing::AssertionSuccess();
+    return answered(s, parnofromtitle("A:" + name));
 }
 
 // The program has ended with status and the terminal is as the shell left it.
@@ -172,12 +161,9 @@ TEST(CopyInUse, IsRefusedUntilFree) {
         ASSERT_TRUE(s.waitfortext("paragraphs you want numbered?")) << s.screentext();
         ::close(held);
         s.type("A:LETTER.DOC\r");
-        ASSERT_TRUE(s.waitfortext("beginning paragraph number?")) << s.screentext();
-        s.type("1\r");
-        ASSERT_TRUE(s.waitfortext("if you want to change the program's defaults")) << s.screentext();
-        s.type("n");
-        ASSERT_TRUE(s.waitfortext("numbering completed")) << s.screentext();
-        s.type("x");
+        ASSERT_TRUE(answered(s, {{"beginning paragraph number?", "1\r"},
+                                 {"if you want to change the program's defaults", "n"},
+                                 {"numbering completed", "x"}}));
         endedwith(s, 0);
         EXPECT_EQ(readfile(copy), numberedletter());
     }

@@ -20,6 +20,7 @@
 #include "tests/support/expectedscreens.h"
 #include "tests/support/heldcall.h"
 #include "tests/support/hostfile.h"
+#include "tests/vterm/answers.h"
 #include "tests/vterm/vtermsession.h"
 
 namespace {
@@ -53,19 +54,7 @@ bool reached(heldcall& hold, vtermsession& s) {
 
 // parno from the title screen to the copy of A:LONG.DOC, the defaults kept.
 ::testing::AssertionResult tocopy(vtermsession& s) {
-    if (!s.waitfortext("press any other key to continue"))
-        return ::testing::AssertionFailure() << "no title:\n" << s.screentext();
-    s.type("x");
-    if (!s.waitfortext("paragraphs you want numbered?"))
-        return ::testing::AssertionFailure() << "no name question:\n" << s.screentext();
-    s.type("A:LONG.DOC\r");
-    if (!s.waitfortext("beginning paragraph number?"))
-        return ::testing::AssertionFailure() << "no number question:\n" << s.screentext();
-    s.type("1\r");
-    if (!s.waitfortext("if you want to change the program's defaults"))
-        return ::testing::AssertionFailure() << "no defaults offer:\n" << s.screentext();
-    s.type("n");
-    return ::testing::AssertionSuccess();
+    return answered(s, parnofromtitle("A:LONG.DOC"));
 }
 
 // The names in folder that begin with a period: temporaries left behind.
