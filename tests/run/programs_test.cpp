@@ -356,41 +356,53 @@ TEST(Programs, CopyThatWouldBeTheDocumentIsRefused) {
 }
 
 TEST(Programs, KeysTypedAheadOpenTheDefaultsDialog) {
-    // stripno: the second "Y" at the drive confirmation is taken by the defaults offer.
-    {
-        simpc m(stripnodescription);
+    struct answered {
+        std::string shown;
+        std::string keys;
+        int row;  // 0: anywhere on the screen
+    };
+    struct aheadcase {
+        const char* what;
+        const description* program;
+        std::vector<answered> answers;  // after the name
+        const char* shown;
+        const char* copyname;
+        std::string copy;
+    } cases[] = {
+        {"stripno: the second \"Y\" at the drive confirmation is taken by the defaults offer",
+         &stripnodescription,
+         {{"On which drive", "e", 18},
+          {"{Y/N}?", "YY", 0},
+          {"Which drive would you like the program to write to?", "B", 10},
+          {"What extension would you like", "OUT\r", 20}},
+         "the unnumbered file is B:FIX.OUT",
+         "FIX.OUT",
+         stripnofixturecopy()},
+        {"parno discards the second \"Y\" before the starting number question; a \"y\" typed right "
+         "after the number opens the dialog without waiting",
+         &parnodescription,
+         {{"On which disk drive", "e", 18},
+          {"{Y/N}?", "YY", 25},
+          {"beginning paragraph number? ", "1\ry", 10},
+          {"Which drive would you like the program to write to?", "A", 10},
+          {"What extension would you like", "\r", 20}},
+         "the numbered file is A:FIX.PNX",
+         "FIX.PNX",
+         parnofixturecopy()},
+    };
+    for (const aheadcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        simpc m(*c.program);
         m.disks.put("FIX.DOC", fixture);
         m.disks.flags('E').nodrive = false;  // drive E shares the folder of A to D
         m.answer("version 2.00", "x");
         m.answer("Enter the name of the WORDSTAR file whose", "fix.doc\r");
-        m.answer("On which drive", "e", 18);
-        m.answer("{Y/N}?", "YY");
-        m.answer("Which drive would you like the program to write to?", "B", 10);
-        m.answer("What extension would you like", "OUT\r", 20);
-        m.shows("the unnumbered file is B:FIX.OUT", 15);
+        for (const answered& a : c.answers) m.answer(a.shown, a.keys, a.row);
+        m.shows(c.shown, 15);
         scriptcompletion(m);
         m.run();
         endedclean(m, "FIX.DOC", fixture);
-        EXPECT_EQ(m.disks.get("FIX.OUT"), stripnofixturecopy());
-    }
-    // parno discards the second "Y" before the starting number question; a "y" typed right
-    // after the number opens the dialog without waiting.
-    {
-        simpc m(parnodescription);
-        m.disks.put("FIX.DOC", fixture);
-        m.disks.flags('E').nodrive = false;
-        m.answer("version 2.00", "x");
-        m.answer("Enter the name of the WORDSTAR file whose", "fix.doc\r");
-        m.answer("On which disk drive", "e", 18);
-        m.answer("{Y/N}?", "YY", 25);
-        m.answer("beginning paragraph number? ", "1\ry", 10);
-        m.answer("Which drive would you like the program to write to?", "A", 10);
-        m.answer("What extension would you like", "\r", 20);
-        m.shows("the numbered file is A:FIX.PNX", 15);
-        scriptcompletion(m);
-        m.run();
-        endedclean(m, "FIX.DOC", fixture);
-        EXPECT_EQ(m.disks.get("FIX.PNX"), parnofixturecopy());
+        EXPECT_EQ(m.disks.get(c.copyname), c.copy);
     }
 }
 

@@ -22,6 +22,7 @@
 
 #include "tests/support/documents.h"
 #include "tests/support/expectedscreens.h"
+#include "tests/support/hostdisks.h"
 #include "tests/support/transform.h"
 #include "tests/vterm/answers.h"
 #include "tests/vterm/vtermsession.h"
@@ -112,16 +113,9 @@ TEST(FileSizeLimit, ShowsTheDiskFullScreen) {
 // A copy that is a symbolic link is never written through, wherever it leads: the
 // too-many-files screen, and the file it leads to keeps its bytes.
 TEST(CopyLink, IsNeverWrittenThrough) {
-    char outside[] = "/tmp/outsideXXXXXX";
-    ASSERT_NE(mkdtemp(outside), nullptr);
-    struct removed {
-        fs::path dir;
-        ~removed() {
-            std::error_code ignored;
-            fs::remove_all(dir, ignored);
-        }
-    } cleanup{outside};
-    const fs::path target = fs::path(outside) / "TARGET";
+    hostdisks::scratchfolder outside("outside");
+    ASSERT_FALSE(outside.path.empty());
+    const fs::path target = fs::path(outside.path) / "TARGET";
     writefile(target, "a file outside the working directory");
     {
         vtermsession s(PARNO);
@@ -304,16 +298,9 @@ TEST(WriteProtectedCopy, RetryWritesOnceTheDiskTakesIt) {
 // owner changes its mode while the screen shows.
 TEST(WriteProtectedCopy, RetryWritesOnceTheModeAllowsIt) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
-    char pattern[] = "/tmp/otheruserXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    struct removed {
-        fs::path dir;
-        ~removed() {
-            std::error_code ignored;
-            fs::remove_all(dir, ignored);
-        }
-    } cleanup{pattern};
-    const fs::path dir = pattern;
+    hostdisks::scratchfolder own("otheruser");
+    ASSERT_FALSE(own.path.empty());
+    const fs::path dir = own.path;
     fs::permissions(dir, fs::perms::all);
     writefile(dir / "LETTER.DOC", letter);
     writefile(dir / "LETTER.PNX", std::string(3000, 'o'));
