@@ -1,5 +1,5 @@
-// The questions of a run on the terminal answered in turn, for the end-to-end tests: each
-// text waited for on the screen, then its keys typed.
+// The questions of a run on the terminal answered in turn, each text waited for on the
+// screen and then its keys typed, and the end of the run: for the end-to-end tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,4 +38,14 @@ inline std::vector<answer> parnofromtitle(const std::string& typed) {
     std::vector<answer> steps{{"press any other key to continue", "x"}};
     for (answer& a : parnonaming(typed)) steps.push_back(a);
     return steps;
+}
+
+// The program has ended with status and the terminal is as the shell left it: in line
+// mode, on its main screen, the cursor shown.
+inline void endedwith(vtermsession& s, int status) {
+    ASSERT_TRUE(s.waitforexit()) << s.screentext();
+    EXPECT_EQ(s.exitcode(), status);
+    EXPECT_TRUE(s.linemode());
+    EXPECT_FALSE(s.altscreen());
+    EXPECT_TRUE(s.cursorvisible());
 }

@@ -52,15 +52,6 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new nocores)
     return answered(s, parnofromtitle("A:" + name));
 }
 
-// The program has ended with status and the terminal is as the shell left it.
-void endedwith(vtermsession& s, int status) {
-    ASSERT_TRUE(s.waitforexit()) << s.screentext();
-    EXPECT_EQ(s.exitcode(), status);
-    EXPECT_FALSE(s.altscreen());
-    EXPECT_TRUE(s.cursorvisible());
-    EXPECT_TRUE(s.linemode());
-}
-
 // Every signal whose default ends the program leaves the terminal as it was: the orderly
 // ones through the program's own end, with 128 + the signal as status; the crash signals
 // restore it and die of the signal itself.
