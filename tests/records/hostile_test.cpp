@@ -29,26 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The keys from the title screen to the opening of both files: the name, then the drive
-// keys when the name has no drive (with the confirmation when it needs one), parno's
-// starting number, and the defaults offer (defaults: the keys of the output defaults
-// dialog after "y", else "n"). The last step is "e", taken by every screen that ends.
-std::vector<std::string> tothefailure(bool parno, const std::string& name,
-                                      const std::string& drivekeys = "",
-                                      const std::vector<std::string>& defaults = {}) {
-    std::vector<std::string> steps = {" ", name + "\r"};
-    if (!drivekeys.empty()) steps.push_back(drivekeys);
-    if (parno) steps.push_back("1\r");
-    if (defaults.empty()) {
-        steps.push_back("n");
-    } else {
-        steps.push_back("y");
-        steps.insert(steps.end(), defaults.begin(), defaults.end());
-    }
-    steps.push_back("e");
-    return steps;
-}
-
 const std::string quote = "\"";
 
 expectedscreen notfoundscreen(bool parno, const std::string& infile) {
@@ -154,7 +134,7 @@ TEST(HostileNames, DriveKeyOfEveryCode) {
             std::string key(1, static_cast<char>(code));
             bool atod = (code >= 'A' && code <= 'D') || (code >= 'a' && code <= 'd');
             simpc r(program(parno), disks);
-            EXPECT_EQ(r.run(tothefailure(parno, "nofile", atod ? key : key + "y")),
+            EXPECT_EQ(r.run(runsteps(parno, "nofile", atod ? key : key + "y")),
                       exitstatus::failed);
             std::string drive = parno && code >= 'a' && code <= 'z' ? std::string(1, static_cast<char>(code - 32)) : key;
             std::string infile = drive + ":" + (parno ? "NOFILE" : "nofile");
@@ -174,8 +154,8 @@ TEST(HostileNames, LongestAnswers) {
             SCOPED_TRACE(::testing::Message() << parno << drivefirst);
             simdrives disks;
             simpc r(program(parno), disks);
-            EXPECT_EQ(r.run(drivefirst ? tothefailure(parno, "A:" + longname)
-                                       : tothefailure(parno, longname, "a")),
+            EXPECT_EQ(r.run(drivefirst ? runsteps(parno, "A:" + longname)
+                                       : runsteps(parno, longname, "a")),
                       exitstatus::failed);
             const screenimage& shown = r.last();
             EXPECT_EQ(rowtext(shown, 15).substr(12, 32), "you simply mistyped the filename");
@@ -193,7 +173,7 @@ TEST(HostileFiles, FoldersInPlaceOfTheDocumentOrTheCopy) {
         simdrives disks;
         disks.putother("LETTER.DOC");
         simpc r(program(parno), disks);
-        EXPECT_EQ(r.run(tothefailure(parno, "A:LETTER.DOC")), exitstatus::failed);
+        EXPECT_EQ(r.run(runsteps(parno, "A:LETTER.DOC")), exitstatus::failed);
         EXPECT_TRUE(samescreen(r.last(), notfoundscreen(parno, "A:LETTER.DOC")));
     }
     for (bool parno : {true, false}) {
@@ -201,7 +181,7 @@ TEST(HostileFiles, FoldersInPlaceOfTheDocumentOrTheCopy) {
         disks.put("LETTER.DOC", "     A paragraph.\r\n\x1a");
         disks.putother("LETTER.PNX");
         simpc r(program(parno), disks);
-        EXPECT_EQ(r.run(tothefailure(parno, "A:LETTER.DOC")), exitstatus::failed);
+        EXPECT_EQ(r.run(runsteps(parno, "A:LETTER.DOC")), exitstatus::failed);
         EXPECT_TRUE(samescreen(r.last(), toomanyfilesscreen()));
         EXPECT_EQ(disks.get("LETTER.DOC"), "     A paragraph.\r\n\x1a");
         EXPECT_EQ(disks.openfiles(), 0);
@@ -238,7 +218,7 @@ protected:
                     const std::vector<std::string>& defaults = {}) {
         posixdrives disks(work.string());
         simpc r(program(parno), disks);
-        EXPECT_EQ(r.run(tothefailure(parno, name, "", defaults)), exitstatus::failed);
+        EXPECT_EQ(r.run(runsteps(parno, name, "", defaults)), exitstatus::failed);
         return r.shots.empty() ? screenimage{} : r.last();
     }
 
@@ -261,7 +241,7 @@ TEST_F(HostFiles, HostileNamesGiveTheirScreensAndNoFileAppears) {
             posixdrives real(work.string());
             drives& disks = host ? static_cast<drives&>(real) : sim;
             simpc r(program(c.parno), disks);
-            EXPECT_EQ(r.run(tothefailure(c.parno, c.typed, c.drivekeys, c.defaults)),
+            EXPECT_EQ(r.run(runsteps(c.parno, c.typed, c.drivekeys, c.defaults)),
                       exitstatus::failed);
             EXPECT_TRUE(samescreen(r.last(), c.screen));
             if (host) {
@@ -407,7 +387,7 @@ TEST_F(HostFiles, DocumentBeyondTheLastRecord) {
         put("BIG.DOC", document);
         {
             simpc r(program(c.parno), disks, limit);
-            EXPECT_EQ(r.run(tothefailure(c.parno, "A:BIG.DOC")), exitstatus::failed);
+            EXPECT_EQ(r.run(runsteps(c.parno, "A:BIG.DOC")), exitstatus::failed);
             EXPECT_TRUE(samescreen(r.last(), genericscreen(5, c.site)));
         }
         EXPECT_EQ(get("BIG.DOC"), document);
