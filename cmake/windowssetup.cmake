@@ -20,3 +20,7 @@ else()
   add_custom_target(setup DEPENDS ${PARNO_SETUP})
 endif()
 
+# The installer's test (tests/windows/installer.sh) waits with it for the uninstaller, which
+# hands its work to a copy of itself and returns at once.
+add_executable(waitall tests/windows/waitall.cpp)
+set_target_properties(waitall PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
