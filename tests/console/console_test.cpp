@@ -14,7 +14,7 @@ namespace {
 struct machine : simpc {
     machine() : simpc(parnodescription) {}
     console& c = s.con;
-    std::string row(int r) { return rowtext(c.image, r); }
+    std::string row(int r) { return rowtext(c.image(), r); }
 };
 
 std::string pad(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
@@ -35,8 +35,8 @@ TEST(Console, LineEndOnRows24And25ScrollsRows1To24Only) {
         EXPECT_EQ(m.row(24), pad(""));  // blanked
         EXPECT_EQ(m.row(25), startrow == 25 ? pad("bottom").replace(9, 1, "X") : pad("bottom"));
         EXPECT_EQ(m.row(23), startrow == 24 ? pad("         X") : pad(""));
-        EXPECT_EQ(m.c.image.row, 24);
-        EXPECT_EQ(m.c.image.column, 1);
+        EXPECT_EQ(m.c.image().row, 24);
+        EXPECT_EQ(m.c.image().column, 1);
     }
 }
 
@@ -44,8 +44,8 @@ TEST(Console, FullRowAndFitRule) {
     machine m;
     placecursor(m.c, 10, 1);
     writetext(m.c, std::string(80, 'a'), false);
-    EXPECT_EQ(m.c.image.row, 11);
-    EXPECT_EQ(m.c.image.column, 1);
+    EXPECT_EQ(m.c.image().row, 11);
+    EXPECT_EQ(m.c.image().column, 1);
 
     // A text that does not fit in the rest of the row starts on the next row...
     placecursor(m.c, 12, 75);
@@ -55,7 +55,7 @@ TEST(Console, FullRowAndFitRule) {
     placecursor(m.c, 14, 75);
     writetext(m.c, "123456", false);
     EXPECT_EQ(m.row(14).substr(74), "123456");
-    EXPECT_EQ(m.c.image.row, 15);
+    EXPECT_EQ(m.c.image().row, 15);
     placecursor(m.c, 16, 1);
     writetext(m.c, std::string(100, 'b'), false);
     EXPECT_EQ(m.row(17), pad(std::string(20, 'b')));
@@ -85,16 +85,16 @@ TEST(Console, WholeTextIsItsCharactersOneAfterAnother) {
         }
         writetext(whole.c, t, withlineend);
         // The fit rule, then each character alone.
-        if (single.c.image.column != 1 && t.size() > static_cast<std::size_t>(81 - single.c.image.column))
+        if (single.c.image().column != 1 && t.size() > static_cast<std::size_t>(81 - single.c.image().column))
             lineend(single.c);
         for (char ch : t) writeraw(single.c, std::string(1, ch));
         if (withlineend) lineend(single.c);
-        ASSERT_EQ(screentext(whole.c.image), screentext(single.c.image)) << round;
+        ASSERT_EQ(screentext(whole.c.image()), screentext(single.c.image())) << round;
         for (int r = 0; r < screenrows; ++r)
             for (int col = 0; col < screencolumns; ++col)
-                ASSERT_EQ(whole.c.image.cells[r][col].attr, single.c.image.cells[r][col].attr) << round;
-        ASSERT_EQ(whole.c.image.row, single.c.image.row) << round;
-        ASSERT_EQ(whole.c.image.column, single.c.image.column) << round;
+                ASSERT_EQ(whole.c.image().cells[r][col].attr, single.c.image().cells[r][col].attr) << round;
+        ASSERT_EQ(whole.c.image().row, single.c.image().row) << round;
+        ASSERT_EQ(whole.c.image().column, single.c.image().column) << round;
     }
 }
 
@@ -148,6 +148,8 @@ TEST(Console, CountsUpANumberInItsCells) {
     for (const auto& k : cases) {
         machine m;
         std::string digits = k.shown;
+        placecursor(m.c, 20, 1);
+        writetext(m.c, "5", nolineend);
         placecursor(m.c, 10, 30);
         writetext(m.c, "[", nolineend);
         setcolors(m.c, 15, 1);
@@ -157,14 +159,17 @@ TEST(Console, CountsUpANumberInItsCells) {
         writetext(m.c, "]", nolineend);
         if (!k.changedsince) n = shownat(m.c, 10, 31, static_cast<int>(digits.size()));
         placecursor(m.c, 3, 4);
-        std::uint32_t before = m.c.changes;
+        // Another number, taken as the screen stands: counting up is a change of the screen
+        // that it sees, and leaving a number alone none.
+        shownnumber other = shownat(m.c, 20, 1, 1);
         EXPECT_EQ(countup(m.c, n), k.counted) << k.shown;
         EXPECT_EQ(m.row(10), pad(std::string(29, ' ') + "[" + k.after + "]")) << k.shown;
         for (std::size_t i = 0; i < digits.size(); ++i)
-            EXPECT_EQ(m.c.image.cells[9][30 + i].attr, 0x1F) << k.shown;
-        EXPECT_EQ(m.c.changes != before, k.counted) << k.shown;
+            EXPECT_EQ(m.c.image().cells[9][30 + i].attr, 0x1F) << k.shown;
         EXPECT_EQ(cursorrow(m.c), 3);
         EXPECT_EQ(cursorcolumn(m.c), 4);
+        EXPECT_EQ(countup(m.c, other), !k.counted) << k.shown;
+        EXPECT_EQ(m.row(20), pad(k.counted ? "5" : "6")) << k.shown;
     }
 }
 
@@ -204,11 +209,11 @@ TEST(Console, KeepsBackThePicturesTheDisplayCountedAlready) {
     grantingdisplay shown;
     shown.grant = 2;
     console c(shown, m.keyboard, m.clock, m.speaker);
-    offerscreen(c);
+    refreshprogress(c);
     m.keyboard.stop = true;
-    offerscreen(c);  // kept back: the request waits for a picture handed over
-    offerscreen(c);
-    EXPECT_THROW(offerscreen(c), stoprequest);
+    refreshprogress(c);  // kept back: the request waits for a picture handed over
+    refreshprogress(c);
+    EXPECT_THROW(refreshprogress(c), stoprequest);
     EXPECT_EQ(shown.calls, "pp");
 }
 
@@ -225,17 +230,17 @@ TEST(Console, NumbersAndCursorLeft) {
     writetext(m.c, "\x1d", false);
     writetext(m.c, ",", false);
     EXPECT_EQ(m.row(6), pad(" 12,"));
-    EXPECT_EQ(m.c.image.column, 5);
+    EXPECT_EQ(m.c.image().column, 5);
 
     // Character 29 from column 1 goes to column 80 of the row above, and stays at 1,1.
     placecursor(m.c, 3, 1);
     writetext(m.c, "\x1d", false);
-    EXPECT_EQ(m.c.image.row, 2);
-    EXPECT_EQ(m.c.image.column, 80);
+    EXPECT_EQ(m.c.image().row, 2);
+    EXPECT_EQ(m.c.image().column, 80);
     placecursor(m.c, 1, 1);
     writetext(m.c, "\x1d", false);
-    EXPECT_EQ(m.c.image.row, 1);
-    EXPECT_EQ(m.c.image.column, 1);
+    EXPECT_EQ(m.c.image().row, 1);
+    EXPECT_EQ(m.c.image().column, 1);
 }
 
 TEST(Console, ControlCodes) {
@@ -253,8 +258,8 @@ TEST(Console, ControlCodes) {
     for (auto& k : cases) {
         machine m;
         writetext(m.c, k.t, false);
-        EXPECT_EQ(m.c.image.row, k.row) << k.what;
-        EXPECT_EQ(m.c.image.column, k.col) << k.what;
+        EXPECT_EQ(m.c.image().row, k.row) << k.what;
+        EXPECT_EQ(m.c.image().column, k.col) << k.what;
         EXPECT_EQ(m.row(k.row), pad(k.rowtext)) << k.what;
     }
     machine m;
@@ -266,15 +271,15 @@ TEST(Console, TabTo) {
     machine m;
     placecursor(m.c, 4, 71);
     tabto(m.c, 10);
-    EXPECT_EQ(m.c.image.row, 5);
-    EXPECT_EQ(m.c.image.column, 10);
+    EXPECT_EQ(m.c.image().row, 5);
+    EXPECT_EQ(m.c.image().column, 10);
     tabto(m.c, 10);  // already there
-    EXPECT_EQ(m.c.image.column, 10);
+    EXPECT_EQ(m.c.image().column, 10);
     tabto(m.c, 0);   // below 1 counts as 1: beyond it, so the next row
-    EXPECT_EQ(m.c.image.row, 6);
-    EXPECT_EQ(m.c.image.column, 1);
+    EXPECT_EQ(m.c.image().row, 6);
+    EXPECT_EQ(m.c.image().column, 1);
     tabto(m.c, 85);  // (85 - 1) mod 80 + 1 = 5
-    EXPECT_EQ(m.c.image.column, 5);
+    EXPECT_EQ(m.c.image().column, 5);
 }
 
 TEST(Console, Failures) {
@@ -293,9 +298,9 @@ TEST(Console, Failures) {
     EXPECT_THROW(playtone(m.c, 36, 1), failure);
     EXPECT_THROW(playtone(m.c, 440, 65536), failure);
     setcolors(m.c, 0, 7);
-    EXPECT_EQ(m.c.attr, 112);
+    EXPECT_EQ(m.c.attribute(), 112);
     setcolors(m.c, 23, 1);
-    EXPECT_EQ(m.c.attr, 7 + 16 + 128);
+    EXPECT_EQ(m.c.attribute(), 7 + 16 + 128);
 }
 
 TEST(Console, TonesFollowEachOtherAndTheScreenGoesOn) {
