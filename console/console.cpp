@@ -291,6 +291,9 @@ text readkey(console& c) {
         c.emptypolls = 0;
         return text(2, static_cast<char>(ctl::special));
     }
+    // A drawing while the keys are read (of a window that changed its size) ends the
+    // pictures kept back: the next one goes to the display again.
+    c.keptback = 0;
     pckey k;
     bool got = c.keys.poll(k);
     if (!got) {

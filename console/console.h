@@ -28,8 +28,9 @@ class shownnumber;
 // - the cursor stands on the screen: row 1 to 25, column 1 to 80;
 // - changes moves with every write to the cells and every change of attr: while it stands
 //   still, the screen shows what it showed (countup trusts a shownnumber by it);
-// - keptback is at most what the display's last present said, and 0 after a drawing with
-//   now, so the next picture is handed over;
+// - keptback is at most what the display's last present said, and 0 after a drawing: one
+//   with now, or one the display makes while the keyboard is read (a new size of the window
+//   comes in as input), so the next picture is handed over;
 // - emptypolls is 0 after any output; breaktail is true only right after Ctrl-Break's code 3;
 // - toneend is when the last tone played runs out, alertend that of the last beep or warning
 //   sound (0 when none sounded since the speaker was silenced), never later than toneend.
@@ -149,6 +150,8 @@ void refreshscreen(console& c, bool now);
 // The next key without waiting: empty, one character, or character 0 and the scan code;
 // Ctrl-Break gives code 3 and then 0 and 0. A wait loop that polls in vain lets the
 // keyboard block until a key or the next deadline. Throws stoprequest when asked to stop.
+// The display may draw while the keyboard is read (a window that changes its size): the
+// pictures kept back end there, and the next one is handed over.
 text readkey(console& c);
 
 // Forgets the 0 and 0 that Ctrl-Break's code 3 is followed by, for a reader that ends on

@@ -175,34 +175,54 @@ TEST(Console, CountsUpANumberInItsCells) {
 
 // A display that counts some pictures without a call as handed over already: each picture
 // it is handed without now grants the next `grant`, which the console keeps back; a request
-// to stop is seen with the pictures handed over alone, and a drawing ends what was granted.
+// to stop is seen with the pictures handed over alone, and a drawing ends what was granted,
+// whether with now or by the display itself while the keys are read (as a terminal that
+// changes its size draws the picture again when its keyboard reads the news).
 TEST(Console, KeepsBackThePicturesTheDisplayCountedAlready) {
     struct grantingdisplay final : display {
         int grant = 0;
-        std::string calls;  // "p" for a picture without now, "N" for one with now
+        std::string calls;  // "p" for a picture without now, "N" with now, "R" drawn again
         int present(const screenimage&, bool now) override {
             calls += now ? "N" : "p";
             return now ? 0 : grant;
         }
         void restore(bool) override {}
     };
+    struct resizingkeyboard final : keyboard {
+        grantingdisplay& shown;
+        simkeyboard& keys;
+        resizingkeyboard(grantingdisplay& d, simkeyboard& k) : shown(d), keys(k) {}
+        bool poll(pckey& key) override {
+            shown.calls += "R";
+            return keys.poll(key);
+        }
+        void idle(std::int64_t deadline) override { keys.idle(deadline); }
+        bool stoprequested() override { return keys.stoprequested(); }
+    };
     struct {
         const char* what;
         int grant;
-        const char* steps;  // o: a picture offered, n: one drawn now
+        const char* steps;  // o: a picture offered, n: one drawn now, k: a key read in vain
         const char* calls;
     } cases[] = {
         {"none granted", 0, "oooo", "pppp"},
         {"three kept back after each", 3, "ooooooooo", "ppp"},
         {"a drawing ends the grant", 3, "oonoo", "pNp"},
+        {"a drawing as the keys are read ends it", 3, "ookoo", "pRp"},
+        {"and with sixteen granted", 16, "okoooo", "pRp"},
     };
     for (const auto& k : cases) {
         machine m;
         grantingdisplay shown;
         shown.grant = k.grant;
-        console c(shown, m.keyboard, m.clock, m.speaker);
-        for (const char* step = k.steps; *step != 0; ++step)
-            refreshscreen(c, *step == 'n');
+        resizingkeyboard keys(shown, m.keyboard);
+        console c(shown, keys, m.clock, m.speaker);
+        for (const char* step = k.steps; *step != 0; ++step) {
+            if (*step == 'k')
+                readkey(c);
+            else
+                refreshscreen(c, *step == 'n');
+        }
         EXPECT_EQ(shown.calls, k.calls) << k.what;
     }
     machine m;
