@@ -42,9 +42,8 @@ public:
     console& operator=(const console&) = delete;
 
     // The screen as it stands: the picture that each drawing hands to the display, and what
-    // the tests take their snapshots of. attribute: that of characters written from now on.
+    // the tests take their snapshots of.
     const screenimage& image() const { return model; }
-    std::uint8_t attribute() const { return attr; }
 
 private:
     friend void setupconsole(console& c);

@@ -317,10 +317,27 @@ TEST(Console, Failures) {
     EXPECT_THROW(setcolors(m.c, 7, 16), failure);
     EXPECT_THROW(playtone(m.c, 36, 1), failure);
     EXPECT_THROW(playtone(m.c, 440, 65536), failure);
+    // Cells off the screen: a cell to put, a number's cells beyond the row or none at all.
+    EXPECT_THROW(putcell(m.c, 0, 1, 'x'), failure);
+    EXPECT_THROW(putcell(m.c, 25, 81, 'x'), failure);
+    EXPECT_THROW(shownat(m.c, 10, 79, 3), failure);
+    EXPECT_THROW(shownat(m.c, 26, 1, 1), failure);
+    EXPECT_THROW(shownat(m.c, 10, 5, 0), failure);
+    EXPECT_EQ(screentext(m.c.image()), screentext(screenimage{}));
+    // One made by default stands for no cells: it counts up nothing, not even on a console
+    // that nothing has changed yet.
+    console fresh(m.display, m.keyboard, m.clock, m.speaker);
+    shownnumber none;
+    EXPECT_FALSE(countup(fresh, none));
+    EXPECT_EQ(screentext(fresh.image()), screentext(screenimage{}));
+    // The attributes of what is written next: reverse, and blinking white on blue.
+    placecursor(m.c, 1, 1);
     setcolors(m.c, 0, 7);
-    EXPECT_EQ(m.c.attribute(), 112);
+    writetext(m.c, "r", nolineend);
     setcolors(m.c, 23, 1);
-    EXPECT_EQ(m.c.attribute(), 7 + 16 + 128);
+    writetext(m.c, "b", nolineend);
+    EXPECT_EQ(m.c.image().cells[0][0].attr, 112);
+    EXPECT_EQ(m.c.image().cells[0][1].attr, 7 + 16 + 128);
 }
 
 TEST(Console, TonesFollowEachOtherAndTheScreenGoesOn) {
