@@ -11,6 +11,7 @@
 
 #include "platform/windows/drives.h"
 #include "platform/windows/machine.h"
+#include "platform/windows/shownname.h"
 #include "platform/windows/widetext.h"
 #include "program/commandline.h"
 #include "program/sequence.h"
@@ -85,7 +86,7 @@ int programmain(const description& info, int, char**) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    commandline c = parsecommandline(info, argc, argv.data());
+    commandline c = parsecommandline(info, argc, argv.data(), windowsprintable);
     switch (c.what) {
     case commandline::action::usageerror:
         complain(info, c.error + "\nTry '" + info.name + " --help' for more information.");
