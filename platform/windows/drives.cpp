@@ -43,7 +43,9 @@ void appendpart(std::wstring& path, const std::string& part) {
     path += widen(part);
 }
 
-bool devicename(const std::string& name) {
+}  // namespace
+
+bool windowsdevice(const std::string& name) {
     std::string base = name.substr(0, name.find('.'));
     base.erase(base.find_last_not_of(' ') + 1);
     for (char& c : base) c = upcase(c);
@@ -53,6 +55,8 @@ bool devicename(const std::string& name) {
     return base.size() == 4 && (base.rfind("COM", 0) == 0 || base.rfind("LPT", 0) == 0) &&
            base[3] >= '1' && base[3] <= '9';
 }
+
+namespace {
 
 BY_HANDLE_FILE_INFORMATION infoof(HANDLE h, bool& ok) {
     BY_HANDLE_FILE_INFORMATION info{};
@@ -116,7 +120,13 @@ bool windowspart(const std::string& name) {
     if (!hostpart(name)) return false;
     if (name.find_first_of("<>:\"|?*") != std::string::npos) return false;
     if (name.back() == '.' || name.back() == ' ') return false;
-    return !devicename(name);
+    return !windowsdevice(name);
+}
+
+std::wstring windowswholepath(const std::string& name) {
+    std::wstring whole;
+    if (name.empty() || !fullpath(widen(name), whole)) return {};
+    return longform(whole);
 }
 
 windowsdrives::~windowsdrives() {
