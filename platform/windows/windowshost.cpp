@@ -420,15 +420,15 @@ hostresult windowshost::place(std::size_t index, const std::string& name, docume
 
 copyhost::openfiles windowshost::files(document& of, copy& to) {
     const auto& in = static_cast<windowsdocument&>(of);
-    int read = disks.place(in.h, false, in.identity, in.size);
+    int read = disks.place(reinterpret_cast<std::intptr_t>(in.h), false, in.identity, in.size);
     // A copy made under a temporary name is no file that the document could be.
-    int written = disks.place(static_cast<windowscopy&>(to).h, true, {}, 0);
+    int written = disks.place(reinterpret_cast<std::intptr_t>(static_cast<windowscopy&>(to).h), true, {}, 0);
     return {disks, read, written};
 }
 
 std::string windowshost::lastcause() {
-    std::uint32_t e = disks.lasterror();
-    return e == 0 ? std::string() : windowswords(e);
+    int e = disks.lasterror();
+    return e == 0 ? std::string() : windowswords(static_cast<std::uint32_t>(e));
 }
 
 std::string windowshost::nospace() { return windowswords(ERROR_DISK_FULL); }
