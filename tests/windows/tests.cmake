@@ -67,3 +67,13 @@ endforeach()
 if(TARGET wineruns_test)
   target_link_libraries(wineruns_test PRIVATE vtermharness)
 endif()
+
+# The installer under wine: a silent install and uninstall in a prefix of its own, beside the
+# Linux parno's --version (tests/windows/installer.sh; it says when makensis is missing).
+if(PARNO_WINDOWS_WHY STREQUAL "")
+  add_test(NAME windows.installer COMMAND ${CMAKE_CURRENT_LIST_DIR}/installer.sh
+           ${PARNO_WINDOWS_BUILD} $<TARGET_FILE:parno>)
+else()
+  add_test(NAME windows.installer COMMAND sh -c "echo \"skipped: $0\"; exit 77" "${PARNO_WINDOWS_WHY}")
+endif()
+set_tests_properties(windows.installer PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
