@@ -380,7 +380,10 @@ hostresult windowshost::place(std::size_t index, const std::string& name, docume
     if (path.empty()) return failedwith(hostresult::notopened, ERROR_PATH_NOT_FOUND);
     DWORD a = GetFileAttributesW(path.c_str());
     bool there = a != INVALID_FILE_ATTRIBUTES;
-    fileidentity now = there ? identityat(path, false) : fileidentity{};
+    // Only a file is a document or a copy of the call: a folder or a link is none, whatever
+    // it leads to (wine opens what a link names even where asked for the link itself).
+    bool plainfile = there && (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+    fileidentity now = plainfile ? identityat(path, false) : fileidentity{};
     bool fromstdin = std::string(names[index]) == "-";
     // The document itself under another spelling of its name, or through a link.
     if (there && (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {

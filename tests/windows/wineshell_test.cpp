@@ -161,7 +161,8 @@ TEST_F(WineShell, WildcardsAndANameThatMatchesNothing) {
 }
 
 // Missing documents, copies that clash with a document or with each other, a copy kept,
-// a copy's name that is a folder and the usage errors: the same lines and statuses, one
+// a copy's name that is a folder or a link (wine shows only a link to a folder as one) and
+// the usage errors: the same lines and statuses, one
 // call after another in the same folders, which end the same.
 TEST_F(WineShell, FailuresAndClashesAsOnLinux) {
     std::string letter = readfile(fs::path(SAMPLES) / "LETTER.DOC");
@@ -170,8 +171,11 @@ TEST_F(WineShell, FailuresAndClashesAsOnLinux) {
     put("x.doc", letter);
     put("X.PNX", readfile(fs::path(SAMPLES) / "MINUTES.DOC"));  // a document, by its name a copy
     put("d.doc", letter);
-    fs::create_directory(root / "linux" / "D.PNX");
-    fs::create_directory(root / "wine" / "D.PNX");
+    put("e.doc", letter);
+    for (const char* side : {"linux", "wine"}) {
+        fs::create_directory(root / side / "D.PNX");
+        fs::create_directory_symlink("D.PNX", root / side / "E.PNX");  // a link to a folder
+    }
     const struct {
         std::vector<std::string> args;
         int status;
@@ -180,7 +184,7 @@ TEST_F(WineShell, FailuresAndClashesAsOnLinux) {
         {{"a.doc", "A.txt"}, 1},
         {{"x.doc", "X.PNX"}, 1},
         {{"-n", "x.doc"}, 0},
-        {{"d.doc", "a.doc"}, 1},
+        {{"d.doc", "e.doc", "a.doc"}, 1},
         {{"--start", "0", "a.doc"}, 2},
         {{"-o", "OUT.PNX", "a.doc", "x.doc"}, 2},
         {{"--start=7", "-e", "NEW", "-o", "OUT.PNX", "x.doc"}, 0},
@@ -190,6 +194,27 @@ TEST_F(WineShell, FailuresAndClashesAsOnLinux) {
         expectsame(true, c.args, c.args, c.status);
     }
     EXPECT_TRUE(filesin(root / "wine") == filesin(root / "linux"));
+}
+
+// Standard output that is the file a copy would replace, as the Windows shell opens it
+// (wine hands a program started from a Linux shell its streams without their files'
+// identities): nothing is copied, status 2, and the line on standard error.
+TEST_F(WineShell, StandardOutputThatACopyWouldReplace) {
+    put("x.doc", readfile(fs::path(SAMPLES) / "LETTER.DOC"));
+    put("X.PNX", "an earlier copy");
+    ran l;
+    l.status = waitfor(start(root / "linux", {PARNO, "x.doc"}, root / "linux" / "X.PNX", root / "err"));
+    l.err = readfile(root / "err");
+    std::string exe = std::string("Z:") + PARNO_EXE;
+    std::replace(exe.begin(), exe.end(), '/', '\\');
+    ran w;
+    w.status = waitfor(start(root / "wine", {WINE, "cmd", "/c", exe + " x.doc > X.PNX"}, root / "out", root / "err"));
+    w.err = linuxlines(readfile(root / "err"));
+    EXPECT_EQ(l.status, 2);
+    EXPECT_EQ(w.status, 2);
+    EXPECT_EQ(w.err, l.err);
+    EXPECT_EQ(l.err, "parno: standard output is the file X.PNX, which the copy of x.doc would replace\n");
+    EXPECT_EQ(readfile(root / "wine" / "X.PNX"), "");  // emptied by the shell, not written
 }
 
 // Ctrl-C (wine gives the program SIGINT as the console's break event) once the first
