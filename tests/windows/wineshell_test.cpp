@@ -161,8 +161,8 @@ TEST_F(WineShell, WildcardsAndANameThatMatchesNothing) {
 }
 
 // Missing documents, copies that clash with a document or with each other, a copy kept,
-// a copy's name that is a folder or a link (wine shows only a link to a folder as one) and
-// the usage errors: the same lines and statuses, one
+// a copy's name that is a folder or a link (wine shows only a link to a folder as one),
+// names that are shown quoted, and the usage errors: the same lines and statuses, one
 // call after another in the same folders, which end the same.
 TEST_F(WineShell, FailuresAndClashesAsOnLinux) {
     std::string letter = readfile(fs::path(SAMPLES) / "LETTER.DOC");
@@ -181,6 +181,8 @@ TEST_F(WineShell, FailuresAndClashesAsOnLinux) {
         int status;
     } cases[] = {
         {{"nope.doc"}, 1},
+        // Names quoted as on Linux where they hold what a line should not show raw.
+        {{"a\u200e.doc", "caf\u00e9.doc", "it's.doc", "'quoted.doc"}, 1},
         {{"a.doc", "A.txt"}, 1},
         {{"x.doc", "X.PNX"}, 1},
         {{"-n", "x.doc"}, 0},
