@@ -149,14 +149,16 @@ TEST_F(WineShell, SamplesOfAWildcardAsOnLinux) {
 }
 
 // A wildcard in a folder, and ? for one character; a name that matches nothing stays as it
-// is and is reported as a missing document.
-TEST_F(WineShell, WildcardsAndANameThatMatchesNothing) {
+// is and is reported as a missing document; a copy beside its document in a folder with a
+// period, named with the system's backslash.
+TEST_F(WineShell, WildcardsFoldersAndANameThatMatchesNothing) {
     put("sub/LETTER.DOC", readfile(fs::path(SAMPLES) / "LETTER.DOC"));
     put("sub/STORY.DOC", readfile(fs::path(SAMPLES) / "STORY.DOC"));
     put("sub/notes.txt", "not a match");
     put("ONE.DOC", readfile(fs::path(SAMPLES) / "MINUTES.DOC"));
-    expectsame(true, {"sub/LETTER.DOC", "sub/STORY.DOC", "ONE.DOC", "NONE*.DOC"},
-               {"sub\\*.DOC", "?NE.DOC", "NONE*.DOC"}, 1);
+    put("v1.0/letter.doc", readfile(fs::path(SAMPLES) / "LETTER.DOC"));
+    expectsame(true, {"sub/LETTER.DOC", "sub/STORY.DOC", "ONE.DOC", "NONE*.DOC", "v1.0/letter.doc"},
+               {"sub\\*.DOC", "?NE.DOC", "NONE*.DOC", "v1.0\\letter.doc"}, 1);
     EXPECT_TRUE(filesin(root / "wine") == filesin(root / "linux"));
 }
 
