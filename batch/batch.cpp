@@ -8,12 +8,13 @@
 
 namespace {
 
-// The copy beside the document under the document's own name: the part before its first
-// period in upper case, then the extension. Empty when that part is empty.
-std::string copybeside(const std::string& document, const std::string& extension) {
-    nameparts parts = namepartsof(document, '/');
+// The copy beside the document under the document's own name (which begins at own): the
+// part before its first period in upper case, then the extension. Empty when that part is
+// empty.
+std::string copybeside(const std::string& document, std::size_t own, const std::string& extension) {
+    nameparts parts = namepartsof(document.substr(own), '/');
     if (parts.stem.empty()) return {};
-    return copyname({parts.folders, upcase(parts.stem)}, extension);
+    return copyname({document.substr(0, own), upcase(parts.stem)}, extension);
 }
 
 class batchrun {
@@ -89,7 +90,7 @@ private:
     std::string copyof(std::size_t index) const {
         if (!call.output.empty()) return call.output;
         std::string document = call.documents[index];
-        return document == "-" ? "-" : copybeside(document, call.extension);
+        return document == "-" ? "-" : copybeside(document, host.ownnameat(document), call.extension);
     }
 
     const description& info;
