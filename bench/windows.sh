@@ -70,11 +70,10 @@ for side in wine linux; do
         [ "$(figure "$work/figures" exit)" = 0 ] ||
             { echo "bench/windows.sh: $program on $side: ${command[*]} failed" >&2; exit 1; }
         if [ $call = copy ]; then
-          cmp -s -n "$(stat -c %s "$work/BIG7.$program")" "$work/docs/BIG7.PNX" "$work/BIG7.$program" ||
-              { echo "bench/windows.sh: $program on $side from the shell: the copy differs" >&2; exit 1; }
+          checkcopy "$work/docs/BIG7.PNX" "$work/BIG7.$program" "$program on $side from the shell"
         fi
         figure "$work/figures" run_ms >>"$work/wall"
-        awk -F= '/^user_us=/ {u=$2} /^system_us=/ {s=$2} END {print (u + s) / 1000}' "$work/figures" >>"$work/cpu"
+        cpums "$work/figures" >>"$work/cpu"
       done
       printf '%-8s %-8s %-8s %9s %9s\n' $program $side $call "$(median <"$work/wall")" "$(median <"$work/cpu")"
     done
