@@ -210,13 +210,29 @@ bool recordfiles::readahead(filerecords& r, std::uint32_t first, int count, std:
     r.current = static_cast<std::uint16_t>(s.number);
 }
 
-void recordfiles::readnext(int number) {
+// How many records from the one after the current one on, up to most of them, the blocks
+// read ahead hold whole, as far as the blocks held go, up to the last record number and
+// the last record start: counted rather than tried one by one.
+int recordfiles::wholerun(const filerecords& r, int most) const {
+    std::uint64_t length = static_cast<std::uint64_t>(r.length);
+    std::uint64_t heldend = std::min<std::uint64_t>(r.cache.windowend(), blocksheld(r)) * blocksize;
+    std::uint64_t last = std::min<std::uint64_t>({heldend / length, 0xFFFF, (bytelimit + length - 1) / length});
+    return static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max(most, 1)), last - r.current));
+}
+
+std::string_view recordfiles::readnext(int number, int most) {
     filerecords& r = recordaccess(number);
     recordspan s = nextrecord(r);
-    if (wholeahead(r, s))
-        takeheld(r, s);
-    else
+    if (!wholeahead(r, s)) {
         fromdisk(r, s, blocksheld(r));
+        return {reinterpret_cast<const char*>(r.record.data()), r.record.size()};
+    }
+    // The records are left in the window, the last of them taken as the record read.
+    const char* first = reinterpret_cast<const char*>(r.cache.windowat(s.start));
+    int n = wholerun(r, most);
+    if (n > 1) spanof(r, r.current + static_cast<std::uint32_t>(n), s);
+    takeheld(r, s);
+    return {first, static_cast<std::size_t>(n) * static_cast<std::size_t>(r.length)};
 }
 
 std::string_view recordfiles::recordview(int number) const {
@@ -224,30 +240,6 @@ std::string_view recordfiles::recordview(int number) const {
     const filerecords& r = files[static_cast<std::size_t>(number)];
     const std::uint8_t* bytes = r.cache.recordin(r.record);
     return {reinterpret_cast<const char*>(bytes), r.record.size()};
-}
-
-std::string_view recordfiles::heldahead(int number, int most) const {
-    if (table.usage(number) != filetable::use::records) return {};
-    const filerecords& r = files[static_cast<std::size_t>(number)];
-    if (r.cache.windowcount() == 0) return {};
-    recordspan first{};
-    if (!spanof(r, r.current + 1u, first) || !wholeahead(r, first)) return {};
-    // The records after the first are whole ahead as far as the blocks held go, up to the
-    // last record number and the last record start: counted rather than tried one by one.
-    std::uint64_t length = static_cast<std::uint64_t>(r.length);
-    std::uint64_t heldend = std::min<std::uint64_t>(r.cache.windowend(), blocksheld(r)) * blocksize;
-    std::uint64_t last = std::min<std::uint64_t>({heldend / length, 0xFFFF, (bytelimit + length - 1) / length});
-    int n = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max(most, 1)), last - r.current));
-    const std::uint8_t* at = r.cache.windowat(first.start);
-    return {reinterpret_cast<const char*>(at), static_cast<std::size_t>(n) * static_cast<std::size_t>(r.length)};
-}
-
-void recordfiles::takeahead(int number, int n) {
-    if (!filetable::innumbers(number) || n <= 0) return;
-    filerecords& r = files[static_cast<std::size_t>(number)];
-    recordspan s{};
-    if (!spanof(r, r.current + static_cast<std::uint32_t>(n), s)) return;
-    takeheld(r, s);
 }
 
 // --- writing -------------------------------------------------------------------------------

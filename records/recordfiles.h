@@ -64,22 +64,18 @@ public:
     // The same for a file the drives have open already as handle (a document a copy from
     // the shell was given): badfilenumber, alreadyopen, illegalcall.
     void takerecords(int number, int handle, int length);
-    // Reads record current + 1; past the end of the file it reads zero bytes: badfilemode,
-    // illegalcall (past the last record), notready, mediaerror.
+    // Reads record current + 1 and as many records after it as the blocks read ahead hold
+    // whole, up to most records in all, and returns them, record length bytes each, in
+    // order; the last of them is then the current record and the record buffer's. Past the
+    // end of the file a record reads as zero bytes: badfilemode, illegalcall (past the last
+    // record), notready, mediaerror. The view is valid until the next operation on the
+    // number.
     // The blocks after the record may be read with it and kept for the next records; a
     // failing read of them is never reported as such: the record's own blocks are then read
     // alone, and only their failure fails the record.
-    void readnext(int number);
+    std::string_view readnext(int number, int most = 1);
     // The record buffer itself, valid until the next operation on the number; never fails.
     std::string_view recordview(int number) const;
-    // The records after the current one, up to most of them, that the blocks read ahead
-    // hold whole: one view of record length bytes for each, in order; empty when the next
-    // record is not held so. Reads nothing and changes nothing; the view is valid until the
-    // next operation on the number. Never fails.
-    std::string_view heldahead(int number, int most) const;
-    // Takes the first n records of those heldahead gave, as n calls of readnext would: the
-    // last of them is then the current record and the record buffer's. Never fails.
-    void takeahead(int number, int n);
     // Fills the record buffer from t, blanks after its end; never fails, writes nothing.
     void setrecord(int number, std::string_view t);
     // Writes the record buffer as record current + 1: badfilemode, illegalcall (past the last
@@ -114,6 +110,7 @@ private:
     filerecords& recordaccess(int number);
     recordspan nextrecord(const filerecords& r) const;
     bool spanof(const filerecords& r, std::uint32_t number, recordspan& s) const;
+    int wholerun(const filerecords& r, int most) const;
     void take(int number, int handle, filetable::use u, int length);
     bool readahead(filerecords& r, std::uint32_t first, int count, std::uint64_t held);
     void fromdisk(filerecords& r, const recordspan& s, std::uint64_t held);

@@ -1,5 +1,5 @@
 // Large blocks: the shell's copy stream leaves the bytes that the records written one by one
-// leave, and records taken together from the blocks read ahead are those readnext gives one
+// leave, and records read together from the blocks read ahead are those readnext gives one
 // by one.
 #include <gtest/gtest.h>
 
@@ -128,11 +128,12 @@ TEST(CopyStream, AFullDiskFailsThePieceThatHandsBlocksOver) {
     EXPECT_NO_THROW(out.close());
 }
 
-TEST(HeldAhead, RecordsTakenTogetherAreThoseReadOneByOne) {
+TEST(ReadAhead, RecordsReadTogetherAreThoseReadOneByOne) {
     // A document of 2000 records and a bit: what readnext gives record by record, against
-    // runs of records of every length taken from the blocks read ahead; with the record
-    // limit far off, and with it just past a record's start and on one (record 1001 is the
-    // last when the limit lies one byte past its start, record 1000 when on it).
+    // runs of up to most records of every length read at once from the blocks read ahead;
+    // with the record limit far off, and with it just past a record's start and on one
+    // (record 1001 is the last when the limit lies one byte past its start, record 1000
+    // when on it).
     std::string document = records(2000) + "tail";
     for (std::uint64_t limit : {recordlimit, std::uint64_t{255 * 1000 + 1}, std::uint64_t{255 * 1000}}) {
         SCOPED_TRACE(limit);
@@ -143,31 +144,28 @@ TEST(HeldAhead, RecordsTakenTogetherAreThoseReadOneByOne) {
         together.openrecords(1, "A:DOC.DOC", 255);
         std::string one, taken;
         int readable = limit == recordlimit ? 2010 : static_cast<int>((limit + 254) / 255);
-        for (int i = 0; i < readable; ++i) {
-            single.readnext(1);
-            one += single.recordview(1);
-        }
+        for (int i = 0; i < readable; ++i) one += single.readnext(1);
         if (limit != recordlimit) { EXPECT_THROW(single.readnext(1), failure); }
-        int run = 1;
+        int most = 1;
+        bool severalatonce = false;
         while (taken.size() < one.size()) {
-            std::string_view held = together.heldahead(1, run);
-            if (held.empty()) {
-                together.readnext(1);
-                taken += together.recordview(1);
-            } else {
-                EXPECT_LE(held.size(), static_cast<std::size_t>(run) * 255);
-                EXPECT_EQ(held.size() % 255, 0u);
-                int n = static_cast<int>(held.size() / 255);
-                together.takeahead(1, n);
-                taken += held;
-                // The last record taken is the current one, as readnext leaves it.
-                EXPECT_EQ(together.recordview(1), held.substr(held.size() - 255));
-            }
-            run = run % 7 + 1;
+            std::string_view read = together.readnext(1, most);
+            EXPECT_GE(read.size(), 255u);
+            EXPECT_LE(read.size(), static_cast<std::size_t>(most) * 255);
+            EXPECT_EQ(read.size() % 255, 0u);
+            severalatonce = severalatonce || read.size() > 255;
+            taken += read;
+            // The last record read is the current one and the record buffer's.
+            EXPECT_EQ(together.recordview(1), read.substr(read.size() - 255));
+            most = most % 7 + 1;
         }
+        EXPECT_TRUE(severalatonce);
         EXPECT_EQ(taken, one);
-        // Past the end of the file or the limit, nothing is held ahead.
-        EXPECT_TRUE(together.heldahead(1, 6).empty());
+        // Past the end of the file one record at a time, of zero bytes; past the limit none.
+        if (limit == recordlimit)
+            EXPECT_EQ(together.readnext(1, 6), std::string(255, '\0'));
+        else
+            EXPECT_THROW(together.readnext(1, 6), failure);
     }
 }
 
