@@ -12,6 +12,7 @@
 #include "records/copystream.h"
 #include "records/recordfiles.h"
 #include "tests/support/failcode.h"
+#include "tests/support/openstream.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(CopyStream, PiecesLeaveTheBytesOfRecordsWrittenOneByOne) {
             SCOPED_TRACE(std::to_string(n) + " records, pieces of " + std::to_string(length));
             simdrives disks;
             copystream out(disks);
-            out.open("A:COPY.PNX");
+            openstream(out, disks, "A:COPY.PNX");
             std::size_t done = 0;
             for (std::size_t piece = 13; done < data.size(); piece = (piece * 7 + 13) % 700) {
                 std::size_t k = std::min(length == 0 ? piece : length, data.size() - done);
@@ -69,7 +70,7 @@ TEST(CopyStream, FailsBeforeTakingAny) {
     simdrives disks;
     copystream out(disks, 255 * 299 + 1);
     EXPECT_EQ(failcode([&] { out.room(1); }), 54);  // not open
-    out.open("A:COPY.PNX");
+    openstream(out, disks, "A:COPY.PNX");
     const std::string data = records(300);
     for (std::size_t done = 0; done < 76400; done += 1000) {
         std::size_t n = std::min<std::size_t>(1000, 76400 - done);
@@ -88,7 +89,7 @@ TEST(CopyStream, HandsTheDrivesLargeBlocksInOrder) {
     simdrives disks;
     faultydrives faulty(disks);
     copystream out(faulty);
-    out.open("A:COPY.PNX");
+    openstream(out, faulty, "A:COPY.PNX");
     std::string data = records(1000);
     for (int i = 0; i < 1000; ++i) std::memcpy(out.room(255), data.data() + i * 255, 255);
     out.close();
@@ -101,11 +102,11 @@ TEST(CopyStream, OnlyANewFile) {
     simdrives disks;
     disks.put("OLD.PNX", "something");
     copystream out(disks);
-    EXPECT_EQ(failcode([&] { out.open("A:OLD.PNX"); }), 54);
+    EXPECT_EQ(failcode([&] { openstream(out, disks, "A:OLD.PNX"); }), 54);
     EXPECT_EQ(disks.openfiles(), 0);
     EXPECT_EQ(disks.get("OLD.PNX"), "something");
-    out.open("A:NEW.PNX");
-    EXPECT_EQ(failcode([&] { out.open("A:NEW.PNX"); }), 55);  // open already
+    openstream(out, disks, "A:NEW.PNX");
+    EXPECT_EQ(failcode([&] { openstream(out, disks, "A:NEW.PNX"); }), 55);  // open already
     out.close();
 }
 
@@ -113,7 +114,7 @@ TEST(CopyStream, AFullDiskFailsThePieceThatHandsBlocksOver) {
     simdrives disks;
     disks.flags('A').capacity = 100000;
     copystream out(disks);
-    out.open("A:COPY.PNX");
+    openstream(out, disks, "A:COPY.PNX");
     std::size_t done = 0;
     int code = 0;
     while (code == 0 && done < 300000) {
@@ -184,7 +185,7 @@ TEST(CopyStream, FilesOneAfterAnotherUnderTheSameNumbers) {
         std::string read;
         try {
             f.in.openrecords(1, "A:" + name + ".DOC", 255);
-            f.out.open("A:" + name + ".PNX");
+            openstream(f.out, disks, "A:" + name + ".PNX");
             for (int i = 0; i < n; ++i) {
                 f.in.readnext(1);
                 read += f.in.recordview(1);
