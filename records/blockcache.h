@@ -112,10 +112,6 @@ public:
     }
 
     // --- the record left in the window -----------------------------------------------------
-    // The record buffer's bytes: own, or those left in the window.
-    const std::uint8_t* recordin(const std::vector<std::uint8_t>& own) const {
-        return recordahead >= 0 ? ahead.data() + recordahead : own.data();
-    }
     // The record from byte position start and the kept block at b are both left in the
     // window, as a read served from it leaves them.
     void leaveahead(std::uint64_t start, std::uint32_t b) {

@@ -235,13 +235,6 @@ std::string_view recordfiles::readnext(int number, int most) {
     return {first, static_cast<std::size_t>(n) * static_cast<std::size_t>(r.length)};
 }
 
-std::string_view recordfiles::recordview(int number) const {
-    if (!filetable::innumbers(number)) return {};
-    const filerecords& r = files[static_cast<std::size_t>(number)];
-    const std::uint8_t* bytes = r.cache.recordin(r.record);
-    return {reinterpret_cast<const char*>(bytes), r.record.size()};
-}
-
 // --- writing -------------------------------------------------------------------------------
 
 void recordfiles::setrecord(int number, std::string_view t) {

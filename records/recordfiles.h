@@ -74,8 +74,6 @@ public:
     // failing read of them is never reported as such: the record's own blocks are then read
     // alone, and only their failure fails the record.
     std::string_view readnext(int number, int most = 1);
-    // The record buffer itself, valid until the next operation on the number; never fails.
-    std::string_view recordview(int number) const;
     // Fills the record buffer from t, blanks after its end; never fails, writes nothing.
     void setrecord(int number, std::string_view t);
     // Writes the record buffer as record current + 1: badfilemode, illegalcall (past the last

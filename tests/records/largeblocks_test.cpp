@@ -156,8 +156,6 @@ TEST(ReadAhead, RecordsReadTogetherAreThoseReadOneByOne) {
             EXPECT_EQ(read.size() % 255, 0u);
             severalatonce = severalatonce || read.size() > 255;
             taken += read;
-            // The last record read is the current one and the record buffer's.
-            EXPECT_EQ(together.recordview(1), read.substr(read.size() - 255));
             most = most % 7 + 1;
         }
         EXPECT_TRUE(severalatonce);
@@ -187,9 +185,9 @@ TEST(CopyStream, FilesOneAfterAnotherUnderTheSameNumbers) {
             f.in.openrecords(1, "A:" + name + ".DOC", 255);
             openstream(f.out, disks, "A:" + name + ".PNX");
             for (int i = 0; i < n; ++i) {
-                f.in.readnext(1);
-                read += f.in.recordview(1);
-                std::memcpy(f.out.room(255), f.in.recordview(1).data(), 255);
+                std::string_view r = f.in.readnext(1);
+                read += r;
+                std::memcpy(f.out.room(255), r.data(), 255);
             }
             f.in.closeall();
             f.out.close();
