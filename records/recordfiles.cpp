@@ -9,16 +9,6 @@
 
 using doc::blocksize;
 
-// The blocks that one record covers.
-struct recordspan {
-    std::uint32_t number;  // the record, from 1
-    std::uint64_t start;   // its first byte
-    std::uint32_t first;   // its first block
-    std::uint32_t last;    // its last block
-    int count() const { return static_cast<int>(last - first + 1); }
-    std::size_t offset() const { return static_cast<std::size_t>(start % blocksize); }
-};
-
 namespace {
 
 void check(int code) {

@@ -25,7 +25,15 @@ constexpr std::uint64_t recordlimit = 8388608;
 // Blocks one read ahead asks for at most: 64 KB, about 257 records of 255 bytes.
 constexpr int readaheadblocks = 512;
 
-struct recordspan;  // the blocks that one record covers
+// The blocks that one record covers.
+struct recordspan {
+    std::uint32_t number;  // the record, from 1
+    std::uint64_t start;   // its first byte
+    std::uint32_t first;   // its first block
+    std::uint32_t last;    // its last block
+    int count() const { return static_cast<int>(last - first + 1); }
+    std::size_t offset() const { return static_cast<std::size_t>(start % doc::blocksize); }
+};
 
 // The records of one open file: their length, the current record, the record buffer and
 // the blocks kept. A number's buffers outlive its file: one recordfiles that opens file
