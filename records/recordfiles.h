@@ -48,8 +48,9 @@ struct filerecords {
     blockcache cache;                  // the kept block, the record's blocks, the window read ahead
 };
 
-// The record files: the file table's numbers, each open file read or written in records
-// on its block cache. What a caller sees of a file is its current record and its buffer.
+// The record files: the file table's numbers (records/filetable.h), each open file read or
+// written in records on its block cache. What a caller sees of a file is the records that
+// readnext gives, and the record buffer that setrecord fills and writenext writes.
 class recordfiles {
 public:
     // limit: the byte position below which a record must begin (lower in tests, so that a
@@ -112,7 +113,6 @@ public:
     fileidentity identity(int number);
 
 private:
-
     filerecords& recordaccess(int number);
     recordspan nextrecord(const filerecords& r) const;
     bool spanof(const filerecords& r, std::uint32_t number, recordspan& s) const;
