@@ -49,19 +49,18 @@ public:
         enter(number, handle, u);
     }
 
-    // The handle of number, which must be open for u: badfilenumber, badfilemode.
-    int handle(int number, use u) const {
+    // Fails unless number is open for u: badfilenumber outside 1 to maxrecordfile,
+    // badfilemode.
+    void mustbeopen(int number, use u) const {
         if (!innumbers(number)) throw failure{err::badfilenumber};
-        const entry& e = files[static_cast<std::size_t>(number)];
-        if (e.state != u) throw failure{err::badfilemode};
-        return e.handle;
+        if (files[static_cast<std::size_t>(number)].state != u) throw failure{err::badfilemode};
     }
     // What number is open for; closed for any number outside the table.
     use usage(int number) const {
         return innumbers(number) ? files[static_cast<std::size_t>(number)].state : use::closed;
     }
     // The handle of a number known to be open.
-    int handleof(int number) const { return files[static_cast<std::size_t>(number)].handle; }
+    int handle(int number) const { return files[static_cast<std::size_t>(number)].handle; }
     // Whether another open number holds the same file as the open number.
     bool shared(int number) const { return files[static_cast<std::size_t>(number)].shared; }
     // Calls f(other) for every other open number that holds the same file as number.

@@ -59,7 +59,7 @@ recordfiles::recordfiles(drives& d, std::uint64_t limit) : table(d), disks(d), b
 }
 
 filerecords& recordfiles::recordaccess(int number) {
-    table.handle(number, filetable::use::records);
+    table.mustbeopen(number, filetable::use::records);
     return files[static_cast<std::size_t>(number)];
 }
 
@@ -156,7 +156,7 @@ bool recordfiles::readahead(filerecords& r, std::uint32_t first, int count, std:
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (disks.readblocks(table.handleof(r.number), first, want, into) != err::none) return false;
+    if (disks.readblocks(table.handle(r.number), first, want, into) != err::none) return false;
     r.cache.filled(first, static_cast<std::uint32_t>(want));
     return true;
 }
@@ -190,7 +190,7 @@ bool recordfiles::readahead(filerecords& r, std::uint32_t first, int count, std:
         if (readahead(r, first, count, held)) {
             std::memcpy(blockof(r, s, first), c.windowblock(first), static_cast<std::size_t>(count) * blocksize);
         } else {
-            check(disks.readblocks(table.handleof(r.number), first, count, blockof(r, s, first)));
+            check(disks.readblocks(table.handle(r.number), first, count, blockof(r, s, first)));
         }
     }
 
@@ -274,7 +274,7 @@ void recordfiles::setrecord(int number, std::string_view t) {
     if (headpart) partial(s.first);
     if (tailpart && (s.last != s.first || !headpart)) partial(s.last);
     if (from >= 0) {
-        int code = disks.readblocks(table.handleof(r.number), static_cast<std::uint32_t>(from),
+        int code = disks.readblocks(table.handle(r.number), static_cast<std::uint32_t>(from),
                                     static_cast<int>(to - from + 1), blockof(r, s, static_cast<std::uint32_t>(from)));
         if (code != err::none) {
             c.forgetfirst();
@@ -306,7 +306,7 @@ inline void recordfiles::putnext(filerecords& r, const std::uint8_t* data) {
         fillparts(r);
         std::memcpy(blocks + s.offset(), data, static_cast<std::size_t>(r.length));
     }
-    if (int code = disks.writeblocks(table.handleof(r.number), s.first, s.count(), blocks); code != err::none)
+    if (int code = disks.writeblocks(table.handle(r.number), s.first, s.count(), blocks); code != err::none)
         writefailed(r, code, false);
 
     r.filelength = std::max<std::uint64_t>(r.filelength, (s.last + 1ull) * blocksize);
@@ -364,13 +364,13 @@ void recordfiles::zerotail(filerecords& r) {
     if (r.cache.keeps(last))
         std::memcpy(b.data(), r.cache.kept(), blocksize);
     else
-        check(disks.readblocks(table.handleof(r.number), last, 1, b.data()));
+        check(disks.readblocks(table.handle(r.number), last, 1, b.data()));
     bool zero = std::all_of(b.begin() + static_cast<std::ptrdiff_t>(tail), b.end(),
                             [](std::uint8_t c) { return c == 0; });
     if (zero) return;
     std::memset(b.data() + tail, 0, blocksize - tail);
     // The kept block is not this one's bytes until the write is done.
-    if (int code = disks.writeblocks(table.handleof(r.number), last, 1, b.data()); code != err::none)
+    if (int code = disks.writeblocks(table.handle(r.number), last, 1, b.data()); code != err::none)
         writefailed(r, code, true);
     r.cache.drop();
     r.cache.keepcopy(last, b.data());
@@ -380,7 +380,7 @@ void recordfiles::shortentowritten(int number) {
     filerecords& r = recordaccess(number);
     zerotail(r);
     if (r.filelength <= r.writtenend) return;
-    check(disks.shorten(table.handleof(number), r.writtenend));
+    check(disks.shorten(table.handle(number), r.writtenend));
     r.filelength = r.writtenend;
     r.cache.drop();
     if (r.cache.keptat() >= 0 && static_cast<std::uint64_t>(r.cache.keptat()) * blocksize >= r.writtenend)

@@ -753,6 +753,25 @@ TEST_P(DiskCalls, RecordReadAheadIsTheBuffersOwn) {
     EXPECT_EQ(w.get("DOC.DOC"), want);
 }
 
+TEST_P(DiskCalls, ASecondNumberOnTheFileEndsTheWindow) {
+    // What one number read ahead is not read from once another number holds the file too:
+    // the next record is asked of the drive.
+    world w(GetParam());
+    std::string doc = pattern(255 * 10 + 100);
+    w.put("DOC.DOC", doc);
+    faultydrives d(w.disks());
+    recordfiles f(d);
+    f.openrecords(1, "A:DOC.DOC", 255);
+    EXPECT_EQ(record(f, 1), doc.substr(0, 255));
+    int reads = d.calls(diskcall::readblocks);
+    EXPECT_EQ(record(f, 1), doc.substr(255, 255));
+    EXPECT_EQ(d.calls(diskcall::readblocks), reads);  // from the window
+    f.openrecords(2, "A:DOC.DOC", 255);
+    EXPECT_EQ(record(f, 1), doc.substr(510, 255));
+    EXPECT_EQ(d.calls(diskcall::readblocks), reads + 1);
+    f.closeall();
+}
+
 TEST_P(DiskCalls, SharedFileReadsNothingAhead) {
     // A file under two numbers: what one writes the other must read, so neither reads
     // ahead; each record takes one call, and the block kept from the last read is not
