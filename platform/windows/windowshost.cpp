@@ -15,8 +15,11 @@ namespace {
 // Other programs may read, write, rename and remove the files while they are open, as on
 // the POSIX side.
 constexpr DWORD shareall = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-// How a program the user stopped with Ctrl-C ends on Windows.
-constexpr UINT stoppedstatus = 0xC000013A;
+// The statuses of a stopped run, as the shells on the POSIX side report them: 128 and the
+// signal, Ctrl-C and Ctrl-Break as an interrupt, the console closed (or the session ended)
+// as a hang-up.
+constexpr UINT interruptedstatus = 128 + 2;
+constexpr UINT hungupstatus = 128 + 1;
 
 hostresult failedwith(hostresult::kind what, DWORD error, std::string keptin = {}) {
     return {what, windowswords(error), std::move(keptin), 0};
@@ -80,12 +83,13 @@ std::wstring hex(unsigned long v) {
 SRWLOCK handover = SRWLOCK_INIT;
 std::wstring inhand;  // the temporary's path; guarded by handover
 
-BOOL WINAPI oncontrol(DWORD) {
+BOOL WINAPI oncontrol(DWORD event) {
     AcquireSRWLockExclusive(&handover);
     if (!inhand.empty()) DeleteFileW(inhand.c_str());
-    // Ended as the system ends a program stopped from the console, no exit code of its
-    // own run: what is written is written, the temporary gone.
-    TerminateProcess(GetCurrentProcess(), stoppedstatus);
+    // Ended at once, with no exit code of its own run: what is written is written, the
+    // temporary gone.
+    bool interrupted = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+    TerminateProcess(GetCurrentProcess(), interrupted ? interruptedstatus : hungupstatus);
     return TRUE;
 }
 

@@ -261,7 +261,7 @@ TEST_F(WineShell, CtrlCLeavesOnlyWholeCopies) {
     int status = waitfor(pid);
     ASSERT_TRUE(seen) << "no temporary was made; status " << status << ": " << readfile(root / "err");
     if (status == 0) GTEST_SKIP() << "every copy was whole before the break reached the program";
-    EXPECT_EQ(status, 0xC000013A & 0xFF);  // the low byte, as wine hands it on
+    EXPECT_EQ(status, 130);  // as on Linux
     int copies = 0;
     for (const auto& e : fs::directory_iterator(dir)) {
         std::string name = e.path().filename().string();
