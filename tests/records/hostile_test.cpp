@@ -21,6 +21,7 @@
 #include "platform/sim/simmachine.h"
 #include "stripno/description.h"
 #include "tests/support/documents.h"
+#include "tests/support/expectedscreens.h"
 #include "tests/support/simpc.h"
 #include "tests/support/screensnapshot.h"
 #include "tests/support/hostfile.h"
@@ -29,38 +30,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string quote = "\"";
+const description& program(bool parno) { return parno ? parnodescription : stripnodescription; }
 
 expectedscreen notfoundscreen(bool parno, const std::string& infile) {
-    expectedscreen e;
-    e.put(8, 33, parno ? quote + infile + quote + " NOT FOUND" : "FILE NOT FOUND")
-        .put(12, 10, "possible problems are:")
-        .put(15, 13, "you simply mistyped the filename")
-        .put(17, 13, "you did not specify the correct disk drive")
-        .put(21, 10, "press \"E\" to EXIT")
-        .put(25, 24, "press any other key to continue");
-    return e;
+    return failurescreen(screenkind::notfound, program(parno), infile);
 }
 
-expectedscreen toomanyfilesscreen() {
-    expectedscreen e;
-    e.put(7, 23, "TOO MANY FILES ON THIS DISK")
-        .put(13, 6, "the program cannot continue and must be restarted with another disk")
-        .put(15, 3, "DON'T WORRY!!!!!  the original WORDSTAR file is still intact")
-        .put(25, 23, "press any key to return to system");
-    return e;
-}
+expectedscreen toomanyfilesscreen() { return failurescreen(screenkind::toomanyfiles, parnodescription); }
 
-expectedscreen samefilescreen() {
-    expectedscreen e;
-    e.put(8, 20, "THE COPY WOULD OVERWRITE THE WORDSTAR FILE")
-        .put(12, 10, "possible problems are:")
-        .put(15, 13, "the WORDSTAR file already has the extension PNX")
-        .put(17, 13, "you chose the drive and extension of the WORDSTAR file")
-        .put(21, 10, "press \"E\" to EXIT")
-        .put(25, 24, "press any other key to continue");
-    return e;
-}
+expectedscreen samefilescreen() { return failurescreen(screenkind::samefile, parnodescription); }
 
 expectedscreen genericscreen(int code, int site) {
     expectedscreen e;
@@ -75,8 +53,6 @@ long recordsin(std::size_t bytes) {
     std::size_t n = bytes / 255;
     return bytes == 255 * n + n % 128 ? static_cast<long>(n) : -1;
 }
-
-const description& program(bool parno) { return parno ? parnodescription : stripnodescription; }
 
 // Names typed at the file name question, on drives that hold LETTER.DOC.
 struct namecase {
