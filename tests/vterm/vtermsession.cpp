@@ -176,7 +176,32 @@ void vtermsession::take(const char* bytes, std::size_t n) {
     }
 }
 
-void vtermsession::type(const std::string& bytes) { answer(bytes.data(), bytes.size(), &master); }
+namespace {
+
+// The bytes the process has read so far, files and terminal alike (rchar of /proc/PID/io),
+// or -1 where that cannot be read.
+long long bytesreadby(pid_t pid) {
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/io").c_str(), "r");
+    if (f == nullptr) return -1;
+    long long n = -1;
+    if (std::fscanf(f, "rchar: %lld", &n) != 1) n = -1;
+    std::fclose(f);
+    return n;
+}
+
+}  // namespace
+
+void vtermsession::type(const std::string& bytes) {
+    // What the program must have read before every key typed so far is its: the kernel hands
+    // the keys on to the terminal's own side a little later, so an empty input there alone
+    // does not say they were read.
+    if (keysread < 0) {
+        long long before = child > 0 && !finished ? bytesreadby(child) : -1;
+        if (before >= 0) keysread = before;
+    }
+    if (keysread >= 0) keysread += static_cast<long long>(bytes.size());
+    answer(bytes.data(), bytes.size(), &master);
+}
 
 void vtermsession::signal(int sig) {
     if (child > 0 && !finished) kill(child, sig);
@@ -222,15 +247,21 @@ bool vtermsession::waitforkeystaken(int milliseconds) {
     const char* name = master >= 0 ? ptsname(master) : nullptr;
     if (name == nullptr) return false;
     std::string slave = name;
-    return waitfor([&] {
+    bool done = waitfor([&] {
         // The terminal's own side: what waits in its input for the program to read.
         int fd = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return finished;
         int waiting = 0;
         bool taken = ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0;
         ::close(fd);
+        if (taken && keysread >= 0 && !finished) {
+            long long read = bytesreadby(child);
+            taken = read < 0 || read >= keysread;
+        }
         return taken;
     }, milliseconds);
+    if (done) keysread = -1;
+    return done;
 }
 
 bool vtermsession::waitforscreen(const std::string& s, int milliseconds) {

@@ -106,6 +106,9 @@ private:
     const std::function<bool()>* watching = nullptr;  // what a wait looks for, during it
     std::size_t scanned = 0;  // how much of output has been looked through for requests
     std::vector<std::pair<int, int>> requests;
+    // What the program's count of bytes read must reach before it has read every key typed
+    // since the last wait for them; -1 with none typed, or where the count cannot be read.
+    long long keysread = -1;
 };
 
 // Runs program with standard input from /dev/null and its output captured (no terminal
