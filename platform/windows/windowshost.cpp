@@ -103,9 +103,9 @@ public:
 
 // Creates the copy's temporary in folder (whole, with its backslash) under a short name of
 // its own (".copy-1a2b-0"), so that any name the folder can hold may be the copy's: 0 with
-// h and path, or the system's error.
-DWORD createtemporary(const std::wstring& folder, HANDLE& h, std::wstring& path) {
-    static unsigned long serial = 0;
+// h and path, or the system's error. serial: the run's next number for a name of its own.
+DWORD createtemporary(const std::wstring& folder, HANDLE& h, std::wstring& path,
+                      unsigned long& serial) {
     handing lock;
     for (int tries = 0; tries < 100; ++tries) {
         path = folder + L".copy-" + hex(GetCurrentProcessId()) + L"-" + hex(serial++);
@@ -204,13 +204,13 @@ public:
 };
 
 // Standard input read into a file of its own in the system's folder for temporary files,
-// no further than most bytes; the file goes with its handle.
-hostresult keepstandardinput(HANDLE in, windowsdocument& d, std::uint64_t most) {
+// no further than most bytes; the file goes with its handle. serial as for a temporary.
+hostresult keepstandardinput(HANDLE in, windowsdocument& d, std::uint64_t most,
+                             unsigned long& serial) {
     wchar_t folder[MAX_PATH + 1];
     DWORD n = GetTempPathW(MAX_PATH + 1, folder);
     std::wstring where = n > 0 && n <= MAX_PATH ? std::wstring(folder, n) : L".\\";
     std::string keptin = narrow(where);
-    static unsigned long serial = 0;
     HANDLE h = INVALID_HANDLE_VALUE;
     for (int tries = 0; tries < 100 && h == INVALID_HANDLE_VALUE; ++tries) {
         std::wstring path = where + L"parno-" + hex(GetCurrentProcessId()) + L"-" + hex(serial++) + L".tmp";
@@ -242,7 +242,7 @@ hostresult keepstandardinput(HANDLE in, windowsdocument& d, std::uint64_t most) 
     return {};
 }
 
-hostresult openstandardinput(windowsdocument& d, std::uint64_t most) {
+hostresult openstandardinput(windowsdocument& d, std::uint64_t most, unsigned long& serial) {
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     if (!valid(in)) return failedwith(hostresult::unreadable, ERROR_INVALID_HANDLE);
     LARGE_INTEGER at{}, size{};
@@ -256,7 +256,7 @@ hostresult openstandardinput(windowsdocument& d, std::uint64_t most) {
         d.size = static_cast<std::uint64_t>(size.QuadPart);
         return {};
     }
-    return keepstandardinput(in, d, most);
+    return keepstandardinput(in, d, most, serial);
 }
 
 hostresult opennamed(const std::string& name, windowsdocument& d) {
@@ -325,7 +325,7 @@ hostresult windowshost::streamowner(int stream) {
 hostresult windowshost::open(const std::string& name, std::uint64_t most,
                              std::unique_ptr<document>& opened) {
     auto d = std::make_unique<windowsdocument>();
-    hostresult r = name == "-" ? openstandardinput(*d, most) : opennamed(name, *d);
+    hostresult r = name == "-" ? openstandardinput(*d, most, serial) : opennamed(name, *d);
     opened = std::move(d);
     return r;
 }
@@ -413,7 +413,7 @@ hostresult windowshost::place(std::size_t index, const std::string& name, docume
     }
     if (r.ok()) {
         std::wstring folder = path.substr(0, path.rfind(L'\\') + 1);
-        if (DWORD e = createtemporary(folder, out->h, out->temporary)) r = failedwith(hostresult::notopened, e);
+        if (DWORD e = createtemporary(folder, out->h, out->temporary, serial)) r = failedwith(hostresult::notopened, e);
         else if (!identityof(out->h, out->identity)) out->identity = {};
         out->target = path;
     }

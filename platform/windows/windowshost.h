@@ -61,4 +61,5 @@ private:
     std::string pending;  // report lines for standard output not written yet
     std::string outputcause;  // why a write of standard output failed, empty when none has
     shellfiles disks;
+    unsigned long serial = 0;  // the next number of a temporary's or a kept input's name
 };
