@@ -284,8 +284,10 @@ void recordfiles::setrecord(int number, std::string_view t) {
 }
 
 // Writes length bytes from data as record current + 1, wherever it lies, with the bytes
-// around it in the blocks it covers in part as they were (see writenext).
-inline void recordfiles::putnext(filerecords& r, const std::uint8_t* data) {
+// around it in the blocks it covers in part as they were (see writenext). Inline in its two
+// callers: every record of an interactive run's copy goes through it, and its own frame and
+// call took about 16 instructions of the hundred a record after the one just written needs.
+[[gnu::always_inline]] inline void recordfiles::putnext(filerecords& r, const std::uint8_t* data) {
     const recordspan s = nextrecord(r);
     blockcache& c = r.cache;
     c.drop();  // what was read ahead may be written over now
