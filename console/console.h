@@ -173,12 +173,14 @@ public:
 private:
     friend shownnumber shownat(const console& c, int row, int column, int count);
     friend bool countup(console& c, shownnumber& n);
-    shownnumber(int r, int col, int n, std::uint32_t changes) : row(r), column(col), count(n), at(changes) {}
+    shownnumber(int r, int col, int n, std::uint32_t changes) : row(r - 1), column(col - 1), count(n), at(changes) {}
 
-    int row = 1;
-    int column = 1;
-    int count = 0;  // 1 to 80, all on the row; 0 for none
-    std::uint32_t at = 0;
+    // A value that changes, 32 bits wide, never takes: the mark of one that stands for none.
+    static constexpr std::uint64_t none = ~std::uint64_t{0};
+    int row = 0;     // from 0, as the cells are indexed
+    int column = 0;  // from 0
+    int count = 0;   // 1 to 80, all on the row
+    std::uint64_t at = none;
 };
 
 // The number whose digits stand in the count cells from row, column on, as the screen shows
@@ -195,8 +197,8 @@ inline shownnumber shownat(const console& c, int row, int column, int count) {
 // digit is a nine (the number grows a digit). The cursor stays. Fails with nothing; output as
 // the writes are, as far as the polling of keys goes, but it hands nothing to the display.
 inline bool countup(console& c, shownnumber& n) {
-    if (n.at != c.changes || n.count == 0) return false;
-    cell* first = &c.model.cells[n.row - 1][n.column - 1];
+    if (n.at != c.changes) return false;  // none never matches
+    cell* first = &c.model.cells[n.row][n.column];
     cell* d = first + n.count - 1;
     if (d->ch != '9') {
         ++d->ch;
