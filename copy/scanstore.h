@@ -100,8 +100,9 @@ public:
     // Puts t in place of positions from to to (inclusive) of liner, moving what stands
     // before them, or the rest of liner where that is the shorter, as a cut and a replace
     // of one character would in one move. The caller keeps to inside liner and liner
-    // within a text's length.
-    void linersplice(int from, int to, std::string_view t) {
+    // within a text's length. Inline, as its view's splice: every paragraph with an old
+    // number takes it.
+    [[gnu::always_inline]] void linersplice(int from, int to, std::string_view t) {
         auto count = static_cast<std::size_t>(to - from + 1);
         auto before = split - front + static_cast<std::size_t>(from - 1);
         bool ahead = before <= used - front - before - count;
@@ -252,5 +253,5 @@ public:
     void movefront(int n) { this->bytes.movesplit(n); }
     void cut(int from, int to) { this->bytes.linercut(from, to); }
     void insert(int pos, std::string_view t) { this->bytes.linerinsert(pos, t); }
-    void splice(int from, int to, std::string_view t) { this->bytes.linersplice(from, to, t); }
+    [[gnu::always_inline]] void splice(int from, int to, std::string_view t) { this->bytes.linersplice(from, to, t); }
 };

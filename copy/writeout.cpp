@@ -20,6 +20,10 @@ void copywriter::flush(copycontext& c) {
     }
 }
 
+void copywriter::putover(scanstate& sc, int at, int count, std::string_view t) {
+    sc.liner().splice(at + 1, at + count, t);
+}
+
 void copywriter::finish(copycontext& c) {
     scanstate& sc = c.scan;
     if (stream != nullptr) {

@@ -33,6 +33,10 @@ public:
 private:
     static constexpr int gatheredrecords = 16;  // records gathered before they go on together
     void moveline(copycontext& c);
+    // The count characters of liner from position at (0-based) put as t, which is longer or
+    // shorter, for a copy written in records: apart, since only a copy without a progress
+    // line that is not the shell's takes it.
+    [[gnu::noinline]] static void putover(scanstate& sc, int at, int count, std::string_view t);
 
     recordfiles* files = nullptr;
     copystream* stream = nullptr;
@@ -62,7 +66,7 @@ inline bool copywriter::edit(copycontext& c, int at, int count, std::string_view
         sc.store.dropthrough(at + count);
         return true;
     } else if (sc.liner().length() - count + static_cast<int>(t.size()) <= maxtextlength) {
-        sc.liner().splice(at + 1, at + count, t);
+        putover(sc, at, count, t);
     } else {
         return false;
     }
