@@ -10,10 +10,13 @@ namespace {
 
 // The copy beside the document under the document's own name: the part before its first
 // period in upper case, then the extension. Empty when that part is empty.
-std::string copybeside(const std::string& document, const std::string& extension) {
+std::string copybeside(std::string_view document, const std::string& extension) {
     nameparts parts = namepartsof(document, '/');
     if (parts.stem.empty()) return {};
-    return copyname({parts.folders, upcase(parts.stem)}, extension);
+    std::string copy = copyname(parts, extension);
+    for (std::size_t at = parts.folders.size(); at < parts.folders.size() + parts.stem.size(); ++at)
+        copy[at] = upcase(copy[at]);
+    return copy;
 }
 
 class batchrun {
@@ -88,7 +91,7 @@ private:
     // beside the document; empty when it has no name.
     std::string copyof(std::size_t index) const {
         if (!call.output.empty()) return call.output;
-        std::string document = call.documents[index];
+        std::string_view document = call.documents[index];
         return document == "-" ? "-" : copybeside(document, call.extension);
     }
 

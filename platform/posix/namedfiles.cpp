@@ -70,6 +70,15 @@ std::uint32_t namedfiles::foldedplace(std::uint32_t place, std::string_view own)
         auto next = static_cast<std::uint32_t>(foldednumbers.size());
         foldedfolders.push_back(foldednumbers.try_emplace(std::move(folded), next).first->second);
     }
+    // Most own names are short and of ASCII alone: folded here, with no text made.
+    char folded[64];
+    bool ascii = own.size() <= sizeof folded;
+    for (std::size_t i = 0; ascii && i < own.size(); ++i) {
+        char c = own[i];
+        ascii = static_cast<unsigned char>(c) < 0x80;
+        folded[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    }
+    if (ascii) return placehash(foldedfolders[place], std::string_view(folded, own.size()));
     return placehash(foldedfolders[place], foldedcase(std::string(own)));
 }
 
@@ -78,8 +87,8 @@ std::string_view namedfiles::ownname(std::size_t index) const {
 }
 
 namedfiles::namedfiles(std::span<char* const> documents,
-                       std::function<std::string(std::size_t)> copy)
-    : names(documents), copyof(std::move(copy)), claimed(documents.size()) {
+                       std::function<std::string(std::size_t)> copy, caseanswers& answers)
+    : names(documents), copyof(std::move(copy)), folding(answers), claimed(documents.size()) {
     const std::size_t n = names.size();
     // The copies' places: the fingerprint of each one's and its index, in that order.
     std::vector<std::uint64_t> copyplaces;
@@ -237,7 +246,7 @@ namedfiles::owner namedfiles::find(std::size_t index, const std::string& copy,
             if (j >= document) break;
             struct stat st {};
             if (j != index && copylooked() && ::stat(names[j], &st) == 0 &&
-                maybeonefile(copy, copied, names[j], st)) {
+                maybeonefile(copy, copied, names[j], st, folding)) {
                 document = j;
                 break;
             }
@@ -274,7 +283,7 @@ namedfiles::owner namedfiles::find(std::size_t index, const std::string& copy,
             struct stat st {};
             std::string other = copyof(k);
             if (claimed[k] && copylooked() && ::lstat(other.c_str(), &st) == 0 &&
-                maybeonefile(copy, copied, other, st)) {
+                maybeonefile(copy, copied, other, st, folding)) {
                 copyowner = k;
                 break;
             }

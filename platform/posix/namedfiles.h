@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/posix/samefile.h"
 
 // Fingerprints of files' identities, each with the index it leads to, sorted so that the
 // entries of one fingerprint are found at once, in the order of their index. Entries added
@@ -72,7 +73,9 @@ public:
     // copy of the document at an index (empty when it has none), and has one name for all
     // of them only when there is one document. Where each document is is found here,
     // which file it is once a copy's name is found taken.
-    namedfiles(std::span<char* const> documents, std::function<std::string(std::size_t)> copyof);
+    // The folders asked whether they fold case keep their answers in answers.
+    namedfiles(std::span<char* const> documents, std::function<std::string(std::size_t)> copyof,
+               caseanswers& answers);
 
     struct owner {
         enum kind { none, document, copy } what = none;
@@ -98,6 +101,7 @@ private:
 
     std::span<char* const> names;
     std::function<std::string(std::size_t)> copyof;
+    caseanswers& folding;
     std::vector<std::string> places;
     std::unordered_map<std::string, std::uint32_t> placenumbers;   // by place
     std::unordered_map<std::string, std::uint32_t> folderplaces;  // by the folder as written

@@ -48,7 +48,7 @@ void posixhost::begin(std::span<char* const> documents, const std::string& outpu
     removetemporaryonsignals();
     names = documents;
     copyname = copyof;
-    called = std::make_unique<namedfiles>(documents, std::move(copyof));
+    called = std::make_unique<namedfiles>(documents, std::move(copyof), folding);
     if (!output.empty()) {
         int fd = streamdescriptor(output);
         // Only a stream the shell opened: the program's own descriptors are no copy.
@@ -64,13 +64,13 @@ hostresult posixhost::streamowner(int fd) {
     struct stat stream {};
     if (::fstat(fd, &stream) != 0 || !S_ISREG(stream.st_mode)) return {};
     // The name the stream was opened by, for a folder that folds case.
-    char link[40], target[PATH_MAX + 1];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    ssize_t n = ::readlink(link, target, PATH_MAX);
+    char self[40], target[PATH_MAX + 1];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    ssize_t n = ::readlink(self, target, PATH_MAX);
     std::string named = n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
     auto same = [&](const std::string& name, const struct stat& st) {
         if (identityof(st) == identityof(stream)) return true;
-        return !named.empty() && named[0] == '/' && maybeonefile(named, stream, name, st);
+        return !named.empty() && named[0] == '/' && maybeonefile(named, stream, name, st, folding);
     };
     for (std::size_t i = 0; i < names.size(); ++i) {
         std::string doc = names[i];
@@ -107,7 +107,7 @@ hostresult posixhost::place(std::size_t index, const std::string& name, document
     if (stream && !streamopen) return failed(hostresult::notopened, EBADF);
     hostresult f;
     if (stream) {
-        f = placecopy(name, in, keep, out->place);
+        f = placecopy(name, in, keep, temporaries, out->place);
     } else {
         // The copy's own name, a link not followed (a link there is refused as it is
         // placed): one look for whose it is and for where the copy goes.
@@ -116,13 +116,13 @@ hostresult posixhost::place(std::size_t index, const std::string& name, document
         fileidentity now = there ? identityof(st) : fileidentity{};
         // The document itself under another spelling of its name, or through an overlay.
         if (there && S_ISREG(st.st_mode) && std::strcmp(names[index], "-") != 0 &&
-            maybeonefile(names[index], in.status, name, st))
+            maybeonefile(names[index], in.status, name, st, folding))
             return {hostresult::isdocument, {}, {}, 0};
         namedfiles::owner o = called->find(index, name, now);
         if (o.what == namedfiles::owner::document) return {hostresult::ofdocument, {}, {}, o.index};
         if (o.what == namedfiles::owner::copy) return {hostresult::ofcopy, {}, {}, o.index};
         called->claim(index);
-        f = placecopy(name, there ? &st : nullptr, in, keep, out->place);
+        f = placecopy(name, there ? &st : nullptr, in, keep, temporaries, out->place);
         // The file the claimed copy is from now on: the one written, or the one there.
         called->identify(index, f.ok() ? out->place.identity : now);
     }
@@ -152,7 +152,7 @@ hostresult posixhost::close(copy& c) {
 }
 
 hostresult posixhost::finish(copy& c, bool keep) {
-    return finishcopy(static_cast<posixcopy&>(c).place, keep);
+    return finishcopy(static_cast<posixcopy&>(c).place, keep, closer);
 }
 
 hostresult posixhost::write(int stream, const std::string& line) {
@@ -161,7 +161,7 @@ hostresult posixhost::write(int stream, const std::string& line) {
 }
 
 hostresult posixhost::end() {
-    waitforlettinggo();
+    closer.waitforall();
     if (std::fflush(stdout) != 0) return failed(hostresult::notopened, errno);
     if (std::ferror(stdout) != 0) return failed(hostresult::notopened, EIO);
     return {};

@@ -42,7 +42,7 @@ protected:
         given = std::move(documents);
         argv.clear();
         for (auto& d : given) argv.push_back(d.data());
-        set.reset(new namedfiles(argv, [this](std::size_t i) { return copyof(i); }));
+        set.reset(new namedfiles(argv, [this](std::size_t i) { return copyof(i); }, answers));
     }
     std::string copyof(std::size_t i) const { return copybeside(given[i]); }
     static std::string copybeside(const std::string& d) {
@@ -56,6 +56,7 @@ protected:
     std::string dir;
     std::vector<std::string> given;
     std::vector<char*> argv;
+    caseanswers answers;
     std::unique_ptr<namedfiles> set;
 };
 
