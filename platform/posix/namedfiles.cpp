@@ -90,28 +90,22 @@ namedfiles::namedfiles(std::span<char* const> documents,
                        std::function<std::string(std::size_t)> copy, caseanswers& answers)
     : names(documents), copyof(std::move(copy)), folding(answers), claimed(documents.size()) {
     const std::size_t n = names.size();
-    // The copies' places: the fingerprint of each one's and its index, in that order.
+    // The copies' places: the fingerprint of each one's and its index, sorted; then, in the
+    // same room, those of their places folded (a call over many documents holds no more
+    // than one list of all at a time).
     std::vector<std::uint64_t> copyplaces;
     copyplaces.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         std::string c = copyof(i);
         if (c.empty() || streamdescriptor(c) >= 0) continue;
         auto [folder, own] = folderandname(c);
-        std::uint32_t place = folderplace(folder);
-        copyplaces.push_back(pair64(placehash(place, own), static_cast<std::uint32_t>(i)));
-        foldedcopies.push_back(pair64(foldedplace(place, own), static_cast<std::uint32_t>(i)));
+        copyplaces.push_back(pair64(placehash(folderplace(folder), own), static_cast<std::uint32_t>(i)));
     }
     std::sort(copyplaces.begin(), copyplaces.end());
-    std::sort(foldedcopies.begin(), foldedcopies.end());
-    auto foldedhash = [&](std::uint32_t h) {
-        auto at = std::lower_bound(foldedcopies.begin(), foldedcopies.end(), pair64(h, 0));
-        return at != foldedcopies.end() && (*at >> 32) == h;
-    };
     auto copyplacehash = [&](std::uint32_t h) {
         auto at = std::lower_bound(copyplaces.begin(), copyplaces.end(), pair64(h, 0));
         return at != copyplaces.end() && (*at >> 32) == h;
     };
-
     for (std::size_t j = 0; j < n; ++j) {
         // Standard input is no file of a name that a copy could have.
         if (std::string_view(names[j]) == "-") continue;
@@ -119,18 +113,7 @@ namedfiles::namedfiles(std::span<char* const> documents,
         std::uint32_t place = folderplace(folder);
         if (copyplacehash(placehash(place, own)))
             placed.emplace_back(place, static_cast<std::uint32_t>(j));
-        if (std::uint32_t f = foldedplace(place, own); foldedhash(f))
-            foldeddocuments.push_back(pair64(f, static_cast<std::uint32_t>(j)));
     }
-    std::sort(foldeddocuments.begin(), foldeddocuments.end());
-    // Only copies whose folded place another copy shares are ever looked at as copies.
-    std::vector<std::uint64_t> shared;
-    for (std::size_t i = 0; i < foldedcopies.size(); ++i) {
-        bool before = i > 0 && (foldedcopies[i - 1] >> 32) == (foldedcopies[i] >> 32);
-        bool after = i + 1 < foldedcopies.size() && (foldedcopies[i + 1] >> 32) == (foldedcopies[i] >> 32);
-        if (before || after) shared.push_back(foldedcopies[i]);
-    }
-    foldedcopies.swap(shared);
     std::sort(placed.begin(), placed.end(), [&](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first < b.first;
         int c = ownname(a.second).compare(ownname(b.second));
@@ -174,6 +157,35 @@ namedfiles::namedfiles(std::span<char* const> documents,
         run = end;
     }
     std::sort(sharing.begin(), sharing.end());
+
+    // The folded places, sorted, in the room of the places: each copy's made again.
+    std::vector<std::uint64_t>& folded = copyplaces;
+    for (std::uint64_t& e : folded) {
+        auto i = static_cast<std::uint32_t>(e);
+        std::string c = copyof(i);
+        auto [folder, own] = folderandname(c);
+        e = pair64(foldedplace(folderplace(folder), own), i);
+    }
+    std::sort(folded.begin(), folded.end());
+    auto foldedhash = [&](std::uint32_t h) {
+        auto at = std::lower_bound(folded.begin(), folded.end(), pair64(h, 0));
+        return at != folded.end() && (*at >> 32) == h;
+    };
+    for (std::size_t j = 0; j < n; ++j) {
+        if (std::string_view(names[j]) == "-") continue;
+        auto [folder, own] = folderandname(names[j]);
+        if (std::uint32_t f = foldedplace(folderplace(folder), own); foldedhash(f))
+            foldeddocuments.push_back(pair64(f, static_cast<std::uint32_t>(j)));
+    }
+    std::sort(foldeddocuments.begin(), foldeddocuments.end());
+    // Only copies whose folded place another copy shares are ever looked at as copies.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        bool before = i > 0 && (folded[i - 1] >> 32) == (folded[i] >> 32);
+        bool after = i + 1 < folded.size() && (folded[i + 1] >> 32) == (folded[i] >> 32);
+        if (before || after) folded[kept++] = folded[i];
+    }
+    foldedcopies.assign(folded.begin(), folded.begin() + static_cast<std::ptrdiff_t>(kept));
     std::vector<std::uint64_t>().swap(copyplaces);
 }
 
