@@ -189,8 +189,19 @@ namedfiles::namedfiles(std::span<char* const> documents,
     std::vector<std::uint64_t>().swap(copyplaces);
 }
 
+void namedfiles::lookedat(std::size_t index, const struct stat* found) {
+    if (looked || index != toldupto) return;
+    documentprints.reserve(names.size());
+    if (found != nullptr) documentprints.append(fingerprint(identityof(*found)), index);
+    if (++toldupto < names.size()) return;
+    documentprints.sort();
+    looked = true;
+}
+
 void namedfiles::lookatdocuments() {
     looked = true;
+    // Told in part only: looked at afresh.
+    documentprints = printlist{};
     documentprints.reserve(names.size());
     for (std::size_t j = 0; j < names.size(); ++j) {
         struct stat st {};

@@ -86,6 +86,11 @@ public:
     // that it is, else the first copy claimed before it that it is, else none.
     owner find(std::size_t index, const std::string& copy, const fileidentity& there);
 
+    // What stat found of the document at index (nullptr: nothing, or standard input), told
+    // for every index in turn before the first copy is placed (when the standard streams'
+    // files are looked for): the documents are then not looked at again.
+    void lookedat(std::size_t index, const struct stat* found);
+
     // The copy of the document at index is claimed.
     void claim(std::size_t index);
     // The claimed copy of the document at index is the file written, or, when none was,
@@ -116,6 +121,7 @@ private:
     // file it was at the start.
     void lookatdocuments();
     bool looked = false;
+    std::size_t toldupto = 0;  // the documents told by lookedat
     printlist documentprints;
     // The documents, and the copies, whose place is a copy's place without regard to case:
     // the fingerprint of that place folded and the index, sorted. Where the copy's name is

@@ -61,32 +61,76 @@ std::string posixhost::shown(const std::string& name) { return shownname(name); 
 bool posixhost::isstandardoutput(const std::string& name) { return ::isstandardoutput(name); }
 
 hostresult posixhost::streamowner(int fd) {
-    struct stat stream {};
-    if (::fstat(fd, &stream) != 0 || !S_ISREG(stream.st_mode)) return {};
-    // The name the stream was opened by, for a folder that folds case.
-    char self[40], target[PATH_MAX + 1];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-    ssize_t n = ::readlink(self, target, PATH_MAX);
-    std::string named = n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
-    auto same = [&](const std::string& name, const struct stat& st) {
-        if (identityof(st) == identityof(stream)) return true;
-        return !named.empty() && named[0] == '/' && maybeonefile(named, stream, name, st, folding);
+    // Standard output and standard error are looked for in one pass over the call's names,
+    // at the first question: each name is looked at once for both.
+    if (fd == 1 || fd == 2) {
+        if (!ownersknown) {
+            const int both[] = {1, 2};
+            findowners(both, streamowners, 2);
+            ownersknown = true;
+        }
+        return streamowners[fd - 1];
+    }
+    hostresult found;
+    findowners(&fd, &found, 1);
+    return found;
+}
+
+void posixhost::findowners(const int* streams, hostresult* found, std::size_t count) {
+    struct watched {
+        struct stat stream {};
+        std::string named;  // the name the stream was opened by, for a folder that folds case
+        bool open = false;  // a regular file whose owner is still looked for
     };
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    watched w[2];
+    std::size_t looking = 0;
+    for (std::size_t s = 0; s < count; ++s) {
+        found[s] = {};
+        if (::fstat(streams[s], &w[s].stream) != 0 || !S_ISREG(w[s].stream.st_mode)) continue;
+        char self[40], target[PATH_MAX + 1];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", streams[s]);
+        ssize_t n = ::readlink(self, target, PATH_MAX);
+        if (n > 0) w[s].named.assign(target, static_cast<std::size_t>(n));
+        w[s].open = true;
+        ++looking;
+    }
+    auto same = [&](const watched& ws, const std::string& name, const struct stat& st) {
+        if (identityof(st) == identityof(ws.stream)) return true;
+        return !ws.named.empty() && ws.named[0] == '/' && maybeonefile(ws.named, ws.stream, name, st, folding);
+    };
+    for (std::size_t i = 0; i < names.size() && looking > 0; ++i) {
         std::string doc = names[i];
         struct stat st {};
-        bool isdocument = doc == "-"
-                              ? ::fstat(0, &st) == 0 && S_ISREG(st.st_mode) &&
-                                    identityof(st) == identityof(stream)
-                              : ::stat(doc.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-                                    same(doc, st);
-        if (isdocument) return {hostresult::ofdocument, {}, {}, i};
+        bool regular = false;
+        if (doc == "-") {
+            regular = ::fstat(0, &st) == 0 && S_ISREG(st.st_mode);
+            called->lookedat(i, nullptr);
+        } else {
+            bool there = ::stat(doc.c_str(), &st) == 0;
+            regular = there && S_ISREG(st.st_mode);
+            called->lookedat(i, there ? &st : nullptr);
+        }
+        for (std::size_t s = 0; s < count; ++s) {
+            if (!w[s].open || !regular) continue;
+            bool isdocument = doc == "-" ? identityof(st) == identityof(w[s].stream) : same(w[s], doc, st);
+            if (isdocument) {
+                found[s] = {hostresult::ofdocument, {}, {}, i};
+                w[s].open = false;
+                --looking;
+            }
+        }
+        if (looking == 0) break;
         std::string copied = copyname(i);
         if (copied.empty() || streamdescriptor(copied) >= 0) continue;
-        if (::lstat(copied.c_str(), &st) == 0 && S_ISREG(st.st_mode) && same(copied, st))
-            return {hostresult::ofcopy, {}, {}, i};
+        if (::lstat(copied.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        for (std::size_t s = 0; s < count; ++s) {
+            if (w[s].open && same(w[s], copied, st)) {
+                found[s] = {hostresult::ofcopy, {}, {}, i};
+                w[s].open = false;
+                --looking;
+            }
+        }
     }
-    return {};
 }
 
 hostresult posixhost::open(const std::string& name, std::uint64_t most,

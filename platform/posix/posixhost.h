@@ -33,11 +33,16 @@ public:
     hostresult end() override;
 
 private:
+    // Whose file each of count streams is (as streamowner tells it), into found.
+    void findowners(const int* streams, hostresult* found, std::size_t count);
+
     std::span<char* const> names;
     std::function<std::string(std::size_t)> copyname;
     caseanswers folding;  // of the folders asked whether they fold case
     std::unique_ptr<namedfiles> called;
     bool streamopen = true;  // the stream given as the one output is open
+    bool ownersknown = false;         // of standard output and standard error
+    hostresult streamowners[2];
     hostfiles disks;
     temporarynames temporaries;  // of the copies made beside their places
     lettinggo closer;            // of the earlier copies replaced
