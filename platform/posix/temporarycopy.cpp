@@ -13,7 +13,9 @@
 
 namespace {
 
-// What a signal that ends the program finds: no temporary in hand, one in hand (removed
+// The state of the signal handler, which can reach nothing but the process's own: these are
+// the only names here that an object does not own. What a signal that ends the program
+// finds: no temporary in hand, one in hand (removed
 // first), or the name changing hands (the signal waits until it has: the name may then
 // not be there yet, or be the whole copy's already). temporarypath is written only while
 // it changes hands, so the handler never reads it half written.
