@@ -34,6 +34,12 @@ std::uint64_t pair64(std::uint32_t high, std::uint32_t low) {
 
 using indexpair = std::pair<std::uint32_t, std::uint32_t>;
 
+// Whether a list of fingerprints with indexes, sorted, holds the fingerprint h.
+bool holds(const std::vector<std::uint64_t>& sorted, std::uint32_t h) {
+    auto at = std::lower_bound(sorted.begin(), sorted.end(), pair64(h, 0));
+    return at != sorted.end() && (*at >> 32) == h;
+}
+
 }  // namespace
 
 std::uint32_t fingerprint(const fileidentity& file) {
@@ -102,16 +108,12 @@ namedfiles::namedfiles(std::span<char* const> documents,
         copyplaces.push_back(pair64(placehash(folderplace(folder), own), static_cast<std::uint32_t>(i)));
     }
     std::sort(copyplaces.begin(), copyplaces.end());
-    auto copyplacehash = [&](std::uint32_t h) {
-        auto at = std::lower_bound(copyplaces.begin(), copyplaces.end(), pair64(h, 0));
-        return at != copyplaces.end() && (*at >> 32) == h;
-    };
     for (std::size_t j = 0; j < n; ++j) {
         // Standard input is no file of a name that a copy could have.
         if (std::string_view(names[j]) == "-") continue;
         auto [folder, own] = folderandname(names[j]);
         std::uint32_t place = folderplace(folder);
-        if (copyplacehash(placehash(place, own)))
+        if (holds(copyplaces, placehash(place, own)))
             placed.emplace_back(place, static_cast<std::uint32_t>(j));
     }
     std::sort(placed.begin(), placed.end(), [&](const auto& a, const auto& b) {
@@ -167,14 +169,10 @@ namedfiles::namedfiles(std::span<char* const> documents,
         e = pair64(foldedplace(folderplace(folder), own), i);
     }
     std::sort(folded.begin(), folded.end());
-    auto foldedhash = [&](std::uint32_t h) {
-        auto at = std::lower_bound(folded.begin(), folded.end(), pair64(h, 0));
-        return at != folded.end() && (*at >> 32) == h;
-    };
     for (std::size_t j = 0; j < n; ++j) {
         if (std::string_view(names[j]) == "-") continue;
         auto [folder, own] = folderandname(names[j]);
-        if (std::uint32_t f = foldedplace(folderplace(folder), own); foldedhash(f))
+        if (std::uint32_t f = foldedplace(folderplace(folder), own); holds(folded, f))
             foldeddocuments.push_back(pair64(f, static_cast<std::uint32_t>(j)));
     }
     std::sort(foldeddocuments.begin(), foldeddocuments.end());
