@@ -94,3 +94,4 @@ add_custom_command(OUTPUT ${PARNO_ZIP}
   DEPENDS parno stripno ${PARNO_ZIP_DIR}/README.txt ${PARNO_ZIP_DIR}/LICENSE.txt
   COMMENT "Making ${PARNO_ZIP}" VERBATIM)
 add_custom_target(zip DEPENDS ${PARNO_ZIP})
+include(${CMAKE_CURRENT_LIST_DIR}/windowssetup.cmake)

@@ -8,74 +8,6 @@
 
 namespace {
 
-cell& cellat(console& c, int row, int column) { return c.image.cells[row - 1][column - 1]; }
-
-void blankrow(console& c, int row) {
-    ++c.changes;
-    for (int col = 1; col <= screencolumns; ++col) cellat(c, row, col) = cell{32, c.attr};
-}
-
-// Rows 1-24 move up by one; row 25 never moves and is never scrolled into.
-void scrollup(console& c) {
-    for (int row = 1; row < 24; ++row)
-        for (int col = 0; col < screencolumns; ++col)
-            c.image.cells[row - 1][col] = c.image.cells[row][col];
-    blankrow(c, 24);
-}
-
-void putcharacter(console& c, unsigned ch) {
-    switch (ch) {
-    case ctl::bell:
-        beep(c);
-        return;
-    case ctl::linefeed:
-    case ctl::enter:
-        lineend(c);
-        return;
-    case ctl::formfeed:
-        clearscreen(c);
-        return;
-    case ctl::cursorright:
-        if (c.image.column >= screencolumns)
-            lineend(c);
-        else
-            ++c.image.column;
-        return;
-    case ctl::cursorleft:
-        if (c.image.column > 1) {
-            --c.image.column;
-        } else if (c.image.row > 1) {
-            --c.image.row;
-            c.image.column = screencolumns;
-        }
-        return;
-    case ctl::tab:
-        // Tab stops stand at columns 9, 17, ... 73; from the last one on no stop is left on
-        // the row, so the tab blanks the rest of it and ends the line.
-        if (c.image.column >= 73) {
-            while (c.image.column < screencolumns) {
-                cellat(c, c.image.row, c.image.column) = cell{32, c.attr};
-                ++c.image.column;
-            }
-            cellat(c, c.image.row, c.image.column) = cell{32, c.attr};
-            lineend(c);
-        } else {
-            do {
-                cellat(c, c.image.row, c.image.column) = cell{32, c.attr};
-                ++c.image.column;
-            } while ((c.image.column - 1) % 8 != 0);
-        }
-        return;
-    default:
-        cellat(c, c.image.row, c.image.column) = cell{static_cast<std::uint8_t>(ch), c.attr};
-        if (c.image.column >= screencolumns)
-            lineend(c);
-        else
-            ++c.image.column;
-        return;
-    }
-}
-
 // The characters that putcharacter acts on rather than shows.
 constexpr std::uint32_t actingcharacters = 1u << ctl::bell | 1u << ctl::tab | 1u << ctl::linefeed |
                                            1u << ctl::formfeed | 1u << ctl::enter |
@@ -89,57 +21,132 @@ static_assert(sizeof(cell) == 2 && offsetof(cell, ch) == 0 && offsetof(cell, att
 std::uint8_t* bytesof(cell* at) { return reinterpret_cast<std::uint8_t*>(at); }
 const std::uint8_t* bytesof(const cell* at) { return reinterpret_cast<const std::uint8_t*>(at); }
 
-void writecharacters(console& c, std::string_view t) {
-    c.emptypolls = 0;  // output between two polls ends a run of vain polls
-    ++c.changes;
-    const auto* p = reinterpret_cast<const unsigned char*>(t.data());
-    const auto* end = p + t.size();
-    const std::uint8_t attr = c.attr;
-    while (p < end) {
-        if (acts(*p) || c.image.column >= screencolumns) {
-            putcharacter(c, *p++);
-            continue;
-        }
-        // A run of shown characters that ends before the last column: straight into the row.
-        cell* row = c.image.cells[c.image.row - 1];
-        cell* at = row + (c.image.column - 1);
-        auto room = static_cast<std::size_t>(screencolumns - c.image.column);
-        const unsigned char* stop = p + std::min(room, static_cast<std::size_t>(end - p));
-        if (putcells(bytesof(at), p, static_cast<std::size_t>(stop - p), attr)) {
-            at += stop - p;
-            p = stop;
-        }
-        for (; p < stop; ++p, ++at) {
-            unsigned ch = *p;
-            if (ch < 32 && acts(ch)) break;
-            at->ch = static_cast<std::uint8_t>(ch);
-            at->attr = attr;
-        }
-        c.image.column = static_cast<int>(at - row) + 1;
-    }
-}
-
-// The fit rule: a text that does not fit in the rest of the row starts on the next row,
-// unless the cursor stands in column 1.
-void fit(console& c, std::size_t length) {
-    if (c.image.column != 1 && length > static_cast<std::size_t>(81 - c.image.column)) lineend(c);
-}
-
-void waitfortone(console& c) {
-    if (c.time.now() < c.toneend) {
-        refreshscreen(c, true);
-        if (c.keys.stoprequested()) throw stoprequest{};
-        c.time.sleepuntil(c.toneend);
-    }
-}
-
 }  // namespace
+
+// The steps of the writing rules and of the tones, each keeping the console's rules.
+struct console::rules {
+    static cell& cellat(console& c, int row, int column) { return c.model.cells[row - 1][column - 1]; }
+
+    static void blankrow(console& c, int row) {
+        ++c.changes;
+        for (int col = 1; col <= screencolumns; ++col) cellat(c, row, col) = cell{32, c.attr};
+    }
+
+    // Rows 1-24 move up by one; row 25 never moves and is never scrolled into.
+    static void scrollup(console& c) {
+        for (int row = 1; row < 24; ++row)
+            for (int col = 0; col < screencolumns; ++col)
+                c.model.cells[row - 1][col] = c.model.cells[row][col];
+        blankrow(c, 24);
+    }
+
+    static void putcharacter(console& c, unsigned ch) {
+        switch (ch) {
+        case ctl::bell:
+            beep(c);
+            return;
+        case ctl::linefeed:
+        case ctl::enter:
+            lineend(c);
+            return;
+        case ctl::formfeed:
+            clearscreen(c);
+            return;
+        case ctl::cursorright:
+            if (c.model.column >= screencolumns)
+                lineend(c);
+            else
+                ++c.model.column;
+            return;
+        case ctl::cursorleft:
+            if (c.model.column > 1) {
+                --c.model.column;
+            } else if (c.model.row > 1) {
+                --c.model.row;
+                c.model.column = screencolumns;
+            }
+            return;
+        case ctl::tab:
+            // Tab stops stand at columns 9, 17, ... 73; from the last one on no stop is left on
+            // the row, so the tab blanks the rest of it and ends the line.
+            if (c.model.column >= 73) {
+                while (c.model.column < screencolumns) {
+                    cellat(c, c.model.row, c.model.column) = cell{32, c.attr};
+                    ++c.model.column;
+                }
+                cellat(c, c.model.row, c.model.column) = cell{32, c.attr};
+                lineend(c);
+            } else {
+                do {
+                    cellat(c, c.model.row, c.model.column) = cell{32, c.attr};
+                    ++c.model.column;
+                } while ((c.model.column - 1) % 8 != 0);
+            }
+            return;
+        default:
+            cellat(c, c.model.row, c.model.column) = cell{static_cast<std::uint8_t>(ch), c.attr};
+            if (c.model.column >= screencolumns)
+                lineend(c);
+            else
+                ++c.model.column;
+            return;
+        }
+    }
+
+    static void writecharacters(console& c, std::string_view t) {
+        c.emptypolls = 0;  // output between two polls ends a run of vain polls
+        ++c.changes;
+        const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+        const auto* end = p + t.size();
+        const std::uint8_t attr = c.attr;
+        while (p < end) {
+            if (acts(*p) || c.model.column >= screencolumns) {
+                putcharacter(c, *p++);
+                continue;
+            }
+            // A run of shown characters that ends before the last column: straight into the row.
+            cell* row = c.model.cells[c.model.row - 1];
+            cell* at = row + (c.model.column - 1);
+            auto room = static_cast<std::size_t>(screencolumns - c.model.column);
+            const unsigned char* stop = p + std::min(room, static_cast<std::size_t>(end - p));
+            if (putcells(bytesof(at), p, static_cast<std::size_t>(stop - p), attr)) {
+                at += stop - p;
+                p = stop;
+            }
+            for (; p < stop; ++p, ++at) {
+                unsigned ch = *p;
+                if (ch < 32 && acts(ch)) break;
+                at->ch = static_cast<std::uint8_t>(ch);
+                at->attr = attr;
+            }
+            c.model.column = static_cast<int>(at - row) + 1;
+        }
+    }
+
+    // The fit rule: a text that does not fit in the rest of the row starts on the next row,
+    // unless the cursor stands in column 1.
+    static void fit(console& c, std::size_t length) {
+        if (c.model.column != 1 && length > static_cast<std::size_t>(81 - c.model.column)) lineend(c);
+    }
+
+    static void waitfortone(console& c) {
+        if (c.time.now() < c.toneend) {
+            refreshscreen(c, true);
+            if (c.keys.stoprequested()) throw stoprequest{};
+            c.time.sleepuntil(c.toneend);
+        }
+    }
+
+    // A held key or a paste answered key by key would otherwise queue one sound for each
+    // key, and the program would sleep through them all before it saw the next key.
+    static bool alertsounding(console& c) { return c.alertend != 0 && c.time.now() < c.alertend; }
+};
 
 void setupconsole(console& c) {
     ++c.changes;
     c.attr = 7;
-    c.image = screenimage{};
-    c.image.cursorshown = false;
+    c.model = screenimage{};
+    c.model.cursorshown = false;
     c.toneend = 0;
     c.alertend = 0;
     c.emptypolls = 0;
@@ -148,9 +155,9 @@ void setupconsole(console& c) {
 }
 
 void clearscreen(console& c) {
-    for (int row = 1; row <= screenrows; ++row) blankrow(c, row);
-    c.image.row = 1;
-    c.image.column = 1;
+    for (int row = 1; row <= screenrows; ++row) console::rules::blankrow(c, row);
+    c.model.row = 1;
+    c.model.column = 1;
     c.emptypolls = 0;
     refreshscreen(c, false);
 }
@@ -164,29 +171,28 @@ void setcolors(console& c, int foreground, int background) {
     c.attr = static_cast<std::uint8_t>(a);
 }
 
-
 void lineend(console& c) {
-    c.image.column = 1;
-    if (c.image.row >= 24) {
-        scrollup(c);
-        c.image.row = 24;
+    c.model.column = 1;
+    if (c.model.row >= 24) {
+        console::rules::scrollup(c);
+        c.model.row = 24;
     } else {
-        ++c.image.row;
+        ++c.model.row;
     }
 }
 
 void writetext(console& c, std::string_view t, bool withlineend) {
     // A text that ends before the last column and holds no character below 32, as the
     // progress line's number: it fits, and goes into the row as it stands.
-    if (t.size() <= static_cast<std::size_t>(screencolumns - c.image.column) &&
-        putcells(bytesof(&cellat(c, c.image.row, c.image.column)), reinterpret_cast<const unsigned char*>(t.data()),
-                 t.size(), c.attr)) {
+    if (t.size() <= static_cast<std::size_t>(screencolumns - c.model.column) &&
+        putcells(bytesof(&console::rules::cellat(c, c.model.row, c.model.column)),
+                 reinterpret_cast<const unsigned char*>(t.data()), t.size(), c.attr)) {
         c.emptypolls = 0;
         ++c.changes;
-        c.image.column += static_cast<int>(t.size());
+        c.model.column += static_cast<int>(t.size());
     } else {
-        fit(c, t.size());
-        writecharacters(c, t);
+        console::rules::fit(c, t.size());
+        console::rules::writecharacters(c, t);
     }
     if (withlineend) lineend(c);
     refreshscreen(c, false);
@@ -194,13 +200,13 @@ void writetext(console& c, std::string_view t, bool withlineend) {
 
 bool showsahead(const console& c, std::string_view t) {
     std::size_t n = t.size();
-    if (n > static_cast<std::size_t>(screencolumns - c.image.column + 1)) return false;
-    const cell* at = c.image.cells[c.image.row - 1] + (c.image.column - 1);
+    if (n > static_cast<std::size_t>(screencolumns - c.model.column + 1)) return false;
+    const cell* at = c.model.cells[c.model.row - 1] + (c.model.column - 1);
     return samecells(bytesof(at), t.data(), n, c.attr);
 }
 
 void writeraw(console& c, const text& t) {
-    writecharacters(c, t);
+    console::rules::writecharacters(c, t);
     refreshscreen(c, false);
 }
 
@@ -212,27 +218,24 @@ void tabto(console& c, int column) {
     int target = column;
     if (target < 1) target = 1;
     if (target > screencolumns) target = ((target - 1) % screencolumns) + 1;
-    if (c.image.column > target) lineend(c);
+    if (c.model.column > target) lineend(c);
     ++c.changes;
-    while (c.image.column < target) {
-        cellat(c, c.image.row, c.image.column) = cell{32, c.attr};
-        ++c.image.column;
+    while (c.model.column < target) {
+        console::rules::cellat(c, c.model.row, c.model.column) = cell{32, c.attr};
+        ++c.model.column;
     }
     refreshscreen(c, false);
 }
 
-int cursorcolumn(const console& c) { return c.image.column; }
+int cursorcolumn(const console& c) { return c.model.column; }
 
-int cursorrow(const console& c) { return c.image.row; }
-
-void movecursor(console& c, int row, int column) {
-    c.image.row = row;
-    c.image.column = column;
-}
+int cursorrow(const console& c) { return c.model.row; }
 
 void putcell(console& c, int row, int column, unsigned char ch) {
+    if (row < 1 || row > screenrows || column < 1 || column > screencolumns)
+        throw failure{err::illegalcall};
     ++c.changes;
-    cellat(c, row, column) = cell{ch, c.attr};
+    console::rules::cellat(c, row, column) = cell{ch, c.attr};
 }
 
 void playtone(console& c, int hz, double ticks) {
@@ -242,25 +245,21 @@ void playtone(console& c, int hz, double ticks) {
     double y = ticks * 32.0;
     auto thirtyseconds = static_cast<std::int64_t>(y);
     if (y - static_cast<double>(thirtyseconds) >= 0.5) ++thirtyseconds;
-    waitfortone(c);
+    console::rules::waitfortone(c);
     std::int64_t start = c.time.now();
     std::int64_t length = nanosecondspertick32(thirtyseconds);
     c.sound.sound(hz, start, length);
     c.toneend = start + length;
 }
 
-// A held key or a paste answered key by key would otherwise queue one sound for each key,
-// and the program would sleep through them all before it saw the next key.
-bool alertsounding(console& c) { return c.alertend != 0 && c.time.now() < c.alertend; }
-
 void beep(console& c) {
-    if (alertsounding(c)) return;
+    if (console::rules::alertsounding(c)) return;
     playtone(c, 800, 4);
     c.alertend = c.toneend;
 }
 
 void warningsound(console& c) {
-    if (alertsounding(c)) return;
+    if (console::rules::alertsounding(c)) return;
     playtone(c, 1000, 1);
     playtone(c, 500, 1);
     c.alertend = c.toneend;
@@ -273,16 +272,16 @@ void silencespeaker(console& c) {
 }
 
 void showcursor(console& c, bool shown, cursorshape shape) {
-    c.image.cursorshown = shown;
-    c.image.shape = shape;
+    c.model.cursorshown = shown;
+    c.model.shape = shape;
 }
 
 void refreshscreen(console& c, bool now) {
     if (now) {
-        c.keptback = c.screen.present(c.image, true);
+        c.keptback = c.screen.present(c.model, true);
         return;
     }
-    offerscreen(c);
+    refreshprogress(c);
 }
 
 text readkey(console& c) {
@@ -292,6 +291,9 @@ text readkey(console& c) {
         c.emptypolls = 0;
         return text(2, static_cast<char>(ctl::special));
     }
+    // A drawing while the keys are read (of a window that changed its size) ends the
+    // pictures kept back: the next one goes to the display again.
+    c.keptback = 0;
     pckey k;
     bool got = c.keys.poll(k);
     if (!got) {
@@ -339,6 +341,6 @@ void writeunlessshown(console& c, std::string_view t) {
         return;
     }
     c.emptypolls = 0;  // as any output
-    placecursor(c, c.image.row, c.image.column + static_cast<int>(t.size()));
+    placecursor(c, c.model.row, c.model.column + static_cast<int>(t.size()));
 }
 

@@ -4,8 +4,9 @@
 // What leaves its calls: failure{err::illegalcall} from the calls that say so (an argument
 // out of range), and stoprequest (base/failures.h) from every call that hands the screen to
 // the display or reads a key: clearscreen, every write (writetext, writenumber, writeraw,
-// tabto, writeunlessshown, lineend), playtone and the sounds made of it while an earlier
-// tone sounds, refreshscreen without now, readkey, discardkeys and waitkey. Nothing else.
+// tabto, writeunlessshown), playtone and the sounds made of it while an earlier tone
+// sounds, refreshscreen without now, refreshprogress, readkey, discardkeys and waitkey.
+// Nothing else.
 #pragma once
 
 #include <cstdint>
@@ -20,30 +21,70 @@
 #include "platform/screenimage.h"
 #include "platform/speaker.h"
 
-struct console {
+class shownnumber;
+
+// The console's state is private to the functions below that it names as friends (in this
+// header and console/console.cpp), and each of them keeps these rules:
+// - the cursor stands on the screen: row 1 to 25, column 1 to 80;
+// - changes moves with every write to the cells and every change of attr: while it stands
+//   still, the screen shows what it showed (countup trusts a shownnumber by it);
+// - keptback is at most what the display's last present said, and 0 after a drawing: one
+//   with now, or one the display makes while the keyboard is read (a new size of the window
+//   comes in as input), so the next picture is handed over;
+// - emptypolls is 0 after any output; breaktail is true only right after Ctrl-Break's code 3;
+// - toneend is when the last tone played runs out, alertend that of the last beep or warning
+//   sound (0 when none sounded since the speaker was silenced), never later than toneend.
+class console {
+public:
     console(display& d, keyboard& k, timesource& t, speaker& s)
         : screen(d), keys(k), time(t), sound(s) {}
     console(const console&) = delete;
     console& operator=(const console&) = delete;
+
+    // The screen as it stands: the picture that each drawing hands to the display, and what
+    // the tests take their snapshots of.
+    const screenimage& image() const { return model; }
+
+private:
+    friend void setupconsole(console& c);
+    friend void placecursor(console& c, int row, int column);
+    friend void clearscreen(console& c);
+    friend void setcolors(console& c, int foreground, int background);
+    friend void writetext(console& c, std::string_view t, bool lineend);
+    friend bool showsahead(const console& c, std::string_view t);
+    friend void writeraw(console& c, const text& t);
+    friend void tabto(console& c, int column);
+    friend int cursorcolumn(const console& c);
+    friend int cursorrow(const console& c);
+    friend void putcell(console& c, int row, int column, unsigned char ch);
+    friend void lineend(console& c);
+    friend void beep(console& c);
+    friend void playtone(console& c, int hz, double ticks);
+    friend void warningsound(console& c);
+    friend void silencespeaker(console& c);
+    friend void showcursor(console& c, bool shown, cursorshape shape);
+    friend void refreshscreen(console& c, bool now);
+    friend void refreshprogress(console& c);
+    friend text readkey(console& c);
+    friend void dropbreaktail(console& c);
+    friend shownnumber shownat(const console& c, int row, int column, int count);
+    friend bool countup(console& c, shownnumber& n);
+    friend void writeunlessshown(console& c, std::string_view t);
+    struct rules;  // the writing rules' own steps, in console/console.cpp
 
     display& screen;
     keyboard& keys;
     timesource& time;
     speaker& sound;
 
-    // The console's own state: outside console/console.cpp and this header it is only read
-    // (the tests look at the image). Every change goes through the functions below, so that
-    // changes counts each one and countup can trust a shownnumber.
-    screenimage image;         // the truth about the screen
+    screenimage model;         // the truth about the screen
     std::uint8_t attr = 7;     // attribute of characters written from now on
     std::int64_t toneend = 0;  // when the tone that sounds runs out (clock time)
     std::int64_t alertend = 0; // when the last beep or warning sound runs out
     int emptypolls = 0;        // polls in a row that found no key
     bool breaktail = false;    // Ctrl-Break gave code 3; the next readkey gives 0 and 0
     int keptback = 0;          // pictures without now the display has counted: not handed over
-    // Counts every write to the cells and every change of the attribute written: while it
-    // stands still, the screen shows what it showed.
-    std::uint32_t changes = 0;
+    std::uint32_t changes = 0; // writes to the cells and changes of attr, all counted
 };
 
 // The last argument of the writes (writetext, writenumber, and writeat, writequoted and
@@ -61,8 +102,8 @@ void setupconsole(console& c);
 inline void placecursor(console& c, int row, int column) {
     if (row < 1 || row > screenrows || column < 1 || column > screencolumns)
         throw failure{err::illegalcall};
-    c.image.row = row;
-    c.image.column = column;
+    c.model.row = row;
+    c.model.column = column;
 }
 void clearscreen(console& c);
 void setcolors(console& c, int foreground, int background);  // fails with 5 out of range
@@ -75,10 +116,8 @@ void writeraw(console& c, const text& t);  // character by character, without th
 void tabto(console& c, int column);
 int cursorcolumn(const console& c);
 int cursorrow(const console& c);
-// Moves the cursor without the range check of placecursor: the line input keeps it on the
-// cell of its editing position, on a row it has remembered.
-void movecursor(console& c, int row, int column);
 // Shows ch in the cell at row, column in the attribute written now; the cursor stays.
+// Fails with 5 out of range.
 void putcell(console& c, int row, int column, unsigned char ch);
 void lineend(console& c);
 // The beep and the warning sound are not queued after a beep or warning sound that still
@@ -94,22 +133,24 @@ void showcursor(console& c, bool shown, cursorshape shape = cursorshape::underli
 // Hands the screen model to the display; now forces a drawing (before every wait).
 void refreshscreen(console& c, bool now);
 
-// refreshscreen(c, false), for the many pictures of a long copy. A long document never polls
-// the keyboard: a request to stop is seen here instead, with every picture that the display
-// looks at. Those it has counted already (they come faster than its clock ticks, and at most
-// so many in a row) are kept back without a call.
-[[gnu::always_inline]] inline void offerscreen(console& c) {
+// refreshscreen(c, false) inline, for the many pictures of a long copy. A long document never
+// polls the keyboard: a request to stop is seen here instead, with every picture that the
+// display looks at. Those it has counted already (they come faster than its clock ticks, and
+// at most so many in a row) are kept back without a call.
+[[gnu::always_inline]] inline void refreshprogress(console& c) {
     if (c.keptback > 0) {
         --c.keptback;
         return;
     }
-    c.keptback = c.screen.present(c.image, false);
+    c.keptback = c.screen.present(c.model, false);
     if (c.keys.stoprequested()) throw stoprequest{};
 }
 
 // The next key without waiting: empty, one character, or character 0 and the scan code;
 // Ctrl-Break gives code 3 and then 0 and 0. A wait loop that polls in vain lets the
 // keyboard block until a key or the next deadline. Throws stoprequest when asked to stop.
+// The display may draw while the keyboard is read (a window that changes its size): the
+// pictures kept back end there, and the next one is handed over.
 text readkey(console& c);
 
 // Forgets the 0 and 0 that Ctrl-Break's code 3 is followed by, for a reader that ends on
@@ -123,17 +164,28 @@ void discardkeys(console& c);
 text waitkey(console& c);
 
 // A number that the screen shows: its digits, and nothing else, in the count cells from
-// row, column on, as they stood when the console's screen had last changed (at).
-struct shownnumber {
+// row, column on, as they stood when the console's screen had last changed (at). Only
+// shownat makes one that stands for cells; one made by default stands for none.
+class shownnumber {
+public:
+    shownnumber() = default;
+
+private:
+    friend shownnumber shownat(const console& c, int row, int column, int count);
+    friend bool countup(console& c, shownnumber& n);
+    shownnumber(int r, int col, int n, std::uint32_t changes) : row(r), column(col), count(n), at(changes) {}
+
     int row = 1;
     int column = 1;
-    int count = 0;
+    int count = 0;  // 1 to 80, all on the row; 0 for none
     std::uint32_t at = 0;
 };
 
 // The number whose digits stand in the count cells from row, column on, as the screen shows
-// it now.
+// it now. Fails with 5 where they are not all on one row of the screen, or count is 0.
 inline shownnumber shownat(const console& c, int row, int column, int count) {
+    if (row < 1 || row > screenrows || column < 1 || count < 1 || column + count - 1 > screencolumns)
+        throw failure{err::illegalcall};
     return {row, column, count, c.changes};
 }
 
@@ -143,8 +195,8 @@ inline shownnumber shownat(const console& c, int row, int column, int count) {
 // digit is a nine (the number grows a digit). The cursor stays. Fails with nothing; output as
 // the writes are, as far as the polling of keys goes, but it hands nothing to the display.
 inline bool countup(console& c, shownnumber& n) {
-    if (n.at != c.changes) return false;
-    cell* first = &c.image.cells[n.row - 1][n.column - 1];
+    if (n.at != c.changes || n.count == 0) return false;
+    cell* first = &c.model.cells[n.row - 1][n.column - 1];
     cell* d = first + n.count - 1;
     if (d->ch != '9') {
         ++d->ch;

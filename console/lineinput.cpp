@@ -68,11 +68,11 @@ int cellsbefore(const text& line, std::size_t n) {
 
 // Makes the screen hold the cell at offset, as writing up to it by the rules would: a
 // row that fills up ends with a line end, which scrolls from rows 24 and 25.
-void reach(console& c, entryplace& e, int offset) {
+void runonto(console& c, entryplace& e, int offset) {
     int needed = (e.startcolumn - 1 + offset) / screencolumns + 1;
     while (e.count < needed) {
         int last = e.rows[e.count - 1];
-        movecursor(c, last, screencolumns);
+        placecursor(c, last, screencolumns);
         lineend(c);
         if (last >= 24) {
             for (int i = 0; i < e.count; ++i)
@@ -85,7 +85,7 @@ void reach(console& c, entryplace& e, int offset) {
 // Puts one character of the entry into its cell; the cell after it is reached too, as
 // the cursor moves on past a character written in column 80.
 void putcell(console& c, entryplace& e, int offset, unsigned ch) {
-    reach(c, e, offset + 1);
+    runonto(c, e, offset + 1);
     cellplace p = placeof(e, offset);
     if (p.row > 0) putcell(c, p.row, p.column, static_cast<unsigned char>(ch));
 }
@@ -101,7 +101,7 @@ void redraw(console& c, entryplace& e, const text& before, const text& after, st
 
 void cursorto(console& c, const entryplace& e, const text& line, std::size_t editpos) {
     cellplace p = placeof(e, cellsbefore(line, editpos));
-    movecursor(c, p.row, p.column);
+    placecursor(c, p.row, p.column);
 }
 
 struct lineeditor {

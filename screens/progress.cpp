@@ -4,9 +4,9 @@ void consoleprogress::show(std::string_view label, int number) {
     if (number == last + 1 && label.data() == labelfrom && label.size() == labellength &&
         countup(con, shown)) {
         // The cursor goes where the line end after the number takes it.
-        movecursor(con, nextrow, 1);
+        placecursor(con, nextrow, 1);
         last = number;
-        offerscreen(con);
+        refreshprogress(con);
         return;
     }
     writewhole(label, number);

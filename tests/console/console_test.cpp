@@ -14,7 +14,7 @@ namespace {
 struct machine : simpc {
     machine() : simpc(parnodescription) {}
     console& c = s.con;
-    std::string row(int r) { return rowtext(c.image, r); }
+    std::string row(int r) { return rowtext(c.image(), r); }
 };
 
 std::string pad(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
@@ -35,8 +35,8 @@ TEST(Console, LineEndOnRows24And25ScrollsRows1To24Only) {
         EXPECT_EQ(m.row(24), pad(""));  // blanked
         EXPECT_EQ(m.row(25), startrow == 25 ? pad("bottom").replace(9, 1, "X") : pad("bottom"));
         EXPECT_EQ(m.row(23), startrow == 24 ? pad("         X") : pad(""));
-        EXPECT_EQ(m.c.image.row, 24);
-        EXPECT_EQ(m.c.image.column, 1);
+        EXPECT_EQ(m.c.image().row, 24);
+        EXPECT_EQ(m.c.image().column, 1);
     }
 }
 
@@ -44,8 +44,8 @@ TEST(Console, FullRowAndFitRule) {
     machine m;
     placecursor(m.c, 10, 1);
     writetext(m.c, std::string(80, 'a'), false);
-    EXPECT_EQ(m.c.image.row, 11);
-    EXPECT_EQ(m.c.image.column, 1);
+    EXPECT_EQ(m.c.image().row, 11);
+    EXPECT_EQ(m.c.image().column, 1);
 
     // A text that does not fit in the rest of the row starts on the next row...
     placecursor(m.c, 12, 75);
@@ -55,7 +55,7 @@ TEST(Console, FullRowAndFitRule) {
     placecursor(m.c, 14, 75);
     writetext(m.c, "123456", false);
     EXPECT_EQ(m.row(14).substr(74), "123456");
-    EXPECT_EQ(m.c.image.row, 15);
+    EXPECT_EQ(m.c.image().row, 15);
     placecursor(m.c, 16, 1);
     writetext(m.c, std::string(100, 'b'), false);
     EXPECT_EQ(m.row(17), pad(std::string(20, 'b')));
@@ -85,16 +85,16 @@ TEST(Console, WholeTextIsItsCharactersOneAfterAnother) {
         }
         writetext(whole.c, t, withlineend);
         // The fit rule, then each character alone.
-        if (single.c.image.column != 1 && t.size() > static_cast<std::size_t>(81 - single.c.image.column))
+        if (single.c.image().column != 1 && t.size() > static_cast<std::size_t>(81 - single.c.image().column))
             lineend(single.c);
         for (char ch : t) writeraw(single.c, std::string(1, ch));
         if (withlineend) lineend(single.c);
-        ASSERT_EQ(screentext(whole.c.image), screentext(single.c.image)) << round;
+        ASSERT_EQ(screentext(whole.c.image()), screentext(single.c.image())) << round;
         for (int r = 0; r < screenrows; ++r)
             for (int col = 0; col < screencolumns; ++col)
-                ASSERT_EQ(whole.c.image.cells[r][col].attr, single.c.image.cells[r][col].attr) << round;
-        ASSERT_EQ(whole.c.image.row, single.c.image.row) << round;
-        ASSERT_EQ(whole.c.image.column, single.c.image.column) << round;
+                ASSERT_EQ(whole.c.image().cells[r][col].attr, single.c.image().cells[r][col].attr) << round;
+        ASSERT_EQ(whole.c.image().row, single.c.image().row) << round;
+        ASSERT_EQ(whole.c.image().column, single.c.image().column) << round;
     }
 }
 
@@ -148,6 +148,8 @@ TEST(Console, CountsUpANumberInItsCells) {
     for (const auto& k : cases) {
         machine m;
         std::string digits = k.shown;
+        placecursor(m.c, 20, 1);
+        writetext(m.c, "5", nolineend);
         placecursor(m.c, 10, 30);
         writetext(m.c, "[", nolineend);
         setcolors(m.c, 15, 1);
@@ -157,58 +159,81 @@ TEST(Console, CountsUpANumberInItsCells) {
         writetext(m.c, "]", nolineend);
         if (!k.changedsince) n = shownat(m.c, 10, 31, static_cast<int>(digits.size()));
         placecursor(m.c, 3, 4);
-        std::uint32_t before = m.c.changes;
+        // Another number, taken as the screen stands: counting up is a change of the screen
+        // that it sees, and leaving a number alone none.
+        shownnumber other = shownat(m.c, 20, 1, 1);
         EXPECT_EQ(countup(m.c, n), k.counted) << k.shown;
         EXPECT_EQ(m.row(10), pad(std::string(29, ' ') + "[" + k.after + "]")) << k.shown;
         for (std::size_t i = 0; i < digits.size(); ++i)
-            EXPECT_EQ(m.c.image.cells[9][30 + i].attr, 0x1F) << k.shown;
-        EXPECT_EQ(m.c.changes != before, k.counted) << k.shown;
+            EXPECT_EQ(m.c.image().cells[9][30 + i].attr, 0x1F) << k.shown;
         EXPECT_EQ(cursorrow(m.c), 3);
         EXPECT_EQ(cursorcolumn(m.c), 4);
+        EXPECT_EQ(countup(m.c, other), !k.counted) << k.shown;
+        EXPECT_EQ(m.row(20), pad(k.counted ? "5" : "6")) << k.shown;
     }
 }
 
 // A display that counts some pictures without a call as handed over already: each picture
 // it is handed without now grants the next `grant`, which the console keeps back; a request
-// to stop is seen with the pictures handed over alone, and a drawing ends what was granted.
+// to stop is seen with the pictures handed over alone, and a drawing ends what was granted,
+// whether with now or by the display itself while the keys are read (as a terminal that
+// changes its size draws the picture again when its keyboard reads the news).
 TEST(Console, KeepsBackThePicturesTheDisplayCountedAlready) {
     struct grantingdisplay final : display {
         int grant = 0;
-        std::string calls;  // "p" for a picture without now, "N" for one with now
+        std::string calls;  // "p" for a picture without now, "N" with now, "R" drawn again
         int present(const screenimage&, bool now) override {
             calls += now ? "N" : "p";
             return now ? 0 : grant;
         }
         void restore(bool) override {}
     };
+    struct resizingkeyboard final : keyboard {
+        grantingdisplay& shown;
+        simkeyboard& keys;
+        resizingkeyboard(grantingdisplay& d, simkeyboard& k) : shown(d), keys(k) {}
+        bool poll(pckey& key) override {
+            shown.calls += "R";
+            return keys.poll(key);
+        }
+        void idle(std::int64_t deadline) override { keys.idle(deadline); }
+        bool stoprequested() override { return keys.stoprequested(); }
+    };
     struct {
         const char* what;
         int grant;
-        const char* steps;  // o: a picture offered, n: one drawn now
+        const char* steps;  // o: a picture offered, n: one drawn now, k: a key read in vain
         const char* calls;
     } cases[] = {
         {"none granted", 0, "oooo", "pppp"},
         {"three kept back after each", 3, "ooooooooo", "ppp"},
         {"a drawing ends the grant", 3, "oonoo", "pNp"},
+        {"a drawing as the keys are read ends it", 3, "ookoo", "pRp"},
+        {"and with sixteen granted", 16, "okoooo", "pRp"},
     };
     for (const auto& k : cases) {
         machine m;
         grantingdisplay shown;
         shown.grant = k.grant;
-        console c(shown, m.keyboard, m.clock, m.speaker);
-        for (const char* step = k.steps; *step != 0; ++step)
-            refreshscreen(c, *step == 'n');
+        resizingkeyboard keys(shown, m.keyboard);
+        console c(shown, keys, m.clock, m.speaker);
+        for (const char* step = k.steps; *step != 0; ++step) {
+            if (*step == 'k')
+                readkey(c);
+            else
+                refreshscreen(c, *step == 'n');
+        }
         EXPECT_EQ(shown.calls, k.calls) << k.what;
     }
     machine m;
     grantingdisplay shown;
     shown.grant = 2;
     console c(shown, m.keyboard, m.clock, m.speaker);
-    offerscreen(c);
+    refreshprogress(c);
     m.keyboard.stop = true;
-    offerscreen(c);  // kept back: the request waits for a picture handed over
-    offerscreen(c);
-    EXPECT_THROW(offerscreen(c), stoprequest);
+    refreshprogress(c);  // kept back: the request waits for a picture handed over
+    refreshprogress(c);
+    EXPECT_THROW(refreshprogress(c), stoprequest);
     EXPECT_EQ(shown.calls, "pp");
 }
 
@@ -225,17 +250,17 @@ TEST(Console, NumbersAndCursorLeft) {
     writetext(m.c, "\x1d", false);
     writetext(m.c, ",", false);
     EXPECT_EQ(m.row(6), pad(" 12,"));
-    EXPECT_EQ(m.c.image.column, 5);
+    EXPECT_EQ(m.c.image().column, 5);
 
     // Character 29 from column 1 goes to column 80 of the row above, and stays at 1,1.
     placecursor(m.c, 3, 1);
     writetext(m.c, "\x1d", false);
-    EXPECT_EQ(m.c.image.row, 2);
-    EXPECT_EQ(m.c.image.column, 80);
+    EXPECT_EQ(m.c.image().row, 2);
+    EXPECT_EQ(m.c.image().column, 80);
     placecursor(m.c, 1, 1);
     writetext(m.c, "\x1d", false);
-    EXPECT_EQ(m.c.image.row, 1);
-    EXPECT_EQ(m.c.image.column, 1);
+    EXPECT_EQ(m.c.image().row, 1);
+    EXPECT_EQ(m.c.image().column, 1);
 }
 
 TEST(Console, ControlCodes) {
@@ -253,8 +278,8 @@ TEST(Console, ControlCodes) {
     for (auto& k : cases) {
         machine m;
         writetext(m.c, k.t, false);
-        EXPECT_EQ(m.c.image.row, k.row) << k.what;
-        EXPECT_EQ(m.c.image.column, k.col) << k.what;
+        EXPECT_EQ(m.c.image().row, k.row) << k.what;
+        EXPECT_EQ(m.c.image().column, k.col) << k.what;
         EXPECT_EQ(m.row(k.row), pad(k.rowtext)) << k.what;
     }
     machine m;
@@ -266,15 +291,15 @@ TEST(Console, TabTo) {
     machine m;
     placecursor(m.c, 4, 71);
     tabto(m.c, 10);
-    EXPECT_EQ(m.c.image.row, 5);
-    EXPECT_EQ(m.c.image.column, 10);
+    EXPECT_EQ(m.c.image().row, 5);
+    EXPECT_EQ(m.c.image().column, 10);
     tabto(m.c, 10);  // already there
-    EXPECT_EQ(m.c.image.column, 10);
+    EXPECT_EQ(m.c.image().column, 10);
     tabto(m.c, 0);   // below 1 counts as 1: beyond it, so the next row
-    EXPECT_EQ(m.c.image.row, 6);
-    EXPECT_EQ(m.c.image.column, 1);
+    EXPECT_EQ(m.c.image().row, 6);
+    EXPECT_EQ(m.c.image().column, 1);
     tabto(m.c, 85);  // (85 - 1) mod 80 + 1 = 5
-    EXPECT_EQ(m.c.image.column, 5);
+    EXPECT_EQ(m.c.image().column, 5);
 }
 
 TEST(Console, Failures) {
@@ -292,10 +317,27 @@ TEST(Console, Failures) {
     EXPECT_THROW(setcolors(m.c, 7, 16), failure);
     EXPECT_THROW(playtone(m.c, 36, 1), failure);
     EXPECT_THROW(playtone(m.c, 440, 65536), failure);
+    // Cells off the screen: a cell to put, a number's cells beyond the row or none at all.
+    EXPECT_THROW(putcell(m.c, 0, 1, 'x'), failure);
+    EXPECT_THROW(putcell(m.c, 25, 81, 'x'), failure);
+    EXPECT_THROW(shownat(m.c, 10, 79, 3), failure);
+    EXPECT_THROW(shownat(m.c, 26, 1, 1), failure);
+    EXPECT_THROW(shownat(m.c, 10, 5, 0), failure);
+    EXPECT_EQ(screentext(m.c.image()), screentext(screenimage{}));
+    // One made by default stands for no cells: it counts up nothing, not even on a console
+    // that nothing has changed yet.
+    console fresh(m.display, m.keyboard, m.clock, m.speaker);
+    shownnumber none;
+    EXPECT_FALSE(countup(fresh, none));
+    EXPECT_EQ(screentext(fresh.image()), screentext(screenimage{}));
+    // The attributes of what is written next: reverse, and blinking white on blue.
+    placecursor(m.c, 1, 1);
     setcolors(m.c, 0, 7);
-    EXPECT_EQ(m.c.attr, 112);
+    writetext(m.c, "r", nolineend);
     setcolors(m.c, 23, 1);
-    EXPECT_EQ(m.c.attr, 7 + 16 + 128);
+    writetext(m.c, "b", nolineend);
+    EXPECT_EQ(m.c.image().cells[0][0].attr, 112);
+    EXPECT_EQ(m.c.image().cells[0][1].attr, 7 + 16 + 128);
 }
 
 TEST(Console, TonesFollowEachOtherAndTheScreenGoesOn) {

@@ -42,7 +42,7 @@ struct machine : simpc {
                 keyboard.type(one.typed);
         }
     }
-    std::string row(int r) { return rowtext(c.image, r); }
+    std::string row(int r) { return rowtext(c.image(), r); }
     void put(int r, const std::string& line) {
         placecursor(c, r, 1);
         writetext(c, line, false);
@@ -119,10 +119,10 @@ TEST(LineInput, EditingKeys) {
         placecursor(m.c, 5, 1);
         m.press(e.typed + keys{"\r"});
         EXPECT_EQ(inputtext(m.c, "name"), e.value) << e.what;
-        EXPECT_EQ(screentext(m.c.image), screen({{5, "name? " + e.shown}})) << e.what;
-        EXPECT_EQ(m.c.image.row, 6) << e.what;
-        EXPECT_EQ(m.c.image.column, 1) << e.what;
-        EXPECT_FALSE(m.c.image.cursorshown) << e.what;
+        EXPECT_EQ(screentext(m.c.image()), screen({{5, "name? " + e.shown}})) << e.what;
+        EXPECT_EQ(m.c.image().row, 6) << e.what;
+        EXPECT_EQ(m.c.image().column, 1) << e.what;
+        EXPECT_FALSE(m.c.image().cursorshown) << e.what;
     }
 }
 
@@ -172,7 +172,7 @@ TEST(LineInput, CursorWhileWaiting) {
         EXPECT_EQ(seen.shape, e.shape) << i;
         EXPECT_EQ(seen.row, 5) << i;
         EXPECT_EQ(seen.column, e.column) << i;
-        EXPECT_FALSE(m.c.image.cursorshown) << i;
+        EXPECT_FALSE(m.c.image().cursorshown) << i;
         EXPECT_FALSE(m.display.shown.cursorshown) << i;
     }
 }
@@ -198,7 +198,7 @@ TEST(LineInput, TextAnswers) {
         EXPECT_EQ(inputtext(m.c, "name"), e.value) << e.typed;
         std::string want = e.redo ? screen({{3, "name? " + e.typed}, {4, "?Redo from start"}, {5, "name? next"}})
                                   : screen({{3, "name? " + e.typed}});
-        EXPECT_EQ(screentext(m.c.image), want) << e.typed;
+        EXPECT_EQ(screentext(m.c.image()), want) << e.typed;
     }
 }
 
@@ -233,7 +233,7 @@ TEST(LineInput, NumberAnswers) {
                            {4, "Overflow"},
                            {5, "?Redo from start"},
                            {6, "number? 7"}});
-        EXPECT_EQ(screentext(m.c.image), want) << e.typed;
+        EXPECT_EQ(screentext(m.c.image()), want) << e.typed;
         EXPECT_TRUE(m.speaker.tones.empty()) << e.typed;
     }
 }
@@ -245,7 +245,7 @@ TEST(LineInput, RedoFromTheCursor) {
     placecursor(m.c, 10, 27);
     m.keyboard.type("40000\rten\r12\r");
     EXPECT_EQ(inputinteger(m.c, "beginning paragraph number"), 12);
-    EXPECT_EQ(screentext(m.c.image),
+    EXPECT_EQ(screentext(m.c.image()),
               screen({{10, std::string(26, ' ') + "beginning paragraph number? 40000"},
                       {11, "Overflow"},
                       {12, "?Redo from start"},
@@ -255,9 +255,9 @@ TEST(LineInput, RedoFromTheCursor) {
     std::string normal = screen({});
     for (char& ch : normal)
         if (ch == ' ') ch = '.';
-    EXPECT_EQ(attributetext(m.c.image), normal);
-    EXPECT_EQ(m.c.image.row, 16);
-    EXPECT_EQ(m.c.image.column, 1);
+    EXPECT_EQ(attributetext(m.c.image()), normal);
+    EXPECT_EQ(m.c.image().row, 16);
+    EXPECT_EQ(m.c.image().column, 1);
 }
 
 // A prompt that runs over the row end is written without the fit rule; the answer starts
@@ -331,10 +331,10 @@ TEST(LineInput, BreakEnds) {
             m.keyboard.type("\x03");
         m.keyboard.type("z");  // typed after the break: it waits for whoever reads next
         EXPECT_THROW(inputtext(m.c, "name"), breakend) << ctrlbreak;
-        EXPECT_EQ(screentext(m.c.image), screen({{5, "name? abc"}, {6, "*Break"}})) << ctrlbreak;
-        EXPECT_EQ(m.c.image.row, 6);
-        EXPECT_EQ(m.c.image.column, 7);
-        EXPECT_FALSE(m.c.image.cursorshown);
+        EXPECT_EQ(screentext(m.c.image()), screen({{5, "name? abc"}, {6, "*Break"}})) << ctrlbreak;
+        EXPECT_EQ(m.c.image().row, 6);
+        EXPECT_EQ(m.c.image().column, 7);
+        EXPECT_FALSE(m.c.image().cursorshown);
         EXPECT_EQ(readkey(m.c), "z") << ctrlbreak;  // no 0 0 left over from Ctrl-Break
     }
     machine m;
@@ -360,12 +360,12 @@ TEST(LineInput, LongEntryScrollsFromRow24) {
     m.keyboard.type(p + "\r");
     EXPECT_EQ(inputtext(m.c, "p"), p);
     // One scroll when the entry ran over the end of row 24, one for the line end.
-    EXPECT_EQ(screentext(m.c.image), screen({{21, "row twentythree"},
+    EXPECT_EQ(screentext(m.c.image()), screen({{21, "row twentythree"},
                                              {22, "p? " + p.substr(0, 77)},
                                              {23, p.substr(77)},
                                              {25, "row twentyfive"}}));
-    EXPECT_EQ(m.c.image.row, 24);
-    EXPECT_EQ(m.c.image.column, 1);
+    EXPECT_EQ(m.c.image().row, 24);
+    EXPECT_EQ(m.c.image().column, 1);
 }
 
 // Row 25 never moves: an entry begun there goes on in row 24, and an insertion at its
@@ -390,11 +390,11 @@ TEST(LineInput, LongEntryFromRow25) {
     EXPECT_EQ(seen.row, 25);
     EXPECT_EQ(seen.column, 5);
     EXPECT_EQ(seen.shape, cursorshape::halfblock);
-    EXPECT_EQ(screentext(m.c.image), screen({{21, "row twentythree"},
+    EXPECT_EQ(screentext(m.c.image()), screen({{21, "row twentythree"},
                                              {23, p.substr(76)},
                                              {25, "p? Z" + p.substr(0, 76)}}));
-    EXPECT_EQ(m.c.image.row, 24);
-    EXPECT_EQ(m.c.image.column, 1);
+    EXPECT_EQ(m.c.image().row, 24);
+    EXPECT_EQ(m.c.image().column, 1);
 }
 
 // An insertion that pushes the text over the end of row 24 scrolls the screen; the edit
@@ -415,9 +415,9 @@ TEST(LineInput, InsertionScrolls) {
               screen({{1, "row two"}, {22, "row twentythree"}, {23, "p? Z" + p}, {25, "row twentyfive"}}));
     EXPECT_EQ(seen.row, 23);
     EXPECT_EQ(seen.column, 5);
-    EXPECT_EQ(screentext(m.c.image),
+    EXPECT_EQ(screentext(m.c.image()),
               screen({{21, "row twentythree"}, {22, "p? Z" + p}, {23, "y"}, {25, "row twentyfive"}}));
-    EXPECT_EQ(m.c.image.row, 24);
+    EXPECT_EQ(m.c.image().row, 24);
 }
 
 TEST(LineInput, DeletionsAcrossRows) {
@@ -446,7 +446,7 @@ TEST(LineInput, DeletionsAcrossRows) {
         placecursor(m.c, e.startrow, 1);
         m.press(e.typed + keys{"\r"});
         EXPECT_EQ(inputtext(m.c, "p"), e.value) << e.what;
-        EXPECT_EQ(screentext(m.c.image), screen(e.rows)) << e.what;
+        EXPECT_EQ(screentext(m.c.image()), screen(e.rows)) << e.what;
     }
     // The line end comes behind the whole text, so a text that filled its row leaves the
     // next row empty, as writing it by the rules with a line end does.
@@ -454,7 +454,7 @@ TEST(LineInput, DeletionsAcrossRows) {
     placecursor(m.c, 5, 1);
     m.keyboard.type(p.substr(0, 77) + "\r");
     inputtext(m.c, "p");
-    EXPECT_EQ(m.c.image.row, 7);
+    EXPECT_EQ(m.c.image().row, 7);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ outcome runrule(bool parno, const std::string& liner, bool atend = false, int16 
     s.run.sixnext = sixnext;
     (parno ? numberparagraph : unnumberparagraph)(s.copying);
     outcome o{sc.liner().str(), sc.writestring().str(), sc.needmore,
-              parno ? s.run.parnum : s.run.parcount, {}, rowtext(s.con.image, 10)};
+              parno ? s.run.parnum : s.run.parcount, {}, rowtext(s.con.image(), 10)};
     for (int i = 1; i < s.run.sixnext && i <= sixlistsize; ++i)
         o.sixlist.push_back(s.run.sixlist[static_cast<std::size_t>(i)]);
     return o;
@@ -140,10 +140,10 @@ TEST(Rules, ProgressLineOnTheOtherwiseEmptyScreen) {
     for (int row = 1; row <= 25; ++row)
         screen += (row == 10 ? progress("numbering paragraph 43 ") : std::string(80, ' ')) +
                   (row < 25 ? "\n" : "");
-    EXPECT_EQ(screentext(s.con.image), screen);
+    EXPECT_EQ(screentext(s.con.image()), screen);
     std::string normal;
     for (int row = 1; row <= 25; ++row) normal += std::string(80, '.') + (row < 25 ? "\n" : "");
-    EXPECT_EQ(attributetext(s.con.image), normal);
+    EXPECT_EQ(attributetext(s.con.image()), normal);
     EXPECT_EQ(s.run.scan.writestring().str(), blanked("\r\n_____41.__First\r\n"));
 }
 

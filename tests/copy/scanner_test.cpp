@@ -160,7 +160,7 @@ std::string row(const std::string& t) { return t + std::string(80 - t.size(), ' 
 // At the next wait for a key: the screen is kept in shot, then keys are typed.
 void screenat(simpc& pc, const std::string& keys, std::string& shot) {
     pc.keyboard.script.push_back([&pc, &shot, keys] {
-        shot = screentext(pc.s.con.image);
+        shot = screentext(pc.s.con.image());
         pc.keyboard.type(keys);
     });
 }

@@ -181,7 +181,7 @@ TEST(Programs, MissingDocumentThenAnotherNameOrExit) {
         e.answer("NOT FOUND", "e", 8);
         e.run();
         EXPECT_FALSE(e.scriptranout);
-        EXPECT_TRUE(samescreen(e.s.con.image, expectedscreen()));
+        EXPECT_TRUE(samescreen(e.s.con.image(), expectedscreen()));
         EXPECT_TRUE(e.disks.names().empty());
     }
 }
@@ -411,8 +411,8 @@ TEST(Programs, BreakAtTheFileNameQuestionEndsAndLeavesTheScreen) {
         EXPECT_EQ(m.disks.openfiles(), 0);
         std::string shown = m.screen();
         EXPECT_NE(shown.find("Enter the name of the WORDSTAR file whose"), std::string::npos) << shown;
-        EXPECT_NE(rowtext(m.s.con.image, 12).find("? LET"), std::string::npos) << shown;
-        EXPECT_EQ(rowtext(m.s.con.image, 13).substr(0, 7), "*Break ") << shown;
+        EXPECT_NE(rowtext(m.s.con.image(), 12).find("? LET"), std::string::npos) << shown;
+        EXPECT_EQ(rowtext(m.s.con.image(), 13).substr(0, 7), "*Break ") << shown;
     }
 }
 

@@ -106,7 +106,7 @@ TEST(InputDialog, ScreensOfTheNameAndDriveQuestions) {
     EXPECT_TRUE(samescreen(p.shots[1], e));
     EXPECT_FALSE(p.shots[1].cursorshown);
     e.put(18, 62, "B");  // two blanks after the closing quote
-    EXPECT_TRUE(samescreen(p.s.con.image, e));
+    EXPECT_TRUE(samescreen(p.s.con.image(), e));
 
     simpc s(stripnodescription);
     s.atwait("letter\r");
@@ -116,7 +116,7 @@ TEST(InputDialog, ScreensOfTheNameAndDriveQuestions) {
     stripnodrivequestion(f);
     EXPECT_TRUE(samescreen(s.shots[1], f));
     f.put(18, 67, "b");
-    EXPECT_TRUE(samescreen(s.s.con.image, f));
+    EXPECT_TRUE(samescreen(s.s.con.image(), f));
 }
 
 TEST(InputDialog, EmptyAnswerBeepsAndAsksAgain) {
@@ -170,7 +170,7 @@ TEST(InputDialog, DriveKeysAToDAndRefusedKeys) {
             stripnodrivequestion(e);
             e.put(18, 67, "c");
         }
-        EXPECT_TRUE(samescreen(m.s.con.image, e));
+        EXPECT_TRUE(samescreen(m.s.con.image(), e));
     }
 }
 
@@ -270,7 +270,7 @@ TEST(InputDialog, ParnoDriveEchoStaysOnRow18) {
         m.atwait(name + "\r");
         m.atwait("b");
         askinputfile(m.s.dialogs);
-        std::string row = rowtext(m.s.con.image, 18);
+        std::string row = rowtext(m.s.con.image(), 18);
         EXPECT_EQ(row.substr(9), "On which disk drive will the program find \"" + c.shown + "\"  B" +
                                      std::string(static_cast<std::size_t>(24 - c.shown.size()), ' '));
         EXPECT_EQ(m.s.run.infile, "B:" + upcase(name));
@@ -336,7 +336,7 @@ TEST(DefaultsDialog, DrivesAndExtensions) {
             EXPECT_EQ(m.s.run.outfile, parno ? c.parnooutfile : c.stripnooutfile);
             EXPECT_EQ(beeps(m), parno ? c.parnobeeps : 0);
             EXPECT_EQ(m.s.run.drive, "B");
-            EXPECT_TRUE(samescreen(m.s.con.image, expectedscreen{}));  // ends on a clear screen
+            EXPECT_TRUE(samescreen(m.s.con.image(), expectedscreen{}));  // ends on a clear screen
         }
     }
 }

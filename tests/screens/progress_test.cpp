@@ -27,11 +27,11 @@ void wholeline(console& c, std::string_view label, int number) {
 void expectsame(const console& a, const console& b, int round) {
     for (int r = 0; r < screenrows; ++r)
         for (int col = 0; col < screencolumns; ++col) {
-            ASSERT_EQ(a.image.cells[r][col].ch, b.image.cells[r][col].ch) << round << " " << r << " " << col;
-            ASSERT_EQ(a.image.cells[r][col].attr, b.image.cells[r][col].attr) << round << " " << r << " " << col;
+            ASSERT_EQ(a.image().cells[r][col].ch, b.image().cells[r][col].ch) << round << " " << r << " " << col;
+            ASSERT_EQ(a.image().cells[r][col].attr, b.image().cells[r][col].attr) << round << " " << r << " " << col;
         }
-    ASSERT_EQ(a.image.row, b.image.row) << round;
-    ASSERT_EQ(a.image.column, b.image.column) << round;
+    ASSERT_EQ(a.image().row, b.image().row) << round;
+    ASSERT_EQ(a.image().column, b.image().column) << round;
 }
 
 }  // namespace

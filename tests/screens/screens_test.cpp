@@ -130,8 +130,8 @@ TEST(TitleScreens, TitleAndHelpPagesOfBothPrograms) {
         EXPECT_TRUE(samescreen(m.shots[0], titlescreen(*p.info)));
         EXPECT_TRUE(samescreen(m.shots[1], p.page1()));
         EXPECT_TRUE(samescreen(m.shots[2], p.page2()));
-        EXPECT_TRUE(samescreen(m.s.con.image, blank));  // the dialog follows on a clear screen
-        EXPECT_FALSE(m.s.con.image.cursorshown);
+        EXPECT_TRUE(samescreen(m.s.con.image(), blank));  // the dialog follows on a clear screen
+        EXPECT_FALSE(m.s.con.image().cursorshown);
     }
 }
 
@@ -160,7 +160,7 @@ TEST(TitleScreens, OnlyTheQuestionMarkOpensHelp) {
             m.atwait(key);
             showtitle(m.s.dialogs);  // a help page would wait again: the script has no step left
             EXPECT_EQ(m.shots.size(), 1u);
-            EXPECT_TRUE(samescreen(m.s.con.image, titlescreen(*p.info)));
+            EXPECT_TRUE(samescreen(m.s.con.image(), titlescreen(*p.info)));
             EXPECT_TRUE(m.keyboard.queue.empty());
         }
     }
@@ -173,7 +173,7 @@ TEST(TitleScreens, ParnoDiscardsKeyTypedBeforeTheTitle) {
     showtitle(m.s.dialogs);
     ASSERT_EQ(m.shots.size(), 1u);
     EXPECT_TRUE(samescreen(m.shots[0], titlescreen(parnodescription)));
-    EXPECT_TRUE(samescreen(m.s.con.image, titlescreen(parnodescription)));
+    EXPECT_TRUE(samescreen(m.s.con.image(), titlescreen(parnodescription)));
 }
 
 TEST(TitleScreens, StripnoTakesKeyTypedBeforeTheTitle) {
@@ -190,7 +190,7 @@ TEST(TitleScreens, StripnoTakesKeyTypedBeforeTheTitle) {
     other.keyboard.type("n");
     showtitle(other.s.dialogs);
     EXPECT_TRUE(other.shots.empty());
-    EXPECT_TRUE(samescreen(other.s.con.image, titlescreen(stripnodescription)));
+    EXPECT_TRUE(samescreen(other.s.con.image(), titlescreen(stripnodescription)));
 }
 
 // Keys typed while a page is written are discarded by its "press any key": each page
@@ -217,7 +217,7 @@ screenimage complete(simpc& m) {
     m.atwait("k");
     EXPECT_THROW(showcompletion(m.s.dialogs, [&] { endprogram(m.s); }), programend);
     EXPECT_EQ(m.shots.size(), 1u);
-    EXPECT_TRUE(samescreen(m.s.con.image, blank));  // cleared before the end
+    EXPECT_TRUE(samescreen(m.s.con.image(), blank));  // cleared before the end
     return m.shots.empty() ? screenimage{} : m.shots[0];
 }
 
@@ -317,8 +317,8 @@ TEST(Completion, KeyTypedDuringTheRunTakesTheKeyWaitAtOnce) {
     m.keyboard.type("q");
     EXPECT_THROW(showcompletion(m.s.dialogs, [&] { endprogram(m.s); }), programend);
     EXPECT_EQ(m.keyboard.waits, 0);
-    EXPECT_TRUE(samescreen(m.s.con.image, blank));
-    EXPECT_TRUE(m.s.con.image.cursorshown);
+    EXPECT_TRUE(samescreen(m.s.con.image(), blank));
+    EXPECT_TRUE(m.s.con.image().cursorshown);
 }
 
 }  // namespace

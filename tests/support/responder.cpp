@@ -48,7 +48,7 @@ void answerwait(simpc& m, responder& r) {
                       << m.screen();
         return;  // with no step left the run ends by scriptended
     }
-    screenkind k = kindof(m.s.con.image);
+    screenkind k = kindof(m.s.con.image());
     r.seen.push_back(k);
     std::string keys;
     switch (k) {
@@ -69,7 +69,7 @@ void answerwait(simpc& m, responder& r) {
         ADD_FAILURE() << "a screen the responder does not know:\n" << m.screen();
         return;
     default:
-        r.errors.push_back(m.s.con.image);
+        r.errors.push_back(m.s.con.image());
         keys = static_cast<int>(r.errors.size()) > r.maxerrors ? "E" : "x";
         break;
     }

@@ -28,7 +28,7 @@ std::string runcaptures(const description& p) {
     m.disks.put("LETTER.DOC", letter);
     std::string out;
     auto capture = [&](const std::string& what) {
-        m.step([&m, &out, what] { out += what + ":\n" + framedscreen(m.s.con.image); });
+        m.step([&m, &out, what] { out += what + ":\n" + framedscreen(m.s.con.image()); });
     };
     capture("The title screen");
     m.type("x");

@@ -38,11 +38,11 @@ int simpc::run() {
     return status;
 }
 
-std::string simpc::screen() const { return screentext(s.con.image); }
+std::string simpc::screen() const { return screentext(s.con.image()); }
 
 void simpc::shows(const std::string& t, int row) {
     step([this, t, row] {
-        std::string where = row > 0 ? rowtext(s.con.image, row) : screen();
+        std::string where = row > 0 ? rowtext(s.con.image(), row) : screen();
         EXPECT_NE(where.find(t), std::string::npos)
             << "expected \"" << t << "\"" << (row > 0 ? " on row " + std::to_string(row) : "")
             << "; the screen:\n"
@@ -55,12 +55,12 @@ void simpc::type(const std::string& keys) {
 }
 
 void simpc::looks(const expectedscreen& e) {
-    step([this, e] { EXPECT_TRUE(samescreen(s.con.image, e)); });
+    step([this, e] { EXPECT_TRUE(samescreen(s.con.image(), e)); });
 }
 
 void simpc::atwait(const std::string& keys) {
     step([this, keys] {
-        shots.push_back(s.con.image);
+        shots.push_back(s.con.image());
         typekeys(keyboard, keys);
     });
 }

@@ -41,7 +41,7 @@ transformresult copyof(const description& p, const std::string& document, int16 
     r.sixnext = s.run.sixnext;
     r.parnum = s.run.parnum;
     r.parcount = s.run.parcount;
-    r.row10 = rowtext(s.con.image, 10);
+    r.row10 = rowtext(s.con.image(), 10);
     return r;
 }
 

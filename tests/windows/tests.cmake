@@ -59,3 +59,13 @@ if(TARGET vtermharness)
   add_dependencies(wineruns_test parno stripno)
   gtest_discover_tests(wineruns_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endif()
+
+# The installer under wine: a silent install and uninstall in a prefix of its own, beside the
+# Linux parno's --version (tests/windows/installer.sh; it says when makensis is missing).
+if(PARNO_WINDOWS_WHY STREQUAL "")
+  add_test(NAME windows.installer COMMAND ${CMAKE_CURRENT_LIST_DIR}/installer.sh
+           ${PARNO_WINDOWS_BUILD} $<TARGET_FILE:parno>)
+else()
+  add_test(NAME windows.installer COMMAND sh -c "echo \"skipped: $0\"; exit 77" "${PARNO_WINDOWS_WHY}")
+endif()
+set_tests_properties(windows.installer PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
