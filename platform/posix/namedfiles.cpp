@@ -327,6 +327,9 @@ void printlist::reserve(std::size_t count) {
     indexbits = 1;
     while (indexbits < 64 && (std::uint64_t{1} << indexbits) < count) ++indexbits;
     narrow = indexbits <= 16;
+    // As many recent ones as the moves of merging them into the whole list are worth:
+    // sqrt(64 * count), the cost of the two merges being then alike.
+    while (recentmost * recentmost < 64 * static_cast<std::uint64_t>(count)) recentmost *= 2;
     if (narrow) {
         keybits = 32 - indexbits;
         small.reserve(count);
@@ -337,12 +340,28 @@ void printlist::reserve(std::size_t count) {
     }
 }
 
+namespace {
+
+// The sorted entries fresh[0, count) merged into the sorted list[from, to), which has room
+// for them after it: list[from, to + count) is sorted then. From the end, so that each
+// entry of the list moves once.
+template <typename T>
+void mergefromend(std::vector<T>& list, std::size_t from, std::size_t to, const T* fresh, std::size_t count) {
+    std::size_t out = to + count;
+    while (count > 0) {
+        if (to > from && list[to - 1] > fresh[count - 1]) list[--out] = list[--to];
+        else list[--out] = fresh[--count];
+    }
+}
+
+}  // namespace
+
 template <typename T>
 void printlist::addto(std::vector<T>& list, std::uint32_t print, std::size_t index, bool merge) {
     T key = static_cast<T>(static_cast<T>(print) >> (32 - keybits)) << indexbits;
     list.push_back(key | static_cast<T>(index));
-    // The newest wait unsorted until they are as many as this; then they are merged in from
-    // the end, the sorted ones moved up to make room.
+    // The newest wait unsorted until they are as many as this; then they are merged into
+    // the recent ones.
     constexpr std::size_t waiting = 64;
     std::size_t unsorted = list.size() - sortedcount;
     if (!merge || unsorted < waiting) return;
@@ -350,24 +369,18 @@ void printlist::addto(std::vector<T>& list, std::uint32_t print, std::size_t ind
     std::sort(sorted, list.end());
     T fresh[waiting];
     std::copy(sorted, list.end(), fresh);
-    std::size_t from = sortedcount, left = unsorted, to = list.size();
-    while (left > 0) {
-        if (from > 0 && list[from - 1] > fresh[left - 1]) {
-            list[to - 1] = list[from - 1];
-            --from;
-        } else {
-            list[to - 1] = fresh[left - 1];
-            --left;
-        }
-        --to;
-    }
+    mergefromend(list, wholecount, sortedcount, fresh, unsorted);
     sortedcount = list.size();
+    if (sortedcount - wholecount < recentmost) return;
+    std::vector<T> recent(list.begin() + static_cast<std::ptrdiff_t>(wholecount), list.end());
+    mergefromend(list, 0, wholecount, recent.data(), recent.size());
+    wholecount = sortedcount;
 }
 
 template <typename T>
 void printlist::sortlist(std::vector<T>& list) {
     std::sort(list.begin(), list.end());
-    sortedcount = list.size();
+    wholecount = sortedcount = list.size();
 }
 
 void printlist::add(std::uint32_t print, std::size_t index) {
