@@ -8,14 +8,15 @@
 
 namespace {
 
-// The copy beside the document under the document's own name: the part before its first
-// period in upper case, then the extension. Empty when that part is empty.
-std::string copybeside(std::string_view document, const std::string& extension) {
-    nameparts parts = namepartsof(document, '/');
+// The copy beside the document under the document's own name (which begins at own): the
+// part before its first period in upper case, then the extension. Empty when that part is
+// empty.
+std::string copybeside(std::string_view document, std::size_t own, const std::string& extension) {
+    nameparts parts = namepartsof(document.substr(own), '/');
     if (parts.stem.empty()) return {};
+    parts.folders = document.substr(0, own);
     std::string copy = copyname(parts, extension);
-    for (std::size_t at = parts.folders.size(); at < parts.folders.size() + parts.stem.size(); ++at)
-        copy[at] = upcase(copy[at]);
+    for (std::size_t at = own; at < own + parts.stem.size(); ++at) copy[at] = upcase(copy[at]);
     return copy;
 }
 
@@ -91,8 +92,8 @@ private:
     // beside the document; empty when it has no name.
     std::string copyof(std::size_t index) const {
         if (!call.output.empty()) return call.output;
-        std::string_view document = call.documents[index];
-        return document == "-" ? "-" : copybeside(document, call.extension);
+        std::string document = call.documents[index];
+        return document == "-" ? "-" : copybeside(document, host.ownnameat(document), call.extension);
     }
 
     const description& info;

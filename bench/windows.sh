@@ -4,7 +4,8 @@
 # 7 MB benchmark document copied in the interactive run (the wall time from the last answer
 # to the completion screen, and the CPU time, user + system, of the program's own process:
 # wine's server, which serves every system call of the Windows program, is another process
-# and is not counted). Medians of RUNS runs; every copy is checked first.
+# and is not counted); then the same document copied from the shell, beside a run of
+# --version alone. Medians of RUNS runs; every copy is checked first.
 #   bench/windows.sh [native build]   (default build, whose windows/ holds the Windows
 #                                      build; RUNS=5)
 # Needs what scripts/deps --windows installs, and libvterm.
@@ -61,5 +62,35 @@ for side in wine linux; do
     done
     printf '%-8s %-8s %9s %9s %9s\n' $program $side "$(median <"$work/title")" \
         "$(median <"$work/copy")" "$(median <"$work/cpu")"
+  done
+done
+
+# The same document copied from the shell (parno BIG7.DOC): the wall time of the whole run
+# and the CPU time of the program's own process, beside a run of --version alone, which is
+# the start and end of the program: under wine that is wine's own cost (loading the
+# program and its system libraries, and the wine server's answers), which a copy pays once.
+echo
+printf '%-8s %-8s %-8s %9s %9s\n' program side call wall_ms cpu_ms
+for side in wine linux; do
+  for program in parno stripno; do
+    for call in version copy; do
+      if [ $side = linux ]; then command=("$build/$program")
+      else command=(wine "$build/windows/$program.exe"); fi
+      if [ $call = version ]; then command+=(--version); else command+=(BIG7.DOC); fi
+      : >"$work/wall" ; : >"$work/cpu"
+      for ((i = 0; i < runs; ++i)); do
+        rm -f "$work/docs/BIG7.PNX" "$work/figures"
+        "$build/bench/ptydrive" -p -C "$work/docs" -i /dev/null -O "$work/report" -o "$work/figures" -- "${command[@]}"
+        [ "$(figure "$work/figures" exit)" = 0 ] ||
+            { echo "bench/windows.sh: $program on $side: ${command[*]} failed" >&2; exit 1; }
+        if [ $call = copy ]; then
+          cmp -s -n "$(stat -c %s "$work/BIG7.$program")" "$work/docs/BIG7.PNX" "$work/BIG7.$program" ||
+              { echo "bench/windows.sh: $program on $side from the shell: the copy differs" >&2; exit 1; }
+        fi
+        figure "$work/figures" run_ms >>"$work/wall"
+        awk -F= '/^user_us=/ {u=$2} /^system_us=/ {s=$2} END {print (u + s) / 1000}' "$work/figures" >>"$work/cpu"
+      done
+      printf '%-8s %-8s %-8s %9s %9s\n' $program $side $call "$(median <"$work/wall")" "$(median <"$work/cpu")"
+    done
   done
 done

@@ -1,52 +1,13 @@
-# Both programs as native Windows console programs, cross-built with mingw-w64
-# (cmake/mingw-w64.cmake, scripts/windows): the same libraries as on Linux, with the Windows
-# side of the platform (the console API, Beep, the system's drive letters) in place of the
-# terminal and the POSIX drives. Each program is one static .exe that needs nothing beside
-# it. The copies from the shell are the POSIX side's alone so far: the Windows main says so.
+# What only the Windows build has (cmake/mingw-w64.cmake, scripts/windows), on the libraries
+# of CMakeLists.txt with the Windows side of the platform (the console API, Beep, the
+# system's drive letters, the host's side of the copies from the shell): the main of the
+# Windows console, both programs, the tests run under wine and the zip.
 
-# The C and C++ runtimes and the thread library go into each program.
-add_link_options(-static -static-libgcc -static-libstdc++)
-# The wide-character entry points and no min/max macros, in every use of windows.h.
-add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601)
-
-function(parno_windows_library name)
-  file(GLOB sources CONFIGURE_DEPENDS ${ARGN})
-  add_library(${name} STATIC ${sources})
-endfunction()
-
-parno_windows_library(base base/*.cpp)
-parno_windows_library(platform platform/*.cpp)
-target_link_libraries(platform PUBLIC base)
-parno_windows_library(platform_windows platform/windows/*.cpp)
-# How a line shows a name is plain C++ that the command line's usage lines take as well.
-target_sources(platform_windows PRIVATE platform/posix/shownname.cpp)
-target_link_libraries(platform_windows PUBLIC platform)
-parno_windows_library(console console/*.cpp)
-parno_windows_library(records records/*.cpp)
-parno_windows_library(copy copy/*.cpp)
-parno_windows_library(screens screens/*.cpp)
-parno_windows_library(run run/*.cpp)
-target_link_libraries(console PUBLIC platform)
-target_link_libraries(records PUBLIC platform)
-target_link_libraries(copy PUBLIC records)
-target_link_libraries(screens PUBLIC console copy)
-target_link_libraries(run PUBLIC screens)
-# The sequence and the command line; the copies from the shell and the terminal's main are
-# the POSIX side's.
-file(GLOB program_sources CONFIGURE_DEPENDS program/*.cpp)
-list(FILTER program_sources EXCLUDE REGEX "/(terminalmain|windowsmain|batch)\\.cpp$")
-add_library(program STATIC ${program_sources})
-target_link_libraries(program PUBLIC run platform_windows)
-target_compile_definitions(program PRIVATE PARNO_VERSION="${PROJECT_VERSION}")
 add_library(program_windows STATIC program/windowsmain.cpp)
 target_link_libraries(program_windows PUBLIC program platform_windows)
 target_link_libraries(program_windows PRIVATE shell32)
 
 foreach(program parno stripno)
-  file(GLOB rule_sources CONFIGURE_DEPENDS ${program}/*.cpp)
-  list(FILTER rule_sources EXCLUDE REGEX "main\\.cpp$")
-  add_library(${program}lib STATIC ${rule_sources})
-  target_link_libraries(${program}lib PUBLIC program)
   add_executable(${program} ${program}/main.cpp)
   target_link_libraries(${program} PRIVATE ${program}lib program_windows)
   # Stripped: the symbols would double the size of what a user downloads.

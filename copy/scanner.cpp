@@ -8,53 +8,27 @@
 
 namespace {
 
-// The records that the blocks read ahead hold whole, up to most of them and up to the
-// first that holds an end character (then ended): taken as read and appended at once.
-// How many.
-int fillfromahead(copycontext& c, int most, bool& ended) {
-    scanstate& sc = c.scan;
-    std::string_view held = c.files.heldahead(recordfile::document, most);
-    if (held.empty()) return 0;
-    int count = static_cast<int>(held.size() / doc::recordlength);
-    // All of them copied on to liner while looked through; those after the first that
-    // holds an end character taken off again.
-    char* to = sc.liner().extend(count * doc::recordlength);
-    if (copyholdingend(to, held.data(), held.size())) {
-        for (int i = 0; i < count; ++i) {
-            if (holdsendcharacter(held.data() + i * doc::recordlength, doc::recordlength)) {
-                sc.liner().trim((count - i - 1) * doc::recordlength);
-                count = i + 1;
-                ended = true;
-                break;
-            }
-        }
-    }
-    c.files.takeahead(recordfile::document, count);
-    return count;
-}
-
-// Six records, or fewer when one of them holds an end character.
+// Six records, or fewer when one of them holds an end character: as many at a time as the
+// blocks read ahead hold whole, all copied on to liner while looked through, and those
+// after the first that holds an end character taken off again.
 void fillliner(copycontext& c) {
     scanstate& sc = c.scan;
-    for (int n = 1; n <= fillrecords; ++n) {
-        bool ended = false;
-        if (int taken = fillfromahead(c, fillrecords - n + 1, ended)) {
-            if (ended) {
-                sc.atend = true;
-                return;
+    for (int n = 0; n < fillrecords;) {
+        std::string_view read;
+        attempt(c.route, c.sites.readrecord,
+                [&] { read = c.files.readnext(recordfile::document, fillrecords - n); });
+        int count = static_cast<int>(read.size() / doc::recordlength);
+        if (copyholdingend(sc.liner().extend(static_cast<int>(read.size())), read.data(), read.size())) {
+            for (int i = 0; i < count; ++i) {
+                if (holdsendcharacter(read.data() + i * doc::recordlength, doc::recordlength)) {
+                    sc.liner().trim((count - i - 1) * doc::recordlength);
+                    break;
+                }
             }
-            n += taken - 1;
-            continue;
-        }
-        std::string_view r;
-        attempt(c.route, c.sites.readrecord, [&] {
-            c.files.readnext(recordfile::document);
-            r = c.files.recordview(recordfile::document);
-        });
-        if (copyholdingend(sc.liner().extend(static_cast<int>(r.size())), r.data(), r.size())) {
             sc.atend = true;
             return;
         }
+        n += count;
     }
 }
 

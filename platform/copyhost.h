@@ -78,6 +78,12 @@ public:
                        std::function<std::string(std::size_t)> copyof) = 0;
     // A host name as a line of text may show it.
     virtual std::string shown(const std::string& name) = 0;
+    // Where the file's own name begins in a host name, past its folders: after the last
+    // '/' on a POSIX host (a host with other separators says so).
+    virtual std::size_t ownnameat(const std::string& name) {
+        std::size_t slash = name.rfind('/');
+        return slash == std::string::npos ? 0 : slash + 1;
+    }
     // Whether name stands for standard output.
     virtual bool isstandardoutput(const std::string& name) = 0;
     // Whose file standard output (stream 1) or standard error (2) is: a document of the call

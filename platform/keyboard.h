@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 
 struct pckey {
     std::uint8_t ch = 0;    // character code; 0 for a special key
@@ -30,4 +31,22 @@ public:
     // True once the program has been asked to end from outside (SIGTERM, SIGHUP, a lost
     // terminal). It stays true. Never fails.
     virtual bool stoprequested() = 0;
+};
+
+// A keyboard of a real host, whose keys come in bursts: what the host has waiting is read
+// onto a queue, and handed out one by one.
+class queuedkeyboard : public keyboard {
+public:
+    bool poll(pckey& key) final {
+        if (queue.empty()) readwaiting();
+        if (queue.empty()) return false;
+        key = queue.front();
+        queue.pop_front();
+        return true;
+    }
+
+protected:
+    // Reads what the host has waiting onto the queue, without waiting.
+    virtual void readwaiting() = 0;
+    std::deque<pckey> queue;
 };

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "base/copyname.h"
-#include "platform/posix/shownname.h"
 
 #ifndef PARNO_VERSION
 #define PARNO_VERSION "unknown"
@@ -114,11 +113,11 @@ bool readextension(const char* value, std::string& extension, std::string& error
 
 // An option as the usage line shows it: in single quotes, with what is not printable ASCII
 // in octal as a shell reads it back, so that no byte of it reaches a terminal raw.
-std::string quotedoption(const std::string& given) {
+std::string quotedoption(const std::string& given, printablecharacter printable) {
     bool plain = true;
     for (char ch : given) plain = plain && ch >= 32 && ch <= 126 && ch != '\'';
     if (plain) return "'" + given + "'";
-    return shownname(given);
+    return shownname(given, printable);
 }
 
 // The option as written: "--output" for a long one, "-o" for a short one.
@@ -140,7 +139,8 @@ std::string optionname(int argc, char** argv, int shortname) {
 
 }  // namespace
 
-commandline parsecommandline(const description& info, int argc, char** argv) {
+commandline parsecommandline(const description& info, int argc, char** argv,
+                             printablecharacter printable) {
     commandline c;
     if (argc <= 1) return c;
     const option* options = info.numbering ? numberingoptions : unnumberingoptions;
@@ -198,8 +198,8 @@ commandline parsecommandline(const description& info, int argc, char** argv) {
             for (const option* l = options; l->name != nullptr; ++l)
                 if (optopt != 0 && l->val == optopt && l->has_arg == no_argument)
                     return usage(std::string("option '--") + l->name + "' doesn't allow an argument");
-            if (optopt != 0) return usage("invalid option -- " + quotedoption(std::string(1, static_cast<char>(optopt))));
-            return usage("unrecognized option " + quotedoption(optionname(argc, argv, '?')));
+            if (optopt != 0) return usage("invalid option -- " + quotedoption(std::string(1, static_cast<char>(optopt)), printable));
+            return usage("unrecognized option " + quotedoption(optionname(argc, argv, '?'), printable));
         }
     }
     if (optind < argc) c.documents = {argv + optind, static_cast<std::size_t>(argc - optind)};

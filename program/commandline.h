@@ -10,6 +10,7 @@
 
 #include "base/copyname.h"
 #include "batch/batch.h"
+#include "platform/shownname.h"
 #include "run/session.h"
 
 // --drive L=FOLDER: drive letter L ('A' to 'Z') stands for the host folder FOLDER.
@@ -35,8 +36,10 @@ struct commandline {
     std::span<char* const> documents;
 };
 
-// Reads argv (GNU style); never exits and prints nothing.
-commandline parsecommandline(const description& info, int argc, char** argv);
+// Reads argv (GNU style); never exits and prints nothing. An option that is not printable
+// ASCII is quoted in a usage error as the host shows names, with its printable characters.
+commandline parsecommandline(const description& info, int argc, char** argv,
+                             printablecharacter printable);
 
 // What the command line asks of a call from the shell.
 batchcall batchcallof(const commandline& c);

@@ -8,6 +8,7 @@
 #include "platform/terminal/crashrestore.h"
 #include "platform/terminal/machine.h"
 #include "platform/posix/posixhost.h"
+#include "platform/posix/shownname.h"
 #include "program/commandline.h"
 #include "program/sequence.h"
 
@@ -71,7 +72,7 @@ int writeout(const std::string& t) {
 }  // namespace
 
 int programmain(const description& info, int argc, char** argv) {
-    commandline c = parsecommandline(info, argc, argv);
+    commandline c = parsecommandline(info, argc, argv, localeprintable);
     switch (c.what) {
     case commandline::action::usageerror:
         std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", info.name,

@@ -1,6 +1,7 @@
 // The main of both programs on Windows, which the Windows build links in place of the
 // terminal's: the command line read in the system's UTF-16, then the program run in the
-// console with the system's drive letters and the folders --drive gives.
+// console with the system's drive letters and the folders --drive gives, or the documents
+// of the command line (their wildcards expanded) copied from the shell.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -11,7 +12,10 @@
 
 #include "platform/windows/drives.h"
 #include "platform/windows/machine.h"
+#include "platform/windows/shownname.h"
 #include "platform/windows/widetext.h"
+#include "platform/windows/wildcards.h"
+#include "platform/windows/windowshost.h"
 #include "program/commandline.h"
 #include "program/sequence.h"
 #include "program/terminalmain.h"
@@ -85,7 +89,7 @@ int programmain(const description& info, int, char**) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    commandline c = parsecommandline(info, argc, argv.data());
+    commandline c = parsecommandline(info, argc, argv.data(), windowsprintable);
     switch (c.what) {
     case commandline::action::usageerror:
         complain(info, c.error + "\nTry '" + info.name + " --help' for more information.");
@@ -94,10 +98,15 @@ int programmain(const description& info, int, char**) {
         return writetext(STD_OUTPUT_HANDLE, helptext(info)) ? 0 : 1;
     case commandline::action::version:
         return writetext(STD_OUTPUT_HANDLE, versiontext(info)) ? 0 : 1;
-    case commandline::action::batch:
-        complain(info, "copying documents from the command line is not available on Windows yet; "
-                       "run the program without DOCUMENT to copy them in the console");
-        return 2;
+    case commandline::action::batch: {
+        // The shell leaves wildcards to the program, as Windows programs expand them.
+        std::vector<std::string> documents = expandwildcards(c.documents);
+        std::vector<char*> named;
+        for (std::string& d : documents) named.push_back(d.data());
+        c.documents = named;
+        windowshost host;
+        return runbatch(info, batchcallof(c), host);
+    }
     case commandline::action::interactive:
         break;
     }

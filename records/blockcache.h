@@ -87,7 +87,6 @@ public:
     // other number holds reads ahead, and every write to it drops them, so they are what a
     // read at that moment would give.
     std::uint32_t windowfrom() const { return aheadfrom; }
-    std::uint32_t windowcount() const { return aheadcount; }
     std::uint64_t windowend() const { return aheadfrom + static_cast<std::uint64_t>(aheadcount); }
     bool inwindow(std::uint32_t b) const { return aheadcount > 0 && b >= aheadfrom && b - aheadfrom < aheadcount; }
     // The bytes of the window from byte position start of the file on.
@@ -113,19 +112,11 @@ public:
     }
 
     // --- the record left in the window -----------------------------------------------------
-    // The record buffer's bytes: own, or those left in the window.
-    const std::uint8_t* recordin(const std::vector<std::uint8_t>& own) const {
-        return recordahead >= 0 ? ahead.data() + recordahead : own.data();
-    }
     // The record from byte position start and the kept block at b are both left in the
     // window, as a read served from it leaves them.
     void leaveahead(std::uint64_t start, std::uint32_t b) {
         recordahead = static_cast<std::int64_t>(start - static_cast<std::uint64_t>(aheadfrom) * blocksize);
         keepahead(b);
-    }
-    // The record from byte position start is left in the window.
-    void leaverecord(std::uint64_t start) {
-        recordahead = static_cast<std::int64_t>(start - static_cast<std::uint64_t>(aheadfrom) * blocksize);
     }
     // The record buffer holds the record itself.
     void recordowned() { recordahead = -1; }

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 
-#include "records/splitname.h"
 
 using doc::blocksize;
 
@@ -20,16 +19,6 @@ void check(int code) {
 }
 
 }  // namespace
-
-void copystream::open(const text& name) {
-    if (handle >= 0) throw failure{err::alreadyopen};
-    dosname n = splitname(name);
-    int h = -1;
-    int code = disks.openexisting(n, true, h);
-    if (code == err::filenotfound) code = disks.create(n, h);
-    check(code);
-    take(h);
-}
 
 void copystream::take(int h) {
     if (handle >= 0) throw failure{err::alreadyopen};

@@ -24,12 +24,10 @@ public:
     copystream(const copystream&) = delete;
     copystream& operator=(const copystream&) = delete;
 
-    // Opens the file, creating it when it does not exist; one that holds any byte is refused
-    // with badfilemode (and closed): alreadyopen, toomanyfiles, writeprotect, notready,
-    // mediaerror, outofmemory.
-    void open(const text& name);
-    // The same for a file the drives have open already as handle (the copy a copy from the
-    // shell was given): alreadyopen, badfilemode, outofmemory.
+    // Takes the file that the drives have open as handle (the copy a copy from the shell
+    // was given); one that holds any byte is refused with badfilemode, and a refused file
+    // is closed: alreadyopen (the handle then left open), badfilemode, notready, mediaerror,
+    // outofmemory.
     void take(int handle);
     // Room for n more bytes, which the caller fills in at once, before any other call: where
     // they go. Fails before taking any of them: illegalcall where they would take the stream

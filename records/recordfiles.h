@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -16,9 +15,8 @@
 #include "base/text.h"
 #include "platform/drives.h"
 #include "records/blockcache.h"
+#include "records/filetable.h"
 #include "records/splitname.h"
-
-constexpr int maxrecordfile = 127;
 
 // A record's first byte must lie below this position: with records of 255 bytes, record
 // 32,897 is the last.
@@ -27,15 +25,37 @@ constexpr std::uint64_t recordlimit = 8388608;
 // Blocks one read ahead asks for at most: 64 KB, about 257 records of 255 bytes.
 constexpr int readaheadblocks = 512;
 
-// The open files under their numbers 1 to maxrecordfile, with each one's record buffer and
-// the blocks it keeps. What a caller sees of a file is its current record and its buffer.
-// A number's buffers outlive its file: one object that opens file after file under the same
-// numbers makes them once.
+// The blocks that one record covers.
+struct recordspan {
+    std::uint32_t number;  // the record, from 1
+    std::uint64_t start;   // its first byte
+    std::uint32_t first;   // its first block
+    std::uint32_t last;    // its last block
+    int count() const { return static_cast<int>(last - first + 1); }
+    std::size_t offset() const { return static_cast<std::size_t>(start % doc::blocksize); }
+};
+
+// The records of one open file: their length, the current record, the record buffer and
+// the blocks kept. A number's buffers outlive its file: one recordfiles that opens file
+// after file under the same numbers makes them once.
+struct filerecords {
+    int number = 0;                    // the file number these records stand under
+    int length = doc::recordlength;    // record length
+    std::uint16_t current = 0;         // the record last read or written
+    std::vector<std::uint8_t> record;  // the record buffer
+    std::uint64_t filelength = 0;      // as known from the open and the writes since
+    std::uint64_t writtenend = 0;      // the end of the last block written since the open
+    blockcache cache;                  // the kept block, the record's blocks, the window read ahead
+};
+
+// The record files: the file table's numbers (records/filetable.h), each open file read or
+// written in records on its block cache. What a caller sees of a file is the records that
+// readnext gives, and the record buffer that setrecord fills and writenext writes.
 class recordfiles {
 public:
     // limit: the byte position below which a record must begin (lower in tests, so that a
     // document past the last record need not be megabytes long).
-    explicit recordfiles(drives& d, std::uint64_t limit = recordlimit) : disks(d), bytelimit(limit) {}
+    explicit recordfiles(drives& d, std::uint64_t limit = recordlimit);
     recordfiles(const recordfiles&) = delete;
     recordfiles& operator=(const recordfiles&) = delete;
 
@@ -53,22 +73,16 @@ public:
     // The same for a file the drives have open already as handle (a document a copy from
     // the shell was given): badfilenumber, alreadyopen, illegalcall.
     void takerecords(int number, int handle, int length);
-    // Reads record current + 1; past the end of the file it reads zero bytes: badfilemode,
-    // illegalcall (past the last record), notready, mediaerror.
+    // Reads record current + 1 and as many records after it as the blocks read ahead hold
+    // whole, up to most records in all, and returns them, record length bytes each, in
+    // order; the last of them is then the current record and the record buffer's. Past the
+    // end of the file a record reads as zero bytes: badfilemode, illegalcall (past the last
+    // record), notready, mediaerror. The view is valid until the next operation on the
+    // number.
     // The blocks after the record may be read with it and kept for the next records; a
     // failing read of them is never reported as such: the record's own blocks are then read
     // alone, and only their failure fails the record.
-    void readnext(int number);
-    // The record buffer itself, valid until the next operation on the number; never fails.
-    std::string_view recordview(int number) const;
-    // The records after the current one, up to most of them, that the blocks read ahead
-    // hold whole: one view of record length bytes for each, in order; empty when the next
-    // record is not held so. Reads nothing and changes nothing; the view is valid until the
-    // next operation on the number. Never fails.
-    std::string_view heldahead(int number, int most) const;
-    // Takes the first n records of those heldahead gave, as n calls of readnext would: the
-    // last of them is then the current record and the record buffer's. Never fails.
-    void takeahead(int number, int n);
+    std::string_view readnext(int number, int most = 1);
     // Fills the record buffer from t, blanks after its end; never fails, writes nothing.
     void setrecord(int number, std::string_view t);
     // Writes the record buffer as record current + 1: badfilemode, illegalcall (past the last
@@ -99,48 +113,23 @@ public:
     fileidentity identity(int number);
 
 private:
-    struct file {
-        enum class mode : std::uint8_t { closed, reading, records };
-        mode state = mode::closed;
-        int handle = -1;
-        int length = doc::recordlength;    // record length
-        std::uint16_t current = 0;         // the record last read or written
-        std::vector<std::uint8_t> record;  // the record buffer
-        std::uint64_t filelength = 0;      // as known from the open and the writes since
-        std::uint64_t writtenend = 0;      // the end of the last block written since the open
-        blockcache cache;                  // the kept block, the record's blocks, the window read ahead
-        bool shared = false;  // another open number holds the same file
-        fileidentity identity;
-    };
-    struct span;  // the blocks of the record after the current one
+    filerecords& recordaccess(int number);
+    recordspan nextrecord(const filerecords& r) const;
+    bool spanof(const filerecords& r, std::uint32_t number, recordspan& s) const;
+    int wholerun(const filerecords& r, int most) const;
+    void take(int number, int handle, filetable::use u, int length);
+    bool readahead(filerecords& r, std::uint32_t first, int count, std::uint64_t held);
+    void fromdisk(filerecords& r, const recordspan& s, std::uint64_t held);
+    void putnext(filerecords& r, const std::uint8_t* data);
+    void fillparts(filerecords& r);
+    [[noreturn]] void writefailed(filerecords& r, int code, bool keep);
+    void zerotail(filerecords& r);
+    void forgetblocks(const filerecords& r);
 
-    file& freenumber(int number);
-    file& recordaccess(int number);
-    span nextrecord(const file& r) const;
-    void takenumber(file& r, int handle, file::mode state, int length);
-    static void vacate(file& r);
-    void notesharing(file& r);
-    void forgetblocks(const file& r);
-    bool readahead(file& r, std::uint32_t first, int count, std::uint64_t held);
-    void fromdisk(file& r, const span& s, std::uint64_t held);
-    void putnext(file& r, const std::uint8_t* data);
-    void fillparts(file& r);
-    [[noreturn]] void writefailed(file& r, int code, bool keep);
-    void zerotail(file& r);
-    bool spanof(const file& r, std::uint32_t number, span& s) const;
-    static bool wholeahead(const file& r, const span& s);
-
-    static std::uint64_t blocksheld(const file& r);
-    static std::uint8_t* blockof(file& r, const span& s, std::uint32_t b);
-    void takeheld(file& r, const span& s);
-
-    // The numbers up to the highest ever opened, the only ones that may be open.
-    std::span<file> inuse() { return std::span<file>(files).subspan(1, static_cast<std::size_t>(highest)); }
-
+    filetable table;
     drives& disks;
     std::uint64_t bytelimit;
-    std::array<file, maxrecordfile + 1> files{};  // [number], 0 unused
-    int highest = 0;
+    std::array<filerecords, maxrecordfile + 1> files{};  // [number], 0 unused
 };
 
 // The programs' two record files: the document, read, and the interactive run's copy, written.

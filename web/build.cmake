@@ -12,7 +12,7 @@ set(PARNO_XTERM_DIR ${CMAKE_SOURCE_DIR}/web/node_modules/@xterm/xterm CACHE PATH
 parno_library(platform_web platform/web/*.cpp)
 target_link_libraries(platform_web PUBLIC platform)
 add_library(webmain STATIC web/webmain.cpp)
-target_link_libraries(webmain PUBLIC program platform_web)
+target_link_libraries(webmain PUBLIC program platform_web platform_posix)
 
 set(PARNO_WEB_LINK
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536

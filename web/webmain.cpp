@@ -6,6 +6,7 @@
 #include "platform/web/pagedrives.h"
 #include "platform/web/webpc.h"
 #include "platform/posix/posixhost.h"
+#include "platform/posix/shownname.h"
 #include "program/commandline.h"
 #include "program/sequence.h"
 
@@ -14,7 +15,7 @@ namespace {
 // The copies from the shell, their report on standard output and their error lines on
 // standard error, as the page's print and printErr take them.
 int runcommand(const description& info, int argc, char** argv) {
-    commandline c = parsecommandline(info, argc, argv);
+    commandline c = parsecommandline(info, argc, argv, localeprintable);
     if (c.what != commandline::action::batch) {
         std::fprintf(stderr, "%s: %s\n", info.name,
                      c.what == commandline::action::usageerror ? c.error.c_str()

@@ -1,89 +1,15 @@
 #include "platform/posix/hostfiles.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
-#include "base/failurecodes.h"
 #include "platform/posix/blockio.h"
 #include "platform/posix/errors.h"
 
-namespace {
-
-constexpr int documenthandle = 0;
-constexpr int copyhandle = 1;
-
-}  // namespace
-
-int hostfiles::place(int fd, bool copy, fileidentity identity, std::uint64_t size) {
-    placed& p = copy ? output : document;
-    p = placed{fd, true, identity, copy ? 0 : size};
-    if (copy) written = 0;
-    error = 0;
-    shrunk = false;
-    return copy ? copyhandle : documenthandle;
+int hostfiles::readhost(std::intptr_t fd, std::uint64_t at, std::uint8_t* buffer, std::size_t want,
+                        std::uint64_t limit, std::size_t& done) {
+    return readall(static_cast<int>(fd), buffer, want, at, limit, done);
 }
 
-hostfiles::placed* hostfiles::file(int handle) {
-    placed* p = handle == documenthandle ? &document : handle == copyhandle ? &output : nullptr;
-    return p != nullptr && p->open ? p : nullptr;
+int hostfiles::writehost(std::intptr_t fd, const std::uint8_t* buffer, std::size_t want) {
+    return writeall(static_cast<int>(fd), buffer, want, -1);
 }
 
-int hostfiles::failed(int e) {
-    error = e;
-    return errorcode(e);
-}
-
-int hostfiles::length(int handle, std::uint64_t& bytes) {
-    placed* p = file(handle);
-    if (p == nullptr) return err::mediaerror;
-    bytes = p->size;
-    return err::none;
-}
-
-int hostfiles::readblocks(int handle, std::uint32_t first, int count, std::uint8_t* buffer) {
-    placed* p = file(handle);
-    if (p == nullptr || handle == copyhandle) return err::mediaerror;
-    if (count <= 0) return err::none;
-    std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
-    std::uint64_t at = static_cast<std::uint64_t>(first) * doc::blocksize;
-    std::size_t done = 0;
-    // Past the length found at the start nothing is asked for: it reads as zero bytes.
-    if (int e = readall(p->fd, buffer, want, at, p->size, done)) return failed(e);
-    if (done < want && at + done < p->size) {
-        shrunk = true;
-        return err::mediaerror;
-    }
-    std::memset(buffer + done, 0, want - done);
-    return err::none;
-}
-
-int hostfiles::writeblocks(int handle, std::uint32_t first, int count,
-                           const std::uint8_t* buffer) {
-    if (handle != copyhandle) return err::writeprotect;  // the document is never written to
-    if (file(handle) == nullptr || first != written) return err::mediaerror;
-    if (count <= 0) return err::none;
-    std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
-    // In order from the start, so that the copy may be a pipe.
-    if (int e = writeall(output.fd, buffer, want, -1)) return failed(e);
-    written += static_cast<std::uint32_t>(count);
-    return err::none;
-}
-
-int hostfiles::close(int handle) {
-    placed* p = file(handle);
-    if (p == nullptr) return err::mediaerror;
-    p->open = false;
-    return err::none;
-}
-
-fileidentity hostfiles::identity(int handle) {
-    placed* p = file(handle);
-    return p == nullptr ? fileidentity{} : p->identity;
-}
-
-int hostfiles::shorten(int handle, std::uint64_t) {
-    if (handle != copyhandle) return err::writeprotect;  // the document is never written to
-    return file(handle) == nullptr ? err::mediaerror : err::none;
-}
+int hostfiles::failurecode(int e) { return errorcode(e); }

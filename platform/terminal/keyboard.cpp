@@ -96,14 +96,6 @@ void terminalkeyboard::readwaiting() {
     queue.insert(queue.end(), out.begin(), out.end());
 }
 
-bool terminalkeyboard::poll(pckey& key) {
-    if (queue.empty()) readwaiting();
-    if (queue.empty()) return false;
-    key = queue.front();
-    queue.pop_front();
-    return true;
-}
-
 void terminalkeyboard::idle(std::int64_t deadline) {
     // Curses may already hold input it read with an earlier key: that needs no waiting.
     readwaiting();

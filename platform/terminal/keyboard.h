@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <vector>
 
 #include "platform/terminal/display.h"
@@ -11,7 +10,7 @@
 #include "platform/posix/signals.h"
 #include "platform/terminal/keydecode.h"
 
-class terminalkeyboard final : public keyboard {
+class terminalkeyboard final : public queuedkeyboard {
 public:
     // The display is told when the terminal changes its size.
     explicit terminalkeyboard(terminaldisplay& d) : screen(d), decoder({}) {}
@@ -19,16 +18,14 @@ public:
     // Learns the terminal's special keys from terminfo, once the display has started.
     void start();
 
-    bool poll(pckey& key) override;
     void idle(std::int64_t deadline) override;
     bool stoprequested() override;
 
 private:
-    void readwaiting();
+    void readwaiting() override;
     void dropatnotice(std::vector<pckey>& out, std::size_t from);
 
     terminaldisplay& screen;
     keydecoder decoder;
-    std::deque<pckey> queue;
     bool lost = false;  // the terminal has gone
 };

@@ -43,7 +43,9 @@ void appendpart(std::wstring& path, const std::string& part) {
     path += widen(part);
 }
 
-bool devicename(const std::string& name) {
+}  // namespace
+
+bool windowsdevice(const std::string& name) {
     std::string base = name.substr(0, name.find('.'));
     base.erase(base.find_last_not_of(' ') + 1);
     for (char& c : base) c = upcase(c);
@@ -53,6 +55,8 @@ bool devicename(const std::string& name) {
     return base.size() == 4 && (base.rfind("COM", 0) == 0 || base.rfind("LPT", 0) == 0) &&
            base[3] >= '1' && base[3] <= '9';
 }
+
+namespace {
 
 BY_HANDLE_FILE_INFORMATION infoof(HANDLE h, bool& ok) {
     BY_HANDLE_FILE_INFORMATION info{};
@@ -88,6 +92,23 @@ OVERLAPPED at(std::uint64_t offset) {
     return o;
 }
 
+// Moves want bytes from the block first on through one call after another (ReadFile or
+// WriteFile at the OVERLAPPED position), each given what is left; done counts the bytes
+// moved. Stops early where a call moves nothing (the end of the file, or a full disk);
+// the system's error of a call that failed, else ERROR_SUCCESS.
+template <typename Move>
+DWORD moveblocks(std::uint32_t first, std::size_t want, std::size_t& done, Move move) {
+    std::uint64_t offset = static_cast<std::uint64_t>(first) * doc::blocksize;
+    while (done < want) {
+        OVERLAPPED o = at(offset + done);
+        DWORD moved = 0;
+        if (!move(done, static_cast<DWORD>(want - done), moved, o)) return GetLastError();
+        if (moved == 0) break;
+        done += moved;
+    }
+    return ERROR_SUCCESS;
+}
+
 int driveslot(char drive) {
     char d = upcase(drive);
     return d >= 'A' && d <= 'Z' ? d - 'A' : -1;
@@ -99,7 +120,13 @@ bool windowspart(const std::string& name) {
     if (!hostpart(name)) return false;
     if (name.find_first_of("<>:\"|?*") != std::string::npos) return false;
     if (name.back() == '.' || name.back() == ' ') return false;
-    return !devicename(name);
+    return !windowsdevice(name);
+}
+
+std::wstring windowswholepath(const std::string& name) {
+    std::wstring whole;
+    if (name.empty() || !fullpath(widen(name), whole)) return {};
+    return longform(whole);
 }
 
 windowsdrives::~windowsdrives() {
@@ -266,20 +293,11 @@ int windowsdrives::readblocks(int handle, std::uint32_t first, int count, std::u
     openfile* f = file(handle);
     if (f == nullptr) return err::mediaerror;
     if (count <= 0) return err::none;
-    std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
-    std::uint64_t offset = static_cast<std::uint64_t>(first) * doc::blocksize;
-    std::size_t done = 0;
-    while (done < want) {
-        OVERLAPPED o = at(offset + done);
-        DWORD got = 0;
-        if (!ReadFile(f->h, buffer + done, static_cast<DWORD>(want - done), &got, &o)) {
-            DWORD e = GetLastError();
-            if (e == ERROR_HANDLE_EOF) break;
-            return windowserror(e);
-        }
-        if (got == 0) break;
-        done += got;
-    }
+    std::size_t want = static_cast<std::size_t>(count) * doc::blocksize, done = 0;
+    DWORD e = moveblocks(first, want, done, [&](std::size_t from, DWORD left, DWORD& got, OVERLAPPED& o) {
+        return ReadFile(f->h, buffer + from, left, &got, &o);
+    });
+    if (e != ERROR_SUCCESS && e != ERROR_HANDLE_EOF) return windowserror(e);
     std::memset(buffer + done, 0, want - done);  // past the end of the file: zero bytes
     return err::none;
 }
@@ -298,18 +316,12 @@ int windowsdrives::writeblocks(int handle, std::uint32_t first, int count,
         f->writable = true;
     }
     if (count <= 0) return err::none;
-    std::size_t want = static_cast<std::size_t>(count) * doc::blocksize;
-    std::uint64_t offset = static_cast<std::uint64_t>(first) * doc::blocksize;
-    std::size_t done = 0;
-    while (done < want) {
-        OVERLAPPED o = at(offset + done);
-        DWORD put = 0;
-        if (!WriteFile(f->h, buffer + done, static_cast<DWORD>(want - done), &put, &o))
-            return windowserror(GetLastError());
-        if (put == 0) return err::diskfull;
-        done += put;
-    }
-    return err::none;
+    std::size_t want = static_cast<std::size_t>(count) * doc::blocksize, done = 0;
+    DWORD e = moveblocks(first, want, done, [&](std::size_t from, DWORD left, DWORD& put, OVERLAPPED& o) {
+        return WriteFile(f->h, buffer + from, left, &put, &o);
+    });
+    if (e != ERROR_SUCCESS) return windowserror(e);
+    return done < want ? err::diskfull : err::none;
 }
 
 int windowsdrives::close(int handle) {

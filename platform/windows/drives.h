@@ -17,6 +17,13 @@
 // (the system would drop them), and no device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9,
 // with or without an extension).
 bool windowspart(const std::string& name);
+// Whether a host name is one of the system's devices (CON, PRN, AUX, NUL, COM1-9, LPT1-9),
+// with or without an extension.
+bool windowsdevice(const std::string& name);
+// The whole path of a host name (UTF-8) as the system resolves it (a drive's current
+// folder for "C:NAME", the current folder for a relative name), in the \\?\ form that
+// takes every part as it is; empty when the system cannot resolve it.
+std::wstring windowswholepath(const std::string& name);
 
 class windowsdrives final : public drives {
 public:

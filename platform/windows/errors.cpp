@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "base/failurecodes.h"
+#include "platform/windows/widetext.h"
 
 namespace {
 
@@ -37,7 +40,65 @@ const errorentry errortable[] = {
     {ERROR_WRITE_FAULT, err::mediaerror},          {ERROR_GEN_FAILURE, err::mediaerror},
 };
 
+struct wordsentry {
+    DWORD error;
+    const char* words;
+};
+
+const wordsentry wordstable[] = {
+    {ERROR_FILE_NOT_FOUND, "No such file or directory"},
+    {ERROR_PATH_NOT_FOUND, "No such file or directory"},
+    {ERROR_INVALID_DRIVE, "No such file or directory"},
+    {ERROR_INVALID_NAME, "No such file or directory"},
+    {ERROR_BAD_PATHNAME, "No such file or directory"},
+    {ERROR_BAD_NETPATH, "No such file or directory"},
+    {ERROR_BAD_NET_NAME, "No such file or directory"},
+    {ERROR_DIRECTORY, "Not a directory"},
+    {ERROR_FILENAME_EXCED_RANGE, "File name too long"},
+    {ERROR_ACCESS_DENIED, "Permission denied"},
+    {ERROR_WRITE_PROTECT, "Read-only file system"},
+    {ERROR_FILE_READ_ONLY, "Permission denied"},
+    {ERROR_NOT_READY, "No medium found"},
+    {ERROR_NO_MEDIA_IN_DRIVE, "No medium found"},
+    {ERROR_HANDLE_DISK_FULL, "No space left on device"},
+    {ERROR_DISK_FULL, "No space left on device"},
+    {1295 /* the disk quota */, "Disk quota exceeded"},
+    {ERROR_FILE_TOO_LARGE, "File too large"},
+    {ERROR_TOO_MANY_OPEN_FILES, "Too many open files"},
+    {ERROR_FILE_EXISTS, "File exists"},
+    {ERROR_ALREADY_EXISTS, "File exists"},
+    {ERROR_SHARING_VIOLATION, "Device or resource busy"},
+    {ERROR_LOCK_VIOLATION, "Device or resource busy"},
+    {ERROR_NOT_ENOUGH_MEMORY, "Cannot allocate memory"},
+    {ERROR_OUTOFMEMORY, "Cannot allocate memory"},
+    {ERROR_IO_DEVICE, "Input/output error"},
+    {ERROR_CRC, "Input/output error"},
+    {ERROR_READ_FAULT, "Input/output error"},
+    {ERROR_WRITE_FAULT, "Input/output error"},
+    {ERROR_GEN_FAILURE, "Input/output error"},
+    {ERROR_BROKEN_PIPE, "Broken pipe"},
+    {ERROR_NO_DATA, "Broken pipe"},
+    {ERROR_INVALID_HANDLE, "Bad file descriptor"},
+};
+
 }  // namespace
+
+std::string windowswords(std::uint32_t error) {
+    for (const auto& e : wordstable)
+        if (e.error == error) return e.words;
+    wchar_t* text = nullptr;
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    // One line, without the period at its end: as a POSIX system words a fault.
+    std::wstring line(text != nullptr ? text : L"", n);
+    for (wchar_t& c : line)
+        if (c == L'\r' || c == L'\n') c = L' ';
+    std::string words = narrow(line);
+    if (text != nullptr) LocalFree(text);
+    while (!words.empty() && (words.back() == ' ' || words.back() == '.')) words.pop_back();
+    return words.empty() ? "Unknown error " + std::to_string(error) : words;
+}
 
 int windowserror(std::uint32_t error) {
     for (const auto& e : errortable)

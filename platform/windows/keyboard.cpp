@@ -96,14 +96,6 @@ void windowskeyboard::readwaiting() {
     }
 }
 
-bool windowskeyboard::poll(pckey& key) {
-    if (queue.empty()) readwaiting();
-    if (queue.empty()) return false;
-    key = queue.front();
-    queue.pop_front();
-    return true;
-}
-
 void windowskeyboard::idle(std::int64_t deadline) {
     if (!queue.empty() || closing) return;
     std::int64_t left = deadline - windowsnanoseconds();

@@ -4,12 +4,11 @@
 // key blocks on the console's input without using the processor.
 #pragma once
 
-#include <deque>
 
 #include "platform/keyboard.h"
 #include "platform/windows/display.h"
 
-class windowskeyboard final : public keyboard {
+class windowskeyboard final : public queuedkeyboard {
 public:
     explicit windowskeyboard(windowsdisplay& d) : screen(d) {}
     ~windowskeyboard() override { restore(); }
@@ -20,7 +19,6 @@ public:
     // Gives the input its modes back. Only the first call counts.
     void restore();
 
-    bool poll(pckey& key) override;
     void idle(std::int64_t deadline) override;
     bool stoprequested() override;
 
@@ -29,11 +27,10 @@ public:
     static void stopped();
 
 private:
-    void readwaiting();
+    void readwaiting() override;
 
     windowsdisplay& screen;
     void* input = nullptr;
     unsigned long savedmode = 0;
     bool started = false;
-    std::deque<pckey> queue;
 };

@@ -9,6 +9,7 @@
 #include "run/handler.h"
 #include "copy/scanner.h"
 #include "copy/writeout.h"
+#include "tests/support/openstream.h"
 #include "tests/support/simpc.h"
 #include "tests/support/transform.h"
 
@@ -285,7 +286,7 @@ std::string limitedcopy(const std::string& document, std::uint64_t limit, bool g
     try {
         files.openrecords(1, "A:DOC.DOC", doc::recordlength);
         if (gathered)
-            stream.open("A:DOC.PNX");
+            openstream(stream, disks, "A:DOC.PNX");
         else
             files.openrecords(2, "A:DOC.PNX", doc::recordlength);
         scandocument(copying, numberingprogram().rule);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "parno/description.h"
+#include "platform/posix/shownname.h"
 #include "program/commandline.h"
 #include "stripno/description.h"
 
@@ -18,7 +19,7 @@ commandline parse(const description& info, std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    return parsecommandline(info, static_cast<int>(argv.size() - 1), argv.data());
+    return parsecommandline(info, static_cast<int>(argv.size() - 1), argv.data(), localeprintable);
 }
 
 // A refusal is a usage error of one line that lets no byte below 32 through.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "parno/description.h"
+#include "platform/posix/shownname.h"
 #include "program/commandline.h"
 
 namespace {
@@ -15,7 +16,7 @@ commandline parse(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    return parsecommandline(parnodescription, static_cast<int>(argv.size() - 1), argv.data());
+    return parsecommandline(parnodescription, static_cast<int>(argv.size() - 1), argv.data(), localeprintable);
 }
 
 std::string given(const commandline& c) {

@@ -1,5 +1,5 @@
 // Large blocks: the shell's copy stream leaves the bytes that the records written one by one
-// leave, and records taken together from the blocks read ahead are those readnext gives one
+// leave, and records read together from the blocks read ahead are those readnext gives one
 // by one.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "records/copystream.h"
 #include "records/recordfiles.h"
 #include "tests/support/failcode.h"
+#include "tests/support/openstream.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(CopyStream, PiecesLeaveTheBytesOfRecordsWrittenOneByOne) {
             SCOPED_TRACE(std::to_string(n) + " records, pieces of " + std::to_string(length));
             simdrives disks;
             copystream out(disks);
-            out.open("A:COPY.PNX");
+            openstream(out, disks, "A:COPY.PNX");
             std::size_t done = 0;
             for (std::size_t piece = 13; done < data.size(); piece = (piece * 7 + 13) % 700) {
                 std::size_t k = std::min(length == 0 ? piece : length, data.size() - done);
@@ -69,7 +70,7 @@ TEST(CopyStream, FailsBeforeTakingAny) {
     simdrives disks;
     copystream out(disks, 255 * 299 + 1);
     EXPECT_EQ(failcode([&] { out.room(1); }), 54);  // not open
-    out.open("A:COPY.PNX");
+    openstream(out, disks, "A:COPY.PNX");
     const std::string data = records(300);
     for (std::size_t done = 0; done < 76400; done += 1000) {
         std::size_t n = std::min<std::size_t>(1000, 76400 - done);
@@ -88,7 +89,7 @@ TEST(CopyStream, HandsTheDrivesLargeBlocksInOrder) {
     simdrives disks;
     faultydrives faulty(disks);
     copystream out(faulty);
-    out.open("A:COPY.PNX");
+    openstream(out, faulty, "A:COPY.PNX");
     std::string data = records(1000);
     for (int i = 0; i < 1000; ++i) std::memcpy(out.room(255), data.data() + i * 255, 255);
     out.close();
@@ -101,11 +102,11 @@ TEST(CopyStream, OnlyANewFile) {
     simdrives disks;
     disks.put("OLD.PNX", "something");
     copystream out(disks);
-    EXPECT_EQ(failcode([&] { out.open("A:OLD.PNX"); }), 54);
+    EXPECT_EQ(failcode([&] { openstream(out, disks, "A:OLD.PNX"); }), 54);
     EXPECT_EQ(disks.openfiles(), 0);
     EXPECT_EQ(disks.get("OLD.PNX"), "something");
-    out.open("A:NEW.PNX");
-    EXPECT_EQ(failcode([&] { out.open("A:NEW.PNX"); }), 55);  // open already
+    openstream(out, disks, "A:NEW.PNX");
+    EXPECT_EQ(failcode([&] { openstream(out, disks, "A:NEW.PNX"); }), 55);  // open already
     out.close();
 }
 
@@ -113,7 +114,7 @@ TEST(CopyStream, AFullDiskFailsThePieceThatHandsBlocksOver) {
     simdrives disks;
     disks.flags('A').capacity = 100000;
     copystream out(disks);
-    out.open("A:COPY.PNX");
+    openstream(out, disks, "A:COPY.PNX");
     std::size_t done = 0;
     int code = 0;
     while (code == 0 && done < 300000) {
@@ -128,11 +129,12 @@ TEST(CopyStream, AFullDiskFailsThePieceThatHandsBlocksOver) {
     EXPECT_NO_THROW(out.close());
 }
 
-TEST(HeldAhead, RecordsTakenTogetherAreThoseReadOneByOne) {
+TEST(ReadAhead, RecordsReadTogetherAreThoseReadOneByOne) {
     // A document of 2000 records and a bit: what readnext gives record by record, against
-    // runs of records of every length taken from the blocks read ahead; with the record
-    // limit far off, and with it just past a record's start and on one (record 1001 is the
-    // last when the limit lies one byte past its start, record 1000 when on it).
+    // runs of up to most records of every length read at once from the blocks read ahead;
+    // with the record limit far off, and with it just past a record's start and on one
+    // (record 1001 is the last when the limit lies one byte past its start, record 1000
+    // when on it).
     std::string document = records(2000) + "tail";
     for (std::uint64_t limit : {recordlimit, std::uint64_t{255 * 1000 + 1}, std::uint64_t{255 * 1000}}) {
         SCOPED_TRACE(limit);
@@ -143,31 +145,26 @@ TEST(HeldAhead, RecordsTakenTogetherAreThoseReadOneByOne) {
         together.openrecords(1, "A:DOC.DOC", 255);
         std::string one, taken;
         int readable = limit == recordlimit ? 2010 : static_cast<int>((limit + 254) / 255);
-        for (int i = 0; i < readable; ++i) {
-            single.readnext(1);
-            one += single.recordview(1);
-        }
+        for (int i = 0; i < readable; ++i) one += single.readnext(1);
         if (limit != recordlimit) { EXPECT_THROW(single.readnext(1), failure); }
-        int run = 1;
+        int most = 1;
+        bool severalatonce = false;
         while (taken.size() < one.size()) {
-            std::string_view held = together.heldahead(1, run);
-            if (held.empty()) {
-                together.readnext(1);
-                taken += together.recordview(1);
-            } else {
-                EXPECT_LE(held.size(), static_cast<std::size_t>(run) * 255);
-                EXPECT_EQ(held.size() % 255, 0u);
-                int n = static_cast<int>(held.size() / 255);
-                together.takeahead(1, n);
-                taken += held;
-                // The last record taken is the current one, as readnext leaves it.
-                EXPECT_EQ(together.recordview(1), held.substr(held.size() - 255));
-            }
-            run = run % 7 + 1;
+            std::string_view read = together.readnext(1, most);
+            EXPECT_GE(read.size(), 255u);
+            EXPECT_LE(read.size(), static_cast<std::size_t>(most) * 255);
+            EXPECT_EQ(read.size() % 255, 0u);
+            severalatonce = severalatonce || read.size() > 255;
+            taken += read;
+            most = most % 7 + 1;
         }
+        EXPECT_TRUE(severalatonce);
         EXPECT_EQ(taken, one);
-        // Past the end of the file or the limit, nothing is held ahead.
-        EXPECT_TRUE(together.heldahead(1, 6).empty());
+        // Past the end of the file one record at a time, of zero bytes; past the limit none.
+        if (limit == recordlimit)
+            EXPECT_EQ(together.readnext(1, 6), std::string(255, '\0'));
+        else
+            EXPECT_THROW(together.readnext(1, 6), failure);
     }
 }
 
@@ -186,11 +183,11 @@ TEST(CopyStream, FilesOneAfterAnotherUnderTheSameNumbers) {
         std::string read;
         try {
             f.in.openrecords(1, "A:" + name + ".DOC", 255);
-            f.out.open("A:" + name + ".PNX");
+            openstream(f.out, disks, "A:" + name + ".PNX");
             for (int i = 0; i < n; ++i) {
-                f.in.readnext(1);
-                read += f.in.recordview(1);
-                std::memcpy(f.out.room(255), f.in.recordview(1).data(), 255);
+                std::string_view r = f.in.readnext(1);
+                read += r;
+                std::memcpy(f.out.room(255), r.data(), 255);
             }
             f.in.closeall();
             f.out.close();

@@ -218,13 +218,8 @@ struct contractcase {
     std::function<void(world&)> run;
 };
 
-// The record buffer as a text.
-text held(const recordfiles& f, int number) { return text(f.recordview(number)); }
-
-text record(recordfiles& f, int number) {
-    f.readnext(number);
-    return held(f, number);
-}
+// The next record, read.
+text record(recordfiles& f, int number) { return text(f.readnext(number)); }
 
 void putrecord(recordfiles& f, int number, const text& t) {
     f.setrecord(number, t);
@@ -256,7 +251,6 @@ const std::vector<contractcase>& contractcases() {
              w.put("DOC300.DOC", doc);
              recordfiles f(w.disks());
              f.openrecords(1, "A:DOC300.DOC", 255);
-             EXPECT_EQ(held(f, 1), zeros(255));  // the buffer right after the open
              EXPECT_EQ(record(f, 1), doc.substr(0, 255));
              EXPECT_EQ(record(f, 1), doc.substr(255) + zeros(210));
              EXPECT_EQ(record(f, 1), zeros(255));
@@ -286,7 +280,6 @@ const std::vector<contractcase>& contractcases() {
                  // On the disk at once, grown to the end of the last block written; beside
                  // its place, the name holds the empty file made for it until the close.
                  EXPECT_EQ(w.get("NEW.PNX"), w.writesbeside() ? "" : all + zeros(static_cast<std::size_t>(n)));
-                 EXPECT_EQ(held(f, 2), pattern(255, n));
              }
              f.closeall();
              EXPECT_EQ(w.get("NEW.PNX").size(), 768u);
@@ -333,7 +326,6 @@ const std::vector<contractcase>& contractcases() {
              f.openread(1, "A:LETTER.DOC");
              EXPECT_EQ(failcode([&] { f.readnext(1); }), 54);  // open, but not for records
              EXPECT_EQ(failcode([&] { f.writenext(1); }), 54);
-             EXPECT_EQ(held(f, 9), "");  // never fails
              f.setrecord(9, "X");
              f.closeall();
          }},
@@ -384,7 +376,6 @@ const std::vector<contractcase>& contractcases() {
                  ASSERT_EQ(record(f, 1), doc.substr(static_cast<std::size_t>(n - 1) * 255, 255)) << n;
              EXPECT_EQ(failcode([&] { f.readnext(1); }), 71);
              EXPECT_EQ(failcode([&] { f.writenext(1); }), 71);
-             EXPECT_EQ(held(f, 1), doc.substr(static_cast<std::size_t>(inahead - 1) * 255, 255));
              recordfiles g(w.disks());
              EXPECT_EQ(failcode([&] { g.openread(1, "A:LETTER.DOC"); }), 71);
              EXPECT_EQ(failcode([&] { g.openrecords(2, "A:LETTER.PNX", 255); }), 71);
@@ -429,7 +420,6 @@ const std::vector<contractcase>& contractcases() {
              d.failat(1, 72, true, diskcall::readblocks);
              EXPECT_EQ(failcode([&] { f.readnext(1); }), 72);
              EXPECT_EQ(d.calls(diskcall::readblocks), 2);
-             EXPECT_EQ(held(f, 1), zeros(255));  // the buffer as it was
              d.clearfault();
              EXPECT_EQ(record(f, 1), pattern(900, 4).substr(0, 255));
              putrecord(f, 2, pattern(255, 1));
@@ -470,20 +460,21 @@ const std::vector<contractcase>& contractcases() {
         {"SetRecord",
          [](world& w) {
              recordfiles f(w.disks());
+             // The record buffer: zero bytes right after the open, then what setrecord
+             // gave, kept by each write.
              f.openrecords(2, "A:SET.PNX", 255);
+             f.writenext(2);
              f.setrecord(2, pattern(300, 5));
-             EXPECT_EQ(held(f, 2), pattern(300, 5).substr(0, 255));
+             f.writenext(2);
              f.writenext(2);
              f.setrecord(2, "ABC");
-             EXPECT_EQ(held(f, 2), "ABC" + std::string(252, ' '));
              f.writenext(2);
              f.setrecord(2, "");
-             EXPECT_EQ(held(f, 2), std::string(255, ' '));
              f.writenext(2);
-             EXPECT_EQ(held(f, 2), std::string(255, ' '));
+             f.writenext(2);
              f.closeall();
-             EXPECT_EQ(w.get("SET.PNX"), pattern(300, 5).substr(0, 255) + "ABC" +
-                                             std::string(252 + 255, ' ') + zeros(3));
+             EXPECT_EQ(w.get("SET.PNX"), zeros(255) + pattern(300, 5).substr(0, 255) + pattern(300, 5).substr(0, 255) +
+                                             "ABC" + std::string(252 + 2 * 255, ' ') + zeros(6));
          }},
         {"LookupIgnoresCase",
          [](world& w) {
@@ -636,8 +627,12 @@ const std::vector<contractcase>& contractcases() {
                      bool failing = random() % 4 == 0;
                      if (failing) d.failat(d.operations() + 1, random() % 2 ? 72 : 70);
                      if (random() % 2 == 0) {
-                         int code = failcode([&] { f.readnext(1); });
-                         if (code == 0) buffer = model.read(++current, buffer.size());
+                         std::string read;
+                         int code = failcode([&] { read = f.readnext(1); });
+                         if (code == 0) {
+                             buffer = model.read(++current, buffer.size());
+                             ASSERT_EQ(read, buffer);
+                         }
                          EXPECT_TRUE(code == 0 || failing);
                      } else {
                          buffer = pattern(buffer.size(), step + 100 * round);
@@ -647,11 +642,13 @@ const std::vector<contractcase>& contractcases() {
                          EXPECT_TRUE(code == 0 || failing);
                      }
                      d.clearfault();
-                     ASSERT_EQ(held(f, 1), buffer);
                  }
-                 // A failure moved nothing on: the next record is the one after those done.
-                 f.readnext(1);
-                 ASSERT_EQ(held(f, 1), model.read(current + 1, buffer.size()));
+                 // A failure moved nothing on: the next record is the one after those done,
+                 // and the record buffer is the one last read or set, as a write without
+                 // setrecord shows.
+                 f.writenext(1);
+                 model.write(++current, buffer);
+                 ASSERT_EQ(std::string(f.readnext(1)), model.read(current + 1, buffer.size()));
                  f.closeall();
                  ASSERT_EQ(w.get(name), model.bytes);
              }
@@ -748,13 +745,31 @@ TEST_P(DiskCalls, RecordReadAheadIsTheBuffersOwn) {
     f.openrecords(1, "A:DOC.DOC", 255);
     for (std::size_t n = 1; n <= 3; ++n) ASSERT_EQ(record(f, 1), doc.substr((n - 1) * 255, 255)) << n;
     f.writenext(1);  // record 3 again, as record 4
-    EXPECT_EQ(held(f, 1), doc.substr(2 * 255, 255));
     EXPECT_EQ(record(f, 1), doc.substr(4 * 255, 255));  // its first block the one just written
     for (std::size_t n = 6; n <= 301; ++n) ASSERT_EQ(record(f, 1), (doc + zeros(255)).substr((n - 1) * 255, 255)) << n;
     f.closeall();
     std::string want = doc;
     want.replace(3 * 255, 255, doc.substr(2 * 255, 255));
     EXPECT_EQ(w.get("DOC.DOC"), want);
+}
+
+TEST_P(DiskCalls, ASecondNumberOnTheFileEndsTheWindow) {
+    // What one number read ahead is not read from once another number holds the file too:
+    // the next record is asked of the drive.
+    world w(GetParam());
+    std::string doc = pattern(255 * 10 + 100);
+    w.put("DOC.DOC", doc);
+    faultydrives d(w.disks());
+    recordfiles f(d);
+    f.openrecords(1, "A:DOC.DOC", 255);
+    EXPECT_EQ(record(f, 1), doc.substr(0, 255));
+    int reads = d.calls(diskcall::readblocks);
+    EXPECT_EQ(record(f, 1), doc.substr(255, 255));
+    EXPECT_EQ(d.calls(diskcall::readblocks), reads);  // from the window
+    f.openrecords(2, "A:DOC.DOC", 255);
+    EXPECT_EQ(record(f, 1), doc.substr(510, 255));
+    EXPECT_EQ(d.calls(diskcall::readblocks), reads + 1);
+    f.closeall();
 }
 
 TEST_P(DiskCalls, SharedFileReadsNothingAhead) {

@@ -4,6 +4,7 @@
 #include "copy/writeout.h"
 #include "parno/description.h"
 #include "stripno/description.h"
+#include "tests/support/openstream.h"
 #include "tests/support/simpc.h"
 
 const description& numberingprogram() { return parnodescription; }
@@ -22,7 +23,7 @@ transformresult copyof(const description& p, const std::string& document, int16 
         copystream stream(pc.disks);
         copywriter out(stream);
         copycontext copying{s.files, out, s.run.scan, s.run, p.sites, s.route};
-        stream.open("A:DOC.PNX");
+        openstream(stream, pc.disks, "A:DOC.PNX");
         scandocument(copying, p.rule);
         s.files.closeall();
         stream.close();

@@ -42,8 +42,8 @@ fail() { echo "FAILED: $*"; status=1; }
 out=$(mktemp -d "${TMPDIR:-/tmp}/parnowineout.XXXXXX")
 trap 'wineserver -k >/dev/null 2>&1; rm -rf "$prefix" "$out"' EXIT
 for program in parno stripno; do
-  # --help and --version as on Linux, with the line ends of Windows; a document named on the
-  # command line is refused with the reason, status 2, and nothing written.
+  # --help and --version as on Linux, with the line ends of Windows (the copies from the
+  # shell: tests/windows/wineshell_test.cpp).
   for option in --help --version; do
     echo "+ wine $program.exe $option"
     wine "$build/$program.exe" $option >"$out/windows" 2>"$out/err" </dev/null || fail "$program.exe $option: status $?"
@@ -52,13 +52,6 @@ for program in parno stripno; do
     cmp -s "$out/plain" "$out/linux" || fail "$program.exe $option differs from Linux: $(diff "$out/plain" "$out/linux" | head -5)"
     grep -q $'\r$' "$out/windows" || fail "$program.exe $option: no Windows line ends"
   done
-  echo "+ wine $program.exe LETTER.DOC"
-  (cd "$out" && printf 'x' >LETTER.DOC && wine "$build/$program.exe" LETTER.DOC >stdout 2>stderr </dev/null)
-  code=$?
-  [ "$code" -eq 2 ] || fail "$program.exe LETTER.DOC: status $code, not 2"
-  grep -q "not available on Windows" "$out/stderr" || fail "$program.exe LETTER.DOC: $(cat "$out/stderr")"
-  [ ! -e "$out/LETTER.PNX" ] || fail "$program.exe LETTER.DOC wrote a copy"
-  rm -f "$out"/LETTER.* "$out/stdout" "$out/stderr"
 done
 
 zip=("$build"/parno-*-win64.zip)

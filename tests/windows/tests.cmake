@@ -45,19 +45,27 @@ else()
 endif()
 set_tests_properties(windows.layers PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 
-# Both programs in wine's console, next to the Linux programs on the same document. Kept out
-# of BUILD/tests, where the memory check runs every test program: it checks wine, not this.
+# Both programs from the shell under wine, and in wine's console, next to the Linux programs
+# on the same documents. Kept out of BUILD/tests, where the memory check runs every test
+# program: it checks wine, not this.
+set(PARNO_WINE_TESTS wineshell)
 if(TARGET vtermharness)
-  add_executable(wineruns_test ${CMAKE_CURRENT_LIST_DIR}/wineruns_test.cpp)
-  target_link_libraries(wineruns_test PRIVATE vtermharness testsupport GTest::gtest_main)
-  set_target_properties(wineruns_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/windows)
-  target_compile_definitions(wineruns_test PRIVATE
+  list(APPEND PARNO_WINE_TESTS wineruns)
+endif()
+foreach(name ${PARNO_WINE_TESTS})
+  add_executable(${name}_test ${CMAKE_CURRENT_LIST_DIR}/${name}_test.cpp)
+  target_link_libraries(${name}_test PRIVATE testsupport GTest::gtest_main)
+  set_target_properties(${name}_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/windows)
+  target_compile_definitions(${name}_test PRIVATE
       PARNO="$<TARGET_FILE:parno>" STRIPNO="$<TARGET_FILE:stripno>"
       PARNO_EXE="${PARNO_WINDOWS_BUILD}/parno.exe" STRIPNO_EXE="${PARNO_WINDOWS_BUILD}/stripno.exe"
       WINE="${PARNO_WINE_PROGRAM}" WINDOWS_WHY="${PARNO_WINDOWS_WHY}"
       SAMPLES="${CMAKE_SOURCE_DIR}/samples")
-  add_dependencies(wineruns_test parno stripno)
-  gtest_discover_tests(wineruns_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  add_dependencies(${name}_test parno stripno)
+  gtest_discover_tests(${name}_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endforeach()
+if(TARGET wineruns_test)
+  target_link_libraries(wineruns_test PRIVATE vtermharness)
 endif()
 
 # The installer under wine: a silent install and uninstall in a prefix of its own, beside the

@@ -1,15 +1,9 @@
 // Both programs built for Windows, run in wine's console in a pseudo-terminal read through
 // libvterm, beside the Linux programs on the same document: the same screens at the title,
 // each question and the completion, and the same copy byte for byte. Each test program
-// makes its own wine prefix in a fresh temporary folder and ends its wine server at the end.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// makes its own wine prefix (tests/windows/wineprefix.h).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,74 +11,13 @@
 #include "tests/support/expectedscreens.h"
 #include "tests/support/hostfile.h"
 #include "tests/vterm/vtermsession.h"
-
-extern char** environ;
+#include "tests/windows/wineprefix.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs a command to its end with no terminal and nothing read; its exit status.
-int runquietly(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    int r = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (r != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Why the tests cannot run here, or empty.
-std::string whynot() {
-    if (std::string(WINDOWS_WHY) != "") return WINDOWS_WHY;
-    if (!fs::exists(PARNO_EXE) || !fs::exists(STRIPNO_EXE))
-        return std::string("no Windows build at ") + PARNO_EXE;
-    return {};
-}
-
-class WineRuns : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        why = whynot();
-        if (!why.empty()) return;
-        std::string t = (fs::temp_directory_path() / "parnowineXXXXXX").string();
-        if (::mkdtemp(t.data()) == nullptr) {
-            why = "no temporary folder for the wine prefix";
-            return;
-        }
-        prefix = t;
-        setenv("WINEPREFIX", prefix.c_str(), 1);
-        setenv("WINEDEBUG", "-all", 1);
-        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-        // The first start of wine makes its prefix: done once, before any program runs. The
-        // wine server is kept until the end, so that no program starts while it shuts down.
-        if (runquietly({"wineserver", "-p"}) != 0 || runquietly({WINE, "wineboot", "-i"}) != 0)
-            why = "wine could not make its prefix";
-    }
-    static void TearDownTestSuite() {
-        if (prefix.empty()) return;
-        runquietly({"wineserver", "-k"});
-        std::error_code e;
-        fs::remove_all(prefix, e);
-    }
-    void SetUp() override {
-        if (!why.empty()) GTEST_SKIP() << why;
-    }
-
-    static std::string why;
-    static std::string prefix;
-};
-std::string WineRuns::why;
-std::string WineRuns::prefix;
+class WineRuns : public WinePrefix {};
 
 // One step of a run: the keys typed, then the screen waited for (a text it shows).
 struct step {
