@@ -1,7 +1,7 @@
 // The loops of base/vectors.h written once for any vector width, each beside its plain
-// loop. A width is a type V of static functions over its vector type (base/vectors.cpp has
-// the 16-byte one, base/vectorswide.cpp the 32-byte one, compiled for the processors that
-// have it):
+// loop. A width is a type V of static functions over its vector type, vectorwidth<16> or
+// vectorwidth<32> below (base/vectors.cpp takes the 16-byte one, base/vectorswide.cpp the
+// 32-byte one, compiled for the processors that have it):
 //   size                  the bytes in one vector
 //   at(p), put(p, v)      load and store at any alignment
 //   all(c), zero()        c, or 0, in every place
@@ -20,10 +20,43 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include "base/docformat.h"
 #include "base/vectors.h"
 
 namespace {
+
+#if defined(__SSE2__)
+// The operations above for the vectors of width bytes, in the compiler's vector type; only
+// the mask has no spelling of its own there. A width is used only in a file compiled for
+// the processors that have it.
+template <int width>
+struct vectorwidth {
+    typedef unsigned char vector __attribute__((vector_size(width)));
+    static constexpr std::ptrdiff_t size = width;
+    static vector at(const void* p) {
+        vector v;
+        std::memcpy(&v, p, width);
+        return v;
+    }
+    static void put(void* p, vector v) { std::memcpy(p, &v, width); }
+    static vector all(unsigned char c) { return vector{} + c; }
+    static vector zero() { return vector{}; }
+    static vector either(vector v, vector a, vector b) { return reinterpret_cast<vector>((v == a) | (v == b)); }
+    static vector lower(vector a, vector b) { return a < b ? a : b; }
+    static vector zeroorc(vector v, vector c) { return lower(v, v ^ c); }
+    static unsigned mask(vector v) {
+        if constexpr (width == 16)
+            return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(v)));
+        else
+            return static_cast<unsigned>(_mm256_movemask_epi8(reinterpret_cast<__m256i>(v)));
+    }
+    static bool anyzero(vector v) { return mask(reinterpret_cast<vector>(v == zero())) != 0; }
+};
+#endif
 
 inline bool islineend(unsigned char c) { return c == doc::linefeed || c == doc::softlinefeed; }
 

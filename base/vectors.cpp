@@ -13,20 +13,7 @@ namespace {
 
 #if defined(__SSE2__)
 // The 16-byte vectors, which every processor of the 64-bit PC has.
-struct ops16 {
-    static constexpr std::ptrdiff_t size = 16;
-    static __m128i at(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
-    static void put(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
-    static __m128i all(unsigned char c) { return _mm_set1_epi8(static_cast<char>(c)); }
-    static __m128i zero() { return _mm_setzero_si128(); }
-    static __m128i either(__m128i v, __m128i a, __m128i b) {
-        return _mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b));
-    }
-    static __m128i lower(__m128i a, __m128i b) { return _mm_min_epu8(a, b); }
-    static __m128i zeroorc(__m128i v, __m128i c) { return lower(v, _mm_xor_si128(v, c)); }
-    static unsigned mask(__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); }
-    static bool anyzero(__m128i v) { return mask(_mm_cmpeq_epi8(v, zero())) != 0; }
-};
+using ops16 = vectorwidth<16>;
 
 // The record copied as the plain one, the zeros after it in vectors: the compiler's own
 // memset of a block is a string store, which takes longer than the record it follows.
@@ -34,6 +21,10 @@ void recordthenzeros16(std::uint8_t* at, const std::uint8_t* data) {
     std::memcpy(at, data, doc::recordlength);
     vectorzero<ops16>(at + doc::recordlength);
 }
+
+// The cells' kernels speak in the processor's own 16-byte vectors.
+__m128i load16(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+void store16(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 
 // plaincells as two overlapping windows of 4, 8 or 16 characters: each character and the
 // attribute interleaved into the cells.
@@ -43,12 +34,12 @@ bool cells16(std::uint8_t* at, const unsigned char* p, std::size_t n, std::uint8
     auto below32 = [&](__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, last), v)); };
     if (n >= 16) {
         for (std::size_t from = 0; from + 16 <= n; from += 16)
-            if (below32(ops16::at(p + from)) != 0) return false;
-        if (below32(ops16::at(p + n - 16)) != 0) return false;
+            if (below32(load16(p + from)) != 0) return false;
+        if (below32(load16(p + n - 16)) != 0) return false;
         auto put = [&](std::size_t from) {
-            __m128i v = ops16::at(p + from);
-            ops16::put(at + 2 * from, _mm_unpacklo_epi8(v, attrs));
-            ops16::put(at + 2 * from + 16, _mm_unpackhi_epi8(v, attrs));
+            __m128i v = load16(p + from);
+            store16(at + 2 * from, _mm_unpacklo_epi8(v, attrs));
+            store16(at + 2 * from + 16, _mm_unpackhi_epi8(v, attrs));
         };
         for (std::size_t from = 0; from + 16 <= n; from += 16) put(from);
         put(n - 16);
@@ -58,8 +49,8 @@ bool cells16(std::uint8_t* at, const unsigned char* p, std::size_t n, std::uint8
         __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
         __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8));
         if ((below32(_mm_unpacklo_epi64(a, b)) & 0xFFFF) != 0) return false;
-        ops16::put(at, _mm_unpacklo_epi8(a, attrs));
-        ops16::put(at + 2 * (n - 8), _mm_unpacklo_epi8(b, attrs));
+        store16(at, _mm_unpacklo_epi8(a, attrs));
+        store16(at + 2 * (n - 8), _mm_unpacklo_epi8(b, attrs));
         return true;
     }
     if (n >= 4) {
@@ -83,9 +74,9 @@ bool same16(const std::uint8_t* cells, const char* p, std::size_t n, std::uint8_
     if (n < 16) return plainsame(cells, p, n, attr);
     const __m128i attrs = _mm_set1_epi8(static_cast<char>(attr));
     auto same = [&](std::size_t from) {
-        __m128i v = ops16::at(p + from);
-        __m128i lo = ops16::at(cells + 2 * from);
-        __m128i hi = ops16::at(cells + 2 * from + 16);
+        __m128i v = load16(p + from);
+        __m128i lo = load16(cells + 2 * from);
+        __m128i hi = load16(cells + 2 * from + 16);
         __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(lo, _mm_unpacklo_epi8(v, attrs)),
                                    _mm_cmpeq_epi8(hi, _mm_unpackhi_epi8(v, attrs)));
         return _mm_movemask_epi8(eq) == 0xFFFF;

@@ -4,26 +4,11 @@
 #include "base/vectorswide.h"
 
 #if defined(__AVX2__)
-#include <immintrin.h>
-
 #include "base/vectorkernels.h"
 
 namespace {
 
-struct ops32 {
-    static constexpr std::ptrdiff_t size = 32;
-    static __m256i at(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
-    static void put(void* p, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
-    static __m256i all(unsigned char c) { return _mm256_set1_epi8(static_cast<char>(c)); }
-    static __m256i zero() { return _mm256_setzero_si256(); }
-    static __m256i either(__m256i v, __m256i a, __m256i b) {
-        return _mm256_or_si256(_mm256_cmpeq_epi8(v, a), _mm256_cmpeq_epi8(v, b));
-    }
-    static __m256i lower(__m256i a, __m256i b) { return _mm256_min_epu8(a, b); }
-    static __m256i zeroorc(__m256i v, __m256i c) { return lower(v, _mm256_xor_si256(v, c)); }
-    static unsigned mask(__m256i v) { return static_cast<unsigned>(_mm256_movemask_epi8(v)); }
-    static bool anyzero(__m256i v) { return mask(_mm256_cmpeq_epi8(v, zero())) != 0; }
-};
+using ops32 = vectorwidth<32>;
 
 // The zeros of a block and the screen cells take the 16-byte kernels (nullptr here): they
 // are too short for wider ones to pay.

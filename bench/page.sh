@@ -20,30 +20,17 @@ chromium=$(command -v chromium || command -v chromium-browser)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pagebench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+source "$source_dir/bench/common.sh"
 mkdir -p "$work/docs"
 doc=$work/docs/BIG7.DOC
-"$build/bench/benchdoc" document "$doc" 7000000 7000000
-"$build/bench/benchdoc" parno "$doc" "$work/BIG7.parno"
-"$build/bench/benchdoc" stripno "$doc" "$work/BIG7.stripno"
-
-median() { sort -g | awk '{v[NR]=$1} END {print v[int((NR + 1) / 2)]}'; }
+benchdocument "$doc" 7000000 "$work/BIG7"
 
 # The native programs' whole interactive runs, CPU milliseconds.
 declare -A nativecpu
 for program in parno stripno; do
-    if [ $program = parno ]; then
-        script=(-w PARNO -r x -w 'numbered?' -k 'A:BIG7.DOC\r' -w 'paragraph number?' -k '1\r'
-                -w "program's defaults" -k n -w 'numbering completed' -w 'return to system' -K x)
-    else
-        script=(-w STRIPNO -r x -w 'unnumbered?' -k 'A:BIG7.DOC\r'
-                -w "program's defaults" -k n -w 'unnumbering completed' -w 'return to system' -K x)
-    fi
     for ((i = 0; i < runs; ++i)); do
-        rm -f "$work/docs/BIG7.PNX" "$work/figures"
-        "$build/bench/ptydrive" -C "$work/docs" -o "$work/figures" -T 900 "${script[@]}" -- "$build/$program"
-        cmp -s -n "$(stat -c %s "$work/BIG7.$program")" "$work/docs/BIG7.PNX" "$work/BIG7.$program" ||
-            { echo "bench/page.sh: $program: the native copy differs" >&2; exit 1; }
-        awk -F= '/^user_us=/ {u=$2} /^system_us=/ {s=$2} END {print (u + s) / 1000}' "$work/figures"
+        driveinteractive "$work/docs" $program BIG7.DOC "$work/BIG7.$program" "$work/figures" "$build/$program"
+        cpums "$work/figures"
     done >"$work/native.$program"
     nativecpu[$program]=$(median <"$work/native.$program")
 done
@@ -51,7 +38,6 @@ rm -f "$work/docs/BIG7.PNX"
 
 PAGE="$pagebuild/page" CHROMIUM="$chromium" DOC="$doc" REF_parno="$work/BIG7.parno" \
     REF_stripno="$work/BIG7.stripno" RUNS=$runs node "$source_dir/bench/page.mjs" >"$work/page.figures"
-figure() { sed -n "s/^$1=//p" "$work/page.figures"; }
 
 echo "The page's files ($pagebuild/page):"
 total=0
@@ -65,10 +51,10 @@ echo
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 printf '%-8s %9s %13s %13s %14s %11s %11s\n' program title_ms page_copy_ms page_busy_ms native_cpu_ms copy/native busy/native
 for program in parno stripno; do
-    copy=$(figure "${program}_copy_ms")
-    busy=$(figure "${program}_busy_ms")
+    copy=$(figure "$work/page.figures" "${program}_copy_ms")
+    busy=$(figure "$work/page.figures" "${program}_busy_ms")
     native=${nativecpu[$program]}
-    printf '%-8s %9s %13s %13s %14s %11s %11s\n' $program "$(figure "${program}_title_ms")" \
+    printf '%-8s %9s %13s %13s %14s %11s %11s\n' $program "$(figure "$work/page.figures" "${program}_title_ms")" \
         "$copy" "$busy" "$native" "$(ratio "$copy" "$native")" "$(ratio "$busy" "$native")"
 done
 echo "(targets: the title within 1,000 ms; the copy at most 3 times the native run's CPU time)"

@@ -46,16 +46,13 @@ results=$work/results.tsv  # tool doc measure value
 : >"$results"
 
 note() { printf '%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "$4" >>"$results"; }
-figure() { sed -n "s/^$2=//p" "$1" | tail -1; }
-median() { sort -g | awk '{v[NR]=$1} END {if (NR == 0) print "nan"; else print v[int((NR + 1) / 2)]}'; }
+source "$source_dir/bench/common.sh"
 
 # --- the documents and the copies they must give -----------------------------------------
 docs=()
 for size in "${sizes[@]}"; do
     name=BIG$((size / 1000000)).DOC
-    "$benchdoc" document "$work/docs/$name" "$size" "$size"
-    "$benchdoc" parno "$work/docs/$name" "$work/ref/$name.parno"
-    "$benchdoc" stripno "$work/docs/$name" "$work/ref/$name.stripno"
+    benchdocument "$work/docs/$name" "$size" "$work/ref/$name"
     docs+=("$name")
 done
 
@@ -64,34 +61,9 @@ done
 driveprogram() {
     local program=$1 doc=$2 figures=$3
     shift 3
-    local copy=${doc%.DOC}.PNX binary script
-    rm -f "$work/docs/$copy"
-    if [ "$program" = parno ]; then
-        binary=$parno
-        script=(-w PARNO -r x -w 'numbered?' -k "A:$doc\\r" -w 'paragraph number?' -k '1\r'
-                -w "program's defaults" -k n -w 'numbering completed' -w 'return to system' -K x)
-    else
-        binary=$stripno
-        script=(-w STRIPNO -r x -w 'unnumbered?' -k "A:$doc\\r"
-                -w "program's defaults" -k n -w 'unnumbering completed' -w 'return to system' -K x)
-    fi
-    : >"$figures"
-    "$drive" -C "$work/docs" -o "$figures" -T 900 "${script[@]}" -- "$@" "$binary"
-    checkcopy "$work/docs/$copy" "$work/ref/$doc.$program" "$program $doc"
-}
-
-# The copy is the reference, then at most the rest of its last 128-byte block as zero bytes.
-checkcopy() {
-    local copy=$1 ref=$2 what=$3
-    local want have
-    want=$(stat -c %s "$ref")
-    have=$(stat -c %s "$copy")
-    if [ "$have" -lt "$want" ] || [ $((have - want)) -ge 128 ] ||
-        ! cmp -s -n "$want" "$copy" "$ref" ||
-        [ "$(tail -c +$((want + 1)) "$copy" | tr -d '\0' | wc -c)" -ne 0 ]; then
-        echo "bench/run.sh: $what: the copy differs from the reference" >&2
-        exit 1
-    fi
+    local binary=$parno
+    [ "$program" = stripno ] && binary=$stripno
+    driveinteractive "$work/docs" "$program" "$doc" "$work/ref/$doc.$program" "$figures" "$@" "$binary"
 }
 
 # --- the programs from the shell ------------------------------------------------------------
@@ -204,8 +176,7 @@ measure() {
     : >"$f.bytes"
     for ((i = 0; i < runs; i++)); do
         $run "$tool" "$doc" "$f.run"
-        awk -F= '/^user_us=/ {u = $2} /^system_us=/ {s = $2} END {print (u + s) / 1000}' \
-            "$f.run" >>"$f.cpu"
+        cpums "$f.run" >>"$f.cpu"
         figure "$f.run" title_ms >>"$f.title"
         figure "$f.run" bytes >>"$f.bytes"
     done

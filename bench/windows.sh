@@ -18,18 +18,14 @@ cmake --build "$build" --target parno stripno ptydrive benchdoc windowsbuild >/d
 work=$(mktemp -d "${TMPDIR:-/tmp}/winbench.XXXXXX")
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" PARNO_MUTE=1
 trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+source "$source_dir/bench/common.sh"
 # The wine server is kept until the end, so that no program starts while it shuts down.
 mkdir -p "$WINEPREFIX"
 wineserver -p
 wine wineboot -i >/dev/null 2>&1
 mkdir -p "$work/docs"
 doc=$work/docs/BIG7.DOC
-"$build/bench/benchdoc" document "$doc" 7000000 7000000
-"$build/bench/benchdoc" parno "$doc" "$work/BIG7.parno"
-"$build/bench/benchdoc" stripno "$doc" "$work/BIG7.stripno"
-
-median() { sort -g | awk '{v[NR]=$1} END {print v[int((NR + 1) / 2)]}'; }
-figure() { sed -n "s/^$2=//p" "$1" | tail -1; }
+benchdocument "$doc" 7000000 "$work/BIG7"
 
 echo "The Windows programs ($build/windows):"
 for f in parno.exe stripno.exe parno-*-win64.zip; do
@@ -41,24 +37,14 @@ printf '%-8s %-8s %9s %9s %9s\n' program side title_ms copy_ms cpu_ms
 # to wait at its start for good, wine's server kept up or not.
 for side in wine linux; do
   for program in parno stripno; do
-    if [ $program = parno ]; then
-        script=(-w PARNO -r x -w 'numbered?' -k 'A:BIG7.DOC\r' -w 'paragraph number?' -k '1\r'
-                -w "program's defaults" -k n -w 'numbering completed' -w 'return to system' -K x)
-    else
-        script=(-w STRIPNO -r x -w 'unnumbered?' -k 'A:BIG7.DOC\r'
-                -w "program's defaults" -k n -w 'unnumbering completed' -w 'return to system' -K x)
-    fi
     if [ $side = linux ]; then command=("$build/$program" --drive A=.)
     else command=(wine "$build/windows/$program.exe" --drive A=.); fi
     : >"$work/title" ; : >"$work/copy" ; : >"$work/cpu"
     for ((i = 0; i < runs; ++i)); do
-        rm -f "$work/docs/BIG7.PNX" "$work/figures"
-        "$build/bench/ptydrive" -C "$work/docs" -o "$work/figures" -T 900 "${script[@]}" -- "${command[@]}"
-        cmp -s -n "$(stat -c %s "$work/BIG7.$program")" "$work/docs/BIG7.PNX" "$work/BIG7.$program" ||
-            { echo "bench/windows.sh: $program on $side: the copy differs" >&2; exit 1; }
+        driveinteractive "$work/docs" $program BIG7.DOC "$work/BIG7.$program" "$work/figures" "${command[@]}"
         figure "$work/figures" title_ms >>"$work/title"
         figure "$work/figures" done_ms >>"$work/copy"
-        awk -F= '/^user_us=/ {u=$2} /^system_us=/ {s=$2} END {print (u + s) / 1000}' "$work/figures" >>"$work/cpu"
+        cpums "$work/figures" >>"$work/cpu"
     done
     printf '%-8s %-8s %9s %9s %9s\n' $program $side "$(median <"$work/title")" \
         "$(median <"$work/copy")" "$(median <"$work/cpu")"
@@ -84,11 +70,10 @@ for side in wine linux; do
         [ "$(figure "$work/figures" exit)" = 0 ] ||
             { echo "bench/windows.sh: $program on $side: ${command[*]} failed" >&2; exit 1; }
         if [ $call = copy ]; then
-          cmp -s -n "$(stat -c %s "$work/BIG7.$program")" "$work/docs/BIG7.PNX" "$work/BIG7.$program" ||
-              { echo "bench/windows.sh: $program on $side from the shell: the copy differs" >&2; exit 1; }
+          checkcopy "$work/docs/BIG7.PNX" "$work/BIG7.$program" "$program on $side from the shell"
         fi
         figure "$work/figures" run_ms >>"$work/wall"
-        awk -F= '/^user_us=/ {u=$2} /^system_us=/ {s=$2} END {print (u + s) / 1000}' "$work/figures" >>"$work/cpu"
+        cpums "$work/figures" >>"$work/cpu"
       done
       printf '%-8s %-8s %-8s %9s %9s\n' $program $side $call "$(median <"$work/wall")" "$(median <"$work/cpu")"
     done

@@ -208,48 +208,49 @@ private:
 
 // The two texts as the scanner and the rules see them: views of their parts of a store,
 // made when they are asked for and never kept, so the store may be copied like any value.
-// Over a const store only the reading operations compile.
-template <class store>
-class writestringview {
+// Over a const store only the reading operations compile. What both views read comes from
+// the store's length and data of their text.
+template <class store, int (scanstore::*lengthof)() const, const char* (scanstore::*dataof)() const>
+class storetext {
 public:
-    explicit writestringview(store& s) : bytes(s) {}
+    explicit storetext(store& s) : bytes(s) {}
 
-    int length() const { return bytes.writelength(); }
+    int length() const { return (bytes.*lengthof)(); }
     bool empty() const { return length() == 0; }
-    const char* data() const { return bytes.writedata(); }
+    const char* data() const { return (bytes.*dataof)(); }
     text str() const { return text(data(), static_cast<std::size_t>(length())); }
-    void append(std::string_view t) { bytes.writeappend(t.data(), static_cast<int>(t.size())); }
-    void dropfront(int n) { bytes.dropwrite(n); }
 
-private:
+protected:
     store& bytes;
 };
 
 template <class store>
-class linerview {
+class writestringview : public storetext<store, &scanstore::writelength, &scanstore::writedata> {
 public:
-    explicit linerview(store& s) : bytes(s) {}
+    using writestringview::storetext::storetext;
 
-    int length() const { return bytes.linerlength(); }
-    bool empty() const { return length() == 0; }
-    const char* data() const { return bytes.linerdata(); }
+    void append(std::string_view t) { this->bytes.writeappend(t.data(), static_cast<int>(t.size())); }
+    void dropfront(int n) { this->bytes.dropwrite(n); }
+};
+
+template <class store>
+class linerview : public storetext<store, &scanstore::linerlength, &scanstore::linerdata> {
+public:
+    using linerview::storetext::storetext;
+
     // The code at position pos (1-based); the caller keeps pos inside liner.
     unsigned at(int pos) const {
-        return static_cast<unsigned char>(data()[static_cast<std::size_t>(pos - 1)]);
+        return static_cast<unsigned char>(this->data()[static_cast<std::size_t>(pos - 1)]);
     }
-    text str() const { return text(data(), static_cast<std::size_t>(length())); }
 
-    void append(const char* p, int n) { bytes.linerappend(p, n); }
+    void append(const char* p, int n) { this->bytes.linerappend(p, n); }
     void append(std::string_view t) { append(t.data(), static_cast<int>(t.size())); }
     // n characters more at the end, for the caller to fill in at once: where they begin.
-    char* extend(int n) { return bytes.linerextend(n); }
-    void trim(int n) { bytes.linertrim(n); }
+    char* extend(int n) { return this->bytes.linerextend(n); }
+    void trim(int n) { this->bytes.linertrim(n); }
     // Moves the first n characters on to the end of writestring, which stands right before.
-    void movefront(int n) { bytes.movesplit(n); }
-    void cut(int from, int to) { bytes.linercut(from, to); }
-    void insert(int pos, std::string_view t) { bytes.linerinsert(pos, t); }
-    void splice(int from, int to, std::string_view t) { bytes.linersplice(from, to, t); }
-
-private:
-    store& bytes;
+    void movefront(int n) { this->bytes.movesplit(n); }
+    void cut(int from, int to) { this->bytes.linercut(from, to); }
+    void insert(int pos, std::string_view t) { this->bytes.linerinsert(pos, t); }
+    void splice(int from, int to, std::string_view t) { this->bytes.linersplice(from, to, t); }
 };

@@ -35,6 +35,26 @@ int openin(int folder, const std::string& name, int flags, mode_t mode = 0) {
     return fd;
 }
 
+// The open file again, by its descriptor, whatever has become of its name since.
+int openagain(int fd, int flags) {
+    char self[40];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return openin(AT_FDCWD, self, flags);
+}
+
+// A file opened with O_NONBLOCK, so that no FIFO or device could make the opening wait,
+// kept if it is a regular file (its status in st), and then made to wait as files do;
+// else false, with fd closed.
+bool keepregular(int fd, struct stat& st) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return true;
+}
+
 std::uint64_t blockoffset(std::uint32_t first) {
     return static_cast<std::uint64_t>(first) * doc::blocksize;
 }
@@ -220,19 +240,12 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
     }
     // A file that cannot even be read is no document of this user (errors.cpp).
     if (fd < 0) return openingcode(errno);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return err::filenotfound;
-    }
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!keepregular(fd, st)) return err::filenotfound;
     // A file that an open copy is written beside: this opening reads and writes what that
     // copy has, as one file under two numbers does.
     int alias = -1;
     if (openfile* o = besidecopyof(identityof(st))) {
-        char self[40];
-        std::snprintf(self, sizeof self, "/proc/self/fd/%d", o->fd);
-        int same = openin(AT_FDCWD, self, writable ? O_RDWR : O_RDONLY);
+        int same = openagain(o->fd, writable ? O_RDWR : O_RDONLY);
         alias = same >= 0 ? ::fcntl(o->named, F_DUPFD_CLOEXEC, 0) : -1;
         if (alias < 0) {
             int e = errno;
@@ -345,13 +358,7 @@ int posixdrives::reattach(openfile& f) {
         if (fd < 0 && errno == ELOOP) return err::toomanyfiles;  // never written through a link
         if (fd < 0) return errorcode(errno);
     }
-    struct stat now {};
-    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
-        ::close(fd);
-        return err::toomanyfiles;
-    }
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (struct stat now {}; !keepregular(fd, now)) return err::toomanyfiles;
     if (::ftruncate(fd, static_cast<off_t>(f.letgolength)) != 0) {
         int e = errno;
         ::close(fd);
@@ -368,9 +375,7 @@ int posixdrives::reopenforwriting(openfile& f) {
     if (f.detached) return reattach(f);
     // The open file itself, by its descriptor: whatever has become of its name since, only
     // the file opened before takes the write.
-    char self[40];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", f.fd);
-    int fd = openin(AT_FDCWD, self, O_RDWR | O_NONBLOCK);
+    int fd = openagain(f.fd, O_RDWR | O_NONBLOCK);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
         // The write-protected screen comes next: nothing may hold the disk while the user
         // replaces it.
@@ -382,13 +387,7 @@ int posixdrives::reopenforwriting(openfile& f) {
         return err::writeprotect;
     }
     if (fd < 0) return errorcode(errno);
-    struct stat now {};
-    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
-        ::close(fd);
-        return err::writeprotect;
-    }
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (struct stat now {}; !keepregular(fd, now)) return err::writeprotect;
     // The hold belongs to the open file it was taken on: it goes with the old one and is
     // taken again on the new.
     ::close(f.fd);

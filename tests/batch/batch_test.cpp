@@ -21,6 +21,7 @@
 #include "tests/support/transform.h"
 #include "tests/support/heldcall.h"
 #include "tests/support/hostfile.h"
+#include "tests/support/shellrun.h"
 #include "tests/support/otheruser.h"
 
 namespace fs = std::filesystem;
@@ -37,12 +38,6 @@ std::string interactivecopy(bool parno, const std::string& document, int16 start
     transformresult r = transform(parno ? numberingprogram() : unnumberingprogram(), document, start);
     return r.copy + r.tail;
 }
-
-struct ran {
-    int status = -1;  // the exit status, or 128 + the signal that ended it
-    std::string out;
-    std::string err;
-};
 
 // A folder of its own for each test, removed afterwards.
 class Batch : public ::testing::Test {
@@ -384,11 +379,7 @@ TEST_F(Batch, UsageErrors) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        ran r = run(c.parno, c.args);
-        std::string name = c.parno ? "parno" : "stripno";
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, name + ": " + c.line + "\nTry '" + name + " --help' for more information.\n");
-        EXPECT_EQ(r.out, "");
+        expectrefused(run(c.parno, c.args), c.parno ? "parno" : "stripno", c.line);
     }
     EXPECT_EQ(entries(), std::vector<std::string>{"A.DOC"});
     // "--" ends the options: a document may begin with a dash.

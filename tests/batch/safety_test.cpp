@@ -28,10 +28,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/builtprogram.h"
 #include "tests/support/documents.h"
 #include "tests/support/heldcall.h"
 #include "tests/support/hostdisks.h"
 #include "tests/support/hostfile.h"
+#include "tests/support/shellrun.h"
 #include "tests/support/otheruser.h"
 #include "tests/support/transform.h"
 
@@ -39,11 +41,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string program(bool parno) {
-    const char* other = std::getenv("PARNO_PROGRAMS");
-    if (other != nullptr && *other != 0) return std::string(other) + (parno ? "/parno" : "/stripno");
-    return parno ? PARNO : STRIPNO;
-}
+std::string program(bool parno) { return builtprogram(parno ? PARNO : STRIPNO); }
 
 std::string sample(const std::string& name) {
     return readfile(std::string(PARNO_SOURCE_DIR) + "/samples/" + name);
@@ -80,12 +78,6 @@ struct launch {
     std::vector<std::string> environment;  // NAME=value entries added to the program's
     std::string folder;             // where it runs, when not the test's folder
     std::string account;            // a user of the system's, with its groups, when not empty
-};
-
-struct ran {
-    int status = -1;  // the exit status, or 128 + the signal that ended it
-    std::string out;
-    std::string err;
 };
 
 class Safety : public ::testing::Test {
@@ -1015,11 +1007,7 @@ TEST_F(Safety, MessagesSayWhatHappened) {
     };
     for (const auto& c : usages) {
         SCOPED_TRACE(c.line);
-        ran r = run(c.args, c.parno);
-        std::string name = c.parno ? "parno" : "stripno";
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, name + ": " + c.line + "\nTry '" + name + " --help' for more information.\n");
-        EXPECT_EQ(r.out, "");
+        expectrefused(run(c.args, c.parno), c.parno ? "parno" : "stripno", c.line);
     }
     // The longest document is 8388479 bytes, or 8388480 with its end mark; a copy that the
     // numbers make longer than 32897 records is the copy's fault.

@@ -368,56 +368,55 @@ TEST(LineInput, LongEntryScrollsFromRow24) {
     EXPECT_EQ(m.c.image().column, 1);
 }
 
-// Row 25 never moves: an entry begun there goes on in row 24, and an insertion at its
-// start is carried over from row 25 to row 24.
-TEST(LineInput, LongEntryFromRow25) {
+// An entry in insert mode that scrolls the screen: the value taken, the screen and cursor
+// just before the last keys, and the screen once the entry is taken, the cursor then at
+// the start of row 24.
+struct scrolledentry {
+    text value;
+    std::string seen;
+    int seenrow;
+    int seencolumn;
+    std::string after;
+};
+
+void entryscrolls(int startrow, const keys& typed, const keys& last, const scrolledentry& want) {
     machine m;
     markrows(m);
-    placecursor(m.c, 25, 1);
-    const std::string p = pattern(100);
-    m.press(keys{p} + times(100, scan::left) + keys{scan::ins, "Z"});
+    placecursor(m.c, startrow, 1);
+    m.press(typed);
     screenimage seen;
     m.keyboard.script.push_back([&] {
         seen = m.display.shown;
-        m.keyboard.type("\r");
+        m.press(last);
     });
-    EXPECT_EQ(inputtext(m.c, "p"), "Z" + p);
-    std::string before = screen({{1, "row two"},
-                                 {22, "row twentythree"},
-                                 {24, p.substr(76)},
-                                 {25, "p? Z" + p.substr(0, 76)}});
-    EXPECT_EQ(screentext(seen), before);
-    EXPECT_EQ(seen.row, 25);
-    EXPECT_EQ(seen.column, 5);
+    EXPECT_EQ(inputtext(m.c, "p"), want.value);
+    EXPECT_EQ(screentext(seen), want.seen);
+    EXPECT_EQ(seen.row, want.seenrow);
+    EXPECT_EQ(seen.column, want.seencolumn);
     EXPECT_EQ(seen.shape, cursorshape::halfblock);
-    EXPECT_EQ(screentext(m.c.image()), screen({{21, "row twentythree"},
-                                             {23, p.substr(76)},
-                                             {25, "p? Z" + p.substr(0, 76)}}));
+    EXPECT_EQ(screentext(m.c.image()), want.after);
     EXPECT_EQ(m.c.image().row, 24);
     EXPECT_EQ(m.c.image().column, 1);
+}
+
+// Row 25 never moves: an entry begun there goes on in row 24, and an insertion at its
+// start is carried over from row 25 to row 24.
+TEST(LineInput, LongEntryFromRow25) {
+    const std::string p = pattern(100);
+    entryscrolls(25, keys{p} + times(100, scan::left) + keys{scan::ins, "Z"}, {"\r"},
+                 {"Z" + p,
+                  screen({{1, "row two"}, {22, "row twentythree"}, {24, p.substr(76)}, {25, "p? Z" + p.substr(0, 76)}}),
+                  25, 5, screen({{21, "row twentythree"}, {23, p.substr(76)}, {25, "p? Z" + p.substr(0, 76)}})});
 }
 
 // An insertion that pushes the text over the end of row 24 scrolls the screen; the edit
 // goes on where the entry now stands.
 TEST(LineInput, InsertionScrolls) {
-    machine m;
-    markrows(m);
-    placecursor(m.c, 24, 1);
     const std::string p = pattern(76);
-    m.press(keys{p} + times(76, scan::left) + keys{scan::ins, "Z"});
-    screenimage seen;
-    m.keyboard.script.push_back([&] {
-        seen = m.display.shown;
-        m.press({scan::end, "y", "\r"});
-    });
-    EXPECT_EQ(inputtext(m.c, "p"), "Z" + p + "y");
-    EXPECT_EQ(screentext(seen),
-              screen({{1, "row two"}, {22, "row twentythree"}, {23, "p? Z" + p}, {25, "row twentyfive"}}));
-    EXPECT_EQ(seen.row, 23);
-    EXPECT_EQ(seen.column, 5);
-    EXPECT_EQ(screentext(m.c.image()),
-              screen({{21, "row twentythree"}, {22, "p? Z" + p}, {23, "y"}, {25, "row twentyfive"}}));
-    EXPECT_EQ(m.c.image().row, 24);
+    entryscrolls(24, keys{p} + times(76, scan::left) + keys{scan::ins, "Z"}, {scan::end, "y", "\r"},
+                 {"Z" + p + "y",
+                  screen({{1, "row two"}, {22, "row twentythree"}, {23, "p? Z" + p}, {25, "row twentyfive"}}), 23, 5,
+                  screen({{21, "row twentythree"}, {22, "p? Z" + p}, {23, "y"}, {25, "row twentyfive"}})});
 }
 
 TEST(LineInput, DeletionsAcrossRows) {

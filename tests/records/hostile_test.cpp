@@ -21,6 +21,7 @@
 #include "platform/sim/simmachine.h"
 #include "stripno/description.h"
 #include "tests/support/documents.h"
+#include "tests/support/expectedscreens.h"
 #include "tests/support/simpc.h"
 #include "tests/support/screensnapshot.h"
 #include "tests/support/hostfile.h"
@@ -29,58 +30,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The keys from the title screen to the opening of both files: the name, then the drive
-// keys when the name has no drive (with the confirmation when it needs one), parno's
-// starting number, and the defaults offer (defaults: the keys of the output defaults
-// dialog after "y", else "n"). The last step is "e", taken by every screen that ends.
-std::vector<std::string> tothefailure(bool parno, const std::string& name,
-                                      const std::string& drivekeys = "",
-                                      const std::vector<std::string>& defaults = {}) {
-    std::vector<std::string> steps = {" ", name + "\r"};
-    if (!drivekeys.empty()) steps.push_back(drivekeys);
-    if (parno) steps.push_back("1\r");
-    if (defaults.empty()) {
-        steps.push_back("n");
-    } else {
-        steps.push_back("y");
-        steps.insert(steps.end(), defaults.begin(), defaults.end());
-    }
-    steps.push_back("e");
-    return steps;
-}
-
-const std::string quote = "\"";
+const description& program(bool parno) { return parno ? parnodescription : stripnodescription; }
 
 expectedscreen notfoundscreen(bool parno, const std::string& infile) {
-    expectedscreen e;
-    e.put(8, 33, parno ? quote + infile + quote + " NOT FOUND" : "FILE NOT FOUND")
-        .put(12, 10, "possible problems are:")
-        .put(15, 13, "you simply mistyped the filename")
-        .put(17, 13, "you did not specify the correct disk drive")
-        .put(21, 10, "press \"E\" to EXIT")
-        .put(25, 24, "press any other key to continue");
-    return e;
+    return failurescreen(screenkind::notfound, program(parno), infile);
 }
 
-expectedscreen toomanyfilesscreen() {
-    expectedscreen e;
-    e.put(7, 23, "TOO MANY FILES ON THIS DISK")
-        .put(13, 6, "the program cannot continue and must be restarted with another disk")
-        .put(15, 3, "DON'T WORRY!!!!!  the original WORDSTAR file is still intact")
-        .put(25, 23, "press any key to return to system");
-    return e;
-}
+expectedscreen toomanyfilesscreen() { return failurescreen(screenkind::toomanyfiles, parnodescription); }
 
-expectedscreen samefilescreen() {
-    expectedscreen e;
-    e.put(8, 20, "THE COPY WOULD OVERWRITE THE WORDSTAR FILE")
-        .put(12, 10, "possible problems are:")
-        .put(15, 13, "the WORDSTAR file already has the extension PNX")
-        .put(17, 13, "you chose the drive and extension of the WORDSTAR file")
-        .put(21, 10, "press \"E\" to EXIT")
-        .put(25, 24, "press any other key to continue");
-    return e;
-}
+expectedscreen samefilescreen() { return failurescreen(screenkind::samefile, parnodescription); }
 
 expectedscreen genericscreen(int code, int site) {
     expectedscreen e;
@@ -95,8 +53,6 @@ long recordsin(std::size_t bytes) {
     std::size_t n = bytes / 255;
     return bytes == 255 * n + n % 128 ? static_cast<long>(n) : -1;
 }
-
-const description& program(bool parno) { return parno ? parnodescription : stripnodescription; }
 
 // Names typed at the file name question, on drives that hold LETTER.DOC.
 struct namecase {
@@ -154,7 +110,7 @@ TEST(HostileNames, DriveKeyOfEveryCode) {
             std::string key(1, static_cast<char>(code));
             bool atod = (code >= 'A' && code <= 'D') || (code >= 'a' && code <= 'd');
             simpc r(program(parno), disks);
-            EXPECT_EQ(r.run(tothefailure(parno, "nofile", atod ? key : key + "y")),
+            EXPECT_EQ(r.run(runsteps(parno, "nofile", atod ? key : key + "y")),
                       exitstatus::failed);
             std::string drive = parno && code >= 'a' && code <= 'z' ? std::string(1, static_cast<char>(code - 32)) : key;
             std::string infile = drive + ":" + (parno ? "NOFILE" : "nofile");
@@ -174,8 +130,8 @@ TEST(HostileNames, LongestAnswers) {
             SCOPED_TRACE(::testing::Message() << parno << drivefirst);
             simdrives disks;
             simpc r(program(parno), disks);
-            EXPECT_EQ(r.run(drivefirst ? tothefailure(parno, "A:" + longname)
-                                       : tothefailure(parno, longname, "a")),
+            EXPECT_EQ(r.run(drivefirst ? runsteps(parno, "A:" + longname)
+                                       : runsteps(parno, longname, "a")),
                       exitstatus::failed);
             const screenimage& shown = r.last();
             EXPECT_EQ(rowtext(shown, 15).substr(12, 32), "you simply mistyped the filename");
@@ -193,7 +149,7 @@ TEST(HostileFiles, FoldersInPlaceOfTheDocumentOrTheCopy) {
         simdrives disks;
         disks.putother("LETTER.DOC");
         simpc r(program(parno), disks);
-        EXPECT_EQ(r.run(tothefailure(parno, "A:LETTER.DOC")), exitstatus::failed);
+        EXPECT_EQ(r.run(runsteps(parno, "A:LETTER.DOC")), exitstatus::failed);
         EXPECT_TRUE(samescreen(r.last(), notfoundscreen(parno, "A:LETTER.DOC")));
     }
     for (bool parno : {true, false}) {
@@ -201,7 +157,7 @@ TEST(HostileFiles, FoldersInPlaceOfTheDocumentOrTheCopy) {
         disks.put("LETTER.DOC", "     A paragraph.\r\n\x1a");
         disks.putother("LETTER.PNX");
         simpc r(program(parno), disks);
-        EXPECT_EQ(r.run(tothefailure(parno, "A:LETTER.DOC")), exitstatus::failed);
+        EXPECT_EQ(r.run(runsteps(parno, "A:LETTER.DOC")), exitstatus::failed);
         EXPECT_TRUE(samescreen(r.last(), toomanyfilesscreen()));
         EXPECT_EQ(disks.get("LETTER.DOC"), "     A paragraph.\r\n\x1a");
         EXPECT_EQ(disks.openfiles(), 0);
@@ -238,7 +194,7 @@ protected:
                     const std::vector<std::string>& defaults = {}) {
         posixdrives disks(work.string());
         simpc r(program(parno), disks);
-        EXPECT_EQ(r.run(tothefailure(parno, name, "", defaults)), exitstatus::failed);
+        EXPECT_EQ(r.run(runsteps(parno, name, "", defaults)), exitstatus::failed);
         return r.shots.empty() ? screenimage{} : r.last();
     }
 
@@ -261,7 +217,7 @@ TEST_F(HostFiles, HostileNamesGiveTheirScreensAndNoFileAppears) {
             posixdrives real(work.string());
             drives& disks = host ? static_cast<drives&>(real) : sim;
             simpc r(program(c.parno), disks);
-            EXPECT_EQ(r.run(tothefailure(c.parno, c.typed, c.drivekeys, c.defaults)),
+            EXPECT_EQ(r.run(runsteps(c.parno, c.typed, c.drivekeys, c.defaults)),
                       exitstatus::failed);
             EXPECT_TRUE(samescreen(r.last(), c.screen));
             if (host) {
@@ -407,7 +363,7 @@ TEST_F(HostFiles, DocumentBeyondTheLastRecord) {
         put("BIG.DOC", document);
         {
             simpc r(program(c.parno), disks, limit);
-            EXPECT_EQ(r.run(tothefailure(c.parno, "A:BIG.DOC")), exitstatus::failed);
+            EXPECT_EQ(r.run(runsteps(c.parno, "A:BIG.DOC")), exitstatus::failed);
             EXPECT_TRUE(samescreen(r.last(), genericscreen(5, c.site)));
         }
         EXPECT_EQ(get("BIG.DOC"), document);

@@ -52,24 +52,6 @@ void runchecked(simpc& r, const std::vector<std::string>& steps) {
     EXPECT_EQ(status, completed ? exitstatus::completed : exitstatus::failed);
 }
 
-// The keys of a run: the title, the name, the drive keys when the name has none, parno's
-// starting number, the defaults offer ("y" and the defaults dialog's keys, else "n"), and
-// a last key for the completion or failure screen.
-std::vector<std::string> steps(bool parno, const std::string& name, const std::string& drivekeys,
-                               const std::vector<std::string>& defaults) {
-    std::vector<std::string> s = {" ", name + "\r"};
-    if (!drivekeys.empty()) s.push_back(drivekeys);
-    if (parno) s.push_back("1\r");
-    if (defaults.empty()) {
-        s.push_back("n");
-    } else {
-        s.push_back("y");
-        s.insert(s.end(), defaults.begin(), defaults.end());
-    }
-    s.push_back("e");
-    return s;
-}
-
 // Row 15 of the completion screen as it reads, without the blanks after it.
 std::string copyrow(const screenimage& image) {
     std::string r = rowtext(image, 15);
@@ -110,7 +92,7 @@ protected:
         posixdrives disks((outer / "work").string());
         EXPECT_EQ(disks.givefolder('B', (outer / "floppy").string()), 0);
         simpc r(program(parno), disks);
-        runchecked(r, steps(parno, name, drivekeys, defaults));
+        runchecked(r, runsteps(parno, name, drivekeys, defaults));
         return r.shots.empty() ? screenimage{} : r.last();
     }
 

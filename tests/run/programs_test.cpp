@@ -55,6 +55,13 @@ void scripttodefaults(simpc& m, const std::string& name, const std::string& star
     if (isparno(m.s.info)) m.answer("beginning paragraph number? ", start + "\r", 10);
 }
 
+// The defaults dialog asked for and answered: the copy's drive and extension ("" keeps it).
+void scriptdefaults(simpc& m, const std::string& drive, const std::string& extension = "") {
+    m.answer("if you want to change the program's defaults", "y", 10);
+    m.answer("Which drive would you like the program to write to?", drive, 10);
+    m.answer("What extension would you like", extension + "\r", 20);
+}
+
 void scriptcompletion(simpc& m) {
     m.answer(isparno(m.s.info) ? "numbering completed" : "unnumbering completed", "x", 10);
 }
@@ -241,9 +248,7 @@ TEST(Programs, RestartAfterNotReadyBeginsFreshRun) {
         d.disks.ownfolder('C');
         d.disks.flags('C').notready = true;
         scripttodefaults(d, "A:DOC.DOC");
-        d.answer("if you want to change the program's defaults", "y", 10);
-        d.answer("Which drive would you like the program to write to?", "C", 10);
-        d.answer("What extension would you like", "\r", 20);
+        scriptdefaults(d, "C");
         d.answer("DISK NOT READY", "x");
         d.answer("Enter the name of the WORDSTAR file whose", "A:DOC.DOC\r");
         if (parno) d.answer("beginning paragraph number? ", "1\r", 10);
@@ -267,9 +272,7 @@ TEST(Programs, WriteProtectedOrFullOutputDisk) {
         m.disks.ownfolder('B');
         m.disks.flags('B').writeprotected = true;
         scripttodefaults(m, "A:DOC.DOC");
-        m.answer("if you want to change the program's defaults", "y", 10);
-        m.answer("Which drive would you like the program to write to?", "B", 10);
-        m.answer("What extension would you like", "\r", 20);
+        scriptdefaults(m, "B");
         m.answer("YOU ARE USING A WRITE-PROTECTED DISK", "", 8);
         m.step([&m] { m.disks.flags('B').writeprotected = false; });
         m.type("x");
@@ -285,9 +288,7 @@ TEST(Programs, WriteProtectedOrFullOutputDisk) {
         f.disks.ownfolder('B');
         f.disks.flags('B').capacity = 512;
         scripttodefaults(f, "A:DOC.DOC");
-        f.answer("if you want to change the program's defaults", "y", 10);
-        f.answer("Which drive would you like the program to write to?", "B", 10);
-        f.answer("What extension would you like", "\r", 20);
+        scriptdefaults(f, "B");
         f.answer("DISK IS FULL", "x", 7);
         f.run();
         endedclean(f, "DOC.DOC", doc, exitstatus::failed);
@@ -303,9 +304,7 @@ TEST(Programs, WriteProtectedOrFullOutputDisk) {
         g.disks.put("B:OTHER.DIR/KEEP.DOC", std::string(384, 'k'));
         g.disks.flags('B').capacity = 512 + 384;
         scripttodefaults(g, "A:\\OLD.DIR\\DOC.DOC");
-        g.answer("if you want to change the program's defaults", "y", 10);
-        g.answer("Which drive would you like the program to write to?", "B", 10);
-        g.answer("What extension would you like", "\r", 20);
+        scriptdefaults(g, "B");
         g.answer("DISK IS FULL", "x", 7);
         g.run();
         endedclean(g, "OLD.DIR/DOC.DOC", doc, exitstatus::failed);
@@ -337,9 +336,7 @@ TEST(Programs, CopyThatWouldBeTheDocumentIsRefused) {
             m.disks.put(c.stored, fixture);
             scripttodefaults(m, c.typed);
             if (*c.drive) {
-                m.answer("if you want to change the program's defaults", "y", 10);
-                m.answer("Which drive would you like the program to write to?", c.drive, 10);
-                m.answer("What extension would you like", std::string(c.extension) + "\r", 20);
+                scriptdefaults(m, c.drive, c.extension);
             } else {
                 m.answer("if you want to change the program's defaults", "n", 10);
             }
@@ -359,41 +356,53 @@ TEST(Programs, CopyThatWouldBeTheDocumentIsRefused) {
 }
 
 TEST(Programs, KeysTypedAheadOpenTheDefaultsDialog) {
-    // stripno: the second "Y" at the drive confirmation is taken by the defaults offer.
-    {
-        simpc m(stripnodescription);
+    struct answered {
+        std::string shown;
+        std::string keys;
+        int row;  // 0: anywhere on the screen
+    };
+    struct aheadcase {
+        const char* what;
+        const description* program;
+        std::vector<answered> answers;  // after the name
+        const char* shown;
+        const char* copyname;
+        std::string copy;
+    } cases[] = {
+        {"stripno: the second \"Y\" at the drive confirmation is taken by the defaults offer",
+         &stripnodescription,
+         {{"On which drive", "e", 18},
+          {"{Y/N}?", "YY", 0},
+          {"Which drive would you like the program to write to?", "B", 10},
+          {"What extension would you like", "OUT\r", 20}},
+         "the unnumbered file is B:FIX.OUT",
+         "FIX.OUT",
+         stripnofixturecopy()},
+        {"parno discards the second \"Y\" before the starting number question; a \"y\" typed right "
+         "after the number opens the dialog without waiting",
+         &parnodescription,
+         {{"On which disk drive", "e", 18},
+          {"{Y/N}?", "YY", 25},
+          {"beginning paragraph number? ", "1\ry", 10},
+          {"Which drive would you like the program to write to?", "A", 10},
+          {"What extension would you like", "\r", 20}},
+         "the numbered file is A:FIX.PNX",
+         "FIX.PNX",
+         parnofixturecopy()},
+    };
+    for (const aheadcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        simpc m(*c.program);
         m.disks.put("FIX.DOC", fixture);
         m.disks.flags('E').nodrive = false;  // drive E shares the folder of A to D
         m.answer("version 2.00", "x");
         m.answer("Enter the name of the WORDSTAR file whose", "fix.doc\r");
-        m.answer("On which drive", "e", 18);
-        m.answer("{Y/N}?", "YY");
-        m.answer("Which drive would you like the program to write to?", "B", 10);
-        m.answer("What extension would you like", "OUT\r", 20);
-        m.shows("the unnumbered file is B:FIX.OUT", 15);
+        for (const answered& a : c.answers) m.answer(a.shown, a.keys, a.row);
+        m.shows(c.shown, 15);
         scriptcompletion(m);
         m.run();
         endedclean(m, "FIX.DOC", fixture);
-        EXPECT_EQ(m.disks.get("FIX.OUT"), stripnofixturecopy());
-    }
-    // parno discards the second "Y" before the starting number question; a "y" typed right
-    // after the number opens the dialog without waiting.
-    {
-        simpc m(parnodescription);
-        m.disks.put("FIX.DOC", fixture);
-        m.disks.flags('E').nodrive = false;
-        m.answer("version 2.00", "x");
-        m.answer("Enter the name of the WORDSTAR file whose", "fix.doc\r");
-        m.answer("On which disk drive", "e", 18);
-        m.answer("{Y/N}?", "YY", 25);
-        m.answer("beginning paragraph number? ", "1\ry", 10);
-        m.answer("Which drive would you like the program to write to?", "A", 10);
-        m.answer("What extension would you like", "\r", 20);
-        m.shows("the numbered file is A:FIX.PNX", 15);
-        scriptcompletion(m);
-        m.run();
-        endedclean(m, "FIX.DOC", fixture);
-        EXPECT_EQ(m.disks.get("FIX.PNX"), parnofixturecopy());
+        EXPECT_EQ(m.disks.get(c.copyname), c.copy);
     }
 }
 

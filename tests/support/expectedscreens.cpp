@@ -55,30 +55,27 @@ expectedscreen failurescreen(screenkind k, const description& p, const std::stri
         e.put(15, 3, "DON'T WORRY!!!!!  the original WORDSTAR file is still intact");
         e.put(25, 23, "press any key to return to system");
     };
+    // The screens of a name that cannot be copied: two possible problems, and "E" to exit.
+    auto twoproblems = [&e](int column, const std::string& heading, const char* first, const char* second) {
+        e.put(8, column, heading);
+        e.put(12, 10, "possible problems are:");
+        e.put(15, 13, first);
+        e.put(17, 13, second);
+        e.put(21, 10, "press \"E\" to EXIT");
+        e.put(25, 24, "press any other key to continue");
+    };
     switch (k) {
     case screenkind::notfound:
-        e.put(8, 33, parno ? "\"" + infile + "\" NOT FOUND" : "FILE NOT FOUND");
-        e.put(12, 10, "possible problems are:");
-        e.put(15, 13, "you simply mistyped the filename");
-        e.put(17, 13, "you did not specify the correct disk drive");
-        e.put(21, 10, "press \"E\" to EXIT");
-        e.put(25, 24, "press any other key to continue");
+        twoproblems(33, parno ? "\"" + infile + "\" NOT FOUND" : "FILE NOT FOUND", "you simply mistyped the filename",
+                    "you did not specify the correct disk drive");
         break;
     case screenkind::samefile:
-        e.put(8, 20, "THE COPY WOULD OVERWRITE THE WORDSTAR FILE");
-        e.put(12, 10, "possible problems are:");
-        e.put(15, 13, "the WORDSTAR file already has the extension PNX");
-        e.put(17, 13, "you chose the drive and extension of the WORDSTAR file");
-        e.put(21, 10, "press \"E\" to EXIT");
-        e.put(25, 24, "press any other key to continue");
+        twoproblems(20, "THE COPY WOULD OVERWRITE THE WORDSTAR FILE", "the WORDSTAR file already has the extension PNX",
+                    "you chose the drive and extension of the WORDSTAR file");
         break;
     case screenkind::copyinuse:
-        e.put(8, 22, "THE COPY IS IN USE BY ANOTHER PROGRAM");
-        e.put(12, 10, "possible problems are:");
-        e.put(15, 13, "another run is making a copy of the same name");
-        e.put(17, 13, "you chose the drive and extension of a copy in use");
-        e.put(21, 10, "press \"E\" to EXIT");
-        e.put(25, 24, "press any other key to continue");
+        twoproblems(22, "THE COPY IS IN USE BY ANOTHER PROGRAM", "another run is making a copy of the same name",
+                    "you chose the drive and extension of a copy in use");
         break;
     case screenkind::diskfull: cannotcontinue(32, "DISK IS FULL"); break;
     case screenkind::toomanyfiles: cannotcontinue(23, "TOO MANY FILES ON THIS DISK"); break;

@@ -75,3 +75,18 @@ void typekeys(simkeyboard& k, const std::string& keys) {
         }
     }
 }
+
+std::vector<std::string> runsteps(bool parno, const std::string& name, const std::string& drivekeys,
+                                  const std::vector<std::string>& defaults) {
+    std::vector<std::string> steps = {" ", name + "\r"};
+    if (!drivekeys.empty()) steps.push_back(drivekeys);
+    if (parno) steps.push_back("1\r");
+    if (defaults.empty()) {
+        steps.push_back("n");
+    } else {
+        steps.push_back("y");
+        steps.insert(steps.end(), defaults.begin(), defaults.end());
+    }
+    steps.push_back("e");
+    return steps;
+}

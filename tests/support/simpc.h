@@ -79,5 +79,12 @@ struct simpc {
 // The keys of a script: "\0" followed by a scan code stands for a special key.
 void typekeys(simkeyboard& k, const std::string& keys);
 
+// The steps of a whole run for simpc::run: the title, the name, the drive keys when the
+// name has no drive (with the confirmation when it needs one), parno's starting number 1,
+// the defaults offer ("y" and the defaults dialog's keys, else "n"), and "e" for the
+// screen that ends the run, the completion or a failure.
+std::vector<std::string> runsteps(bool parno, const std::string& name, const std::string& drivekeys = "",
+                                  const std::vector<std::string>& defaults = {});
+
 // A special key: code 0 and the scan code, for typekeys and the script steps.
 inline std::string specialkey(int code) { return std::string{'\0', static_cast<char>(code)}; }

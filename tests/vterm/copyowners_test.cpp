@@ -13,20 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/builtprogram.h"
 #include "tests/support/documents.h"
 #include "tests/support/heldcall.h"
 #include "tests/support/hostfile.h"
 #include "tests/support/transform.h"
+#include "tests/vterm/answers.h"
 #include "tests/vterm/vtermsession.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string parno() {
-    const char* other = std::getenv("PARNO_PROGRAMS");
-    return other != nullptr && *other != 0 ? std::string(other) + "/parno" : std::string(PARNO);
-}
+std::string parno() { return builtprogram(PARNO); }
 
 // A document of several records, so that the copy is written in more than one go.
 const std::string& document() {
@@ -43,15 +42,7 @@ const std::string& document() {
 // parno from the title screen to its first write of LONG.PNX, where the preloaded disk
 // holds it until the test lets it go.
 bool numbering(vtermsession& s, heldcall& h) {
-    if (!s.waitfortext("press any other key to continue")) return false;
-    s.type("x");
-    if (!s.waitfortext("paragraphs you want numbered?")) return false;
-    s.type("A:LONG.DOC\r");
-    if (!s.waitfortext("beginning paragraph number?")) return false;
-    s.type("1\r");
-    if (!s.waitfortext("if you want to change the program's defaults")) return false;
-    s.type("n");
-    return s.waitfor([&] { return h.held(); }, 60000);
+    return answered(s, parnofromtitle("A:LONG.DOC")) && s.waitfor([&] { return h.held(); }, 60000);
 }
 
 struct ran {
@@ -141,14 +132,9 @@ TEST(CopyOwners, SignalsIgnoredAtTheStartStayIgnored) {
     s.signal(SIGHUP);
     s.signal(SIGINT);
     s.type("x");
-    ASSERT_TRUE(s.waitfortext("paragraphs you want numbered?")) << s.screentext();
-    s.type("A:LETTER.DOC\r");
-    ASSERT_TRUE(s.waitfortext("beginning paragraph number?")) << s.screentext();
-    s.type("1\r");
-    ASSERT_TRUE(s.waitfortext("if you want to change the program's defaults")) << s.screentext();
-    s.type("n");
-    ASSERT_TRUE(s.waitfortext("numbering completed")) << s.screentext();
-    s.type("x");
+    std::vector<answer> steps = parnonaming("A:LETTER.DOC");
+    steps.push_back({"numbering completed", "x"});
+    ASSERT_TRUE(answered(s, steps));
     ASSERT_TRUE(s.waitforexit()) << s.screentext();
     EXPECT_EQ(s.exitcode(), 0);
     EXPECT_EQ(readfile(s.directory() + "/LETTER.PNX"), freshcopy(numberingprogram(), letter));

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/vterm/answers.h"
 #include "tests/vterm/vtermsession.h"
+#include "tests/support/builtprogram.h"
 #include "tests/support/hostdisks.h"
 #include "tests/support/hostfile.h"
 
@@ -54,10 +56,22 @@ std::string numberedcopy() {
     return copy + std::string(2, '\0');
 }
 
-void waitandtype(vtermsession& s, const std::string& shown, const std::string& keys) {
-    ASSERT_TRUE(s.waitfortext(shown)) << "waited for " << shown << ", the screen shows:\n"
-                                      << s.screentext();
-    s.type(keys);
+using script = std::vector<answer>;
+
+// Answers each question in turn, then waits for the program to end with the status given.
+void runscript(vtermsession& s, const script& steps, int status) {
+    ASSERT_TRUE(answered(s, steps));
+    ASSERT_TRUE(s.waitforexit()) << s.screentext();
+    EXPECT_EQ(s.exitcode(), status);
+}
+
+// The title passed with a blank, the document named with its drive and, for parno, the
+// first number left at 1; then the steps after.
+script named(const char* program, const std::string& typed, const script& after) {
+    script steps{{"press any other key to continue", " "}, {"paragraphs you want", typed + "\r"}};
+    if (std::string(program) == PARNO) steps.push_back({"beginning paragraph number?", "\r"});
+    steps.insert(steps.end(), after.begin(), after.end());
+    return steps;
 }
 
 TEST(DriveRuns, DocumentOnACopyOnB) {
@@ -65,16 +79,16 @@ TEST(DriveRuns, DocumentOnACopyOnB) {
     ASSERT_FALSE(floppy.path.empty());
     vtermsession s(PARNO, {"--drive", "B=" + floppy.path.string()});
     writefile(fs::path(s.directory()) / "notes.2024.ws", document);
-    waitandtype(s, "press any other key to continue", "x");
-    waitandtype(s, "paragraphs you want numbered?", "notes.2024.ws\r");
-    waitandtype(s, "On which disk drive will the program find \"NOTES.2024.WS\"", "a");
-    waitandtype(s, "beginning paragraph number?", "\r");
-    waitandtype(s, "if you want to change the program's defaults", "y");
-    waitandtype(s, "it is drive \"A\"", "b");
-    waitandtype(s, "What extension would you like?", "\r");
-    waitandtype(s, "the numbered file is B:NOTES.PNX", "q");
-    ASSERT_TRUE(s.waitforexit()) << s.screentext();
-    EXPECT_EQ(s.exitcode(), 0);
+    ASSERT_NO_FATAL_FAILURE(runscript(s,
+                                      {{"press any other key to continue", "x"},
+                                       {"paragraphs you want numbered?", "notes.2024.ws\r"},
+                                       {"On which disk drive will the program find \"NOTES.2024.WS\"", "a"},
+                                       {"beginning paragraph number?", "\r"},
+                                       {"if you want to change the program's defaults", "y"},
+                                       {"it is drive \"A\"", "b"},
+                                       {"What extension would you like?", "\r"},
+                                       {"the numbered file is B:NOTES.PNX", "q"}},
+                                      0));
     EXPECT_EQ(readfile(floppy.path / "NOTES.PNX"), numberedcopy());
     EXPECT_EQ(entries(floppy.path), std::vector<std::string>{"NOTES.PNX"});
     EXPECT_EQ(entries(s.directory()), std::vector<std::string>{"notes.2024.ws"});
@@ -89,19 +103,43 @@ TEST(DriveRuns, NameWithPcCharactersInAFolderOfB) {
     fs::create_directory(floppy.path / "Lettres");
     writefile(floppy.path / "Lettres" / "caf\u00e9 cr\u00e8me.doc", document);
     vtermsession s(STRIPNO, {"--drive", "B=" + floppy.path.string()});
-    waitandtype(s, "press any other key to continue", "x");
-    waitandtype(s, "paragraphs you want unnumbered?", "lettres\\caf\u00e9 cr\u00e8me.doc\r");
-    waitandtype(s, "On which drive will the program find this WORDSTAR file?", "b");
-    waitandtype(s, "if you want to change the program's defaults", "n");
-    waitandtype(s, "the unnumbered file is B:LETTRES\\CAF\u00e9 CR\u00e8ME.PNX", "q");
-    ASSERT_TRUE(s.waitforexit()) << s.screentext();
-    EXPECT_EQ(s.exitcode(), 0);
+    ASSERT_NO_FATAL_FAILURE(runscript(s,
+                                      {{"press any other key to continue", "x"},
+                                       {"paragraphs you want unnumbered?", "lettres\\caf\u00e9 cr\u00e8me.doc\r"},
+                                       {"On which drive will the program find this WORDSTAR file?", "b"},
+                                       {"if you want to change the program's defaults", "n"},
+                                       {"the unnumbered file is B:LETTRES\\CAF\u00e9 CR\u00e8ME.PNX", "q"}},
+                                      0));
     // No number to remove: the record read, then the last record of blanks, in four blocks.
     EXPECT_EQ(readfile(floppy.path / "Lettres" / "CAF\u00e9 CR\u00e8ME.PNX"),
               document + std::string(255 - document.size(), '\0') + std::string(255, ' ') +
                   std::string(2, '\0'));
     EXPECT_EQ(entries(floppy.path / "Lettres"),
               (std::vector<std::string>{"CAF\u00e9 CR\u00e8ME.PNX", "caf\u00e9 cr\u00e8me.doc"}));
+}
+
+// The copy on drive G under the document's own extension, where G's folder (the drives
+// given by the arguments) holds the document typed, on drive F, under the same or another
+// name: refused as the document itself, which stays.
+void refusedwhentyped(const std::vector<std::string>& drives, const std::string& typed, const fs::path& held) {
+    for (const char* program : {PARNO, STRIPNO}) {
+        SCOPED_TRACE(program);
+        vtermsession s(builtprogram(program), drives);
+        ASSERT_NO_FATAL_FAILURE(runscript(s,
+                                          named(program, typed,
+                                                {{"if you want to change the program's defaults", "y"},
+                                                 {"Which drive would you like the program to write to?", "g"},
+                                                 {"What extension would you like?", "doc\r"},
+                                                 {"THE COPY WOULD OVERWRITE THE WORDSTAR FILE", "e"}}),
+                                          1));
+        EXPECT_EQ(readfile(held), document);
+        EXPECT_EQ(entries(held.parent_path()), std::vector<std::string>{held.filename()});
+    }
+}
+
+// The copy on drive G where G's folder holds the document of drive F under another name.
+void refusedasthedocument(const std::string& f, const std::string& g, const fs::path& held) {
+    refusedwhentyped({"--drive", "F=" + f, "--drive", "G=" + g}, "f:" + held.filename().string(), held);
 }
 
 // Two letters for one folder: the copy chosen on the other letter under the document's own
@@ -111,23 +149,9 @@ TEST(DriveRuns, SameFileAcrossTwoDrivesOfOneFolder) {
     ASSERT_FALSE(shared.path.empty());
     fs::create_directory(shared.path / "Old Letters");
     writefile(shared.path / "Old Letters" / "Letter to Ann.doc", document);
-    for (const char* program : {PARNO, STRIPNO}) {
-        SCOPED_TRACE(program);
-        bool parno = std::string(program) == PARNO;
-        vtermsession s(program, {"--drive", "F=" + shared.path.string(), "--drive=G=" +
-                                 shared.path.string()});
-        waitandtype(s, "press any other key to continue", " ");
-        waitandtype(s, "paragraphs you want", "\"f:\\old letters\\letter to ann.doc\"\r");
-        if (parno) waitandtype(s, "beginning paragraph number?", "\r");
-        waitandtype(s, "if you want to change the program's defaults", "y");
-        waitandtype(s, "Which drive would you like the program to write to?", "g");
-        waitandtype(s, "What extension would you like?", "doc\r");
-        waitandtype(s, "THE COPY WOULD OVERWRITE THE WORDSTAR FILE", "e");
-        ASSERT_TRUE(s.waitforexit()) << s.screentext();
-        EXPECT_EQ(s.exitcode(), 1);
-        EXPECT_EQ(readfile(shared.path / "Old Letters" / "Letter to Ann.doc"), document);
-        EXPECT_EQ(entries(shared.path / "Old Letters"), std::vector<std::string>{"Letter to Ann.doc"});
-    }
+    refusedwhentyped({"--drive", "F=" + shared.path.string(), "--drive=G=" + shared.path.string()},
+                     "\"f:\\old letters\\letter to ann.doc\"",
+                     shared.path / "Old Letters" / "Letter to Ann.doc");
 }
 
 // A folder that cannot be a drive: one line on the terminal, status 2, and the screen never
@@ -160,34 +184,6 @@ TEST(DriveRuns, FoldersRefusedBeforeTheScreen) {
     }
 }
 
-// The programs as built, or those of the folder PARNO_PROGRAMS names.
-std::string built(const char* program) {
-    const char* other = std::getenv("PARNO_PROGRAMS");
-    if (other == nullptr || *other == 0) return program;
-    return std::string(other) + (std::string(program) == PARNO ? "/parno" : "/stripno");
-}
-
-// The copy on drive G under the document's own extension, where G's folder holds the
-// document of drive F under another name: refused as the document itself, which stays.
-void refusedasthedocument(const std::string& f, const std::string& g, const fs::path& held) {
-    for (const char* program : {PARNO, STRIPNO}) {
-        SCOPED_TRACE(program);
-        bool parno = std::string(program) == PARNO;
-        vtermsession s(built(program), {"--drive", "F=" + f, "--drive", "G=" + g});
-        waitandtype(s, "press any other key to continue", " ");
-        waitandtype(s, "paragraphs you want", "f:" + held.filename().string() + "\r");
-        if (parno) waitandtype(s, "beginning paragraph number?", "\r");
-        waitandtype(s, "if you want to change the program's defaults", "y");
-        waitandtype(s, "Which drive would you like the program to write to?", "g");
-        waitandtype(s, "What extension would you like?", "doc\r");
-        waitandtype(s, "THE COPY WOULD OVERWRITE THE WORDSTAR FILE", "e");
-        ASSERT_TRUE(s.waitforexit()) << s.screentext();
-        EXPECT_EQ(s.exitcode(), 1);
-        EXPECT_EQ(readfile(held), document);
-        EXPECT_EQ(entries(held.parent_path()), std::vector<std::string>{held.filename()});
-    }
-}
-
 // exFAT through FUSE: one folder under two spellings, each of which gives the document an
 // inode number of its own.
 TEST(DriveRuns, OneFileUnderTwoSpellingsOfAFoldingDisk) {
@@ -217,19 +213,14 @@ TEST(DriveRuns, NewCopyInTheDocumentsGroup) {
     const gid_t secret = ::getgrnam("pndrivegroup")->gr_gid;
     for (const char* program : {PARNO, STRIPNO}) {
         SCOPED_TRACE(program);
-        bool parno = std::string(program) == PARNO;
-        vtermsession s(built(program));
+        vtermsession s(builtprogram(program));
         const fs::path doc = fs::path(s.directory()) / "secret.doc";
         writefile(doc, document);
         ASSERT_EQ(::chown(doc.c_str(), 0, secret), 0);
         ASSERT_EQ(::chmod(doc.c_str(), 0640), 0);
-        waitandtype(s, "press any other key to continue", " ");
-        waitandtype(s, "paragraphs you want", "a:secret.doc\r");
-        if (parno) waitandtype(s, "beginning paragraph number?", "\r");
-        waitandtype(s, "if you want to change the program's defaults", "n");
-        waitandtype(s, "SECRET.PNX", "q");
-        ASSERT_TRUE(s.waitforexit()) << s.screentext();
-        EXPECT_EQ(s.exitcode(), 0);
+        ASSERT_NO_FATAL_FAILURE(runscript(
+            s, named(program, "a:secret.doc", {{"if you want to change the program's defaults", "n"}, {"SECRET.PNX", "q"}}),
+            0));
         struct stat st {};
         ASSERT_EQ(::stat((fs::path(s.directory()) / "SECRET.PNX").c_str(), &st), 0);
         EXPECT_EQ(st.st_gid, secret);

@@ -22,7 +22,9 @@
 
 #include "tests/support/documents.h"
 #include "tests/support/expectedscreens.h"
+#include "tests/support/hostdisks.h"
 #include "tests/support/transform.h"
+#include "tests/vterm/answers.h"
 #include "tests/vterm/vtermsession.h"
 #include "tests/support/hostfile.h"
 #include "tests/support/otheruser.h"
@@ -47,28 +49,7 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new nocores)
 
 // parno from the title up to the opening of the files of A:name, the defaults kept.
 ::testing::AssertionResult toopening(vtermsession& s, const std::string& name) {
-    if (!s.waitfortext("press any other key to continue"))
-        return ::testing::AssertionFailure() << "no title:\n" << s.screentext();
-    s.type("x");
-    if (!s.waitfortext("paragraphs you want numbered?"))
-        return ::testing::AssertionFailure() << "no name question:\n" << s.screentext();
-    s.type("A:" + name + "\r");
-    if (!s.waitfortext("beginning paragraph number?"))
-        return ::testing::AssertionFailure() << "no number question:\n" << s.screentext();
-    s.type("1\r");
-    if (!s.waitfortext("if you want to change the program's defaults"))
-        return ::testing::AssertionFailure() << "no defaults offer:\n" << s.screentext();
-    s.type("n");
-    return ::testing::AssertionSuccess();
-}
-
-// The program has ended with status and the terminal is as the shell left it.
-void endedwith(vtermsession& s, int status) {
-    ASSERT_TRUE(s.waitforexit()) << s.screentext();
-    EXPECT_EQ(s.exitcode(), status);
-    EXPECT_FALSE(s.altscreen());
-    EXPECT_TRUE(s.cursorvisible());
-    EXPECT_TRUE(s.linemode());
+    return answered(s, parnofromtitle("A:" + name));
 }
 
 // Every signal whose default ends the program leaves the terminal as it was: the orderly
@@ -123,16 +104,9 @@ TEST(FileSizeLimit, ShowsTheDiskFullScreen) {
 // A copy that is a symbolic link is never written through, wherever it leads: the
 // too-many-files screen, and the file it leads to keeps its bytes.
 TEST(CopyLink, IsNeverWrittenThrough) {
-    char outside[] = "/tmp/outsideXXXXXX";
-    ASSERT_NE(mkdtemp(outside), nullptr);
-    struct removed {
-        fs::path dir;
-        ~removed() {
-            std::error_code ignored;
-            fs::remove_all(dir, ignored);
-        }
-    } cleanup{outside};
-    const fs::path target = fs::path(outside) / "TARGET";
+    hostdisks::scratchfolder outside("outside");
+    ASSERT_FALSE(outside.path.empty());
+    const fs::path target = fs::path(outside.path) / "TARGET";
     writefile(target, "a file outside the working directory");
     {
         vtermsession s(PARNO);
@@ -172,12 +146,9 @@ TEST(CopyInUse, IsRefusedUntilFree) {
         ASSERT_TRUE(s.waitfortext("paragraphs you want numbered?")) << s.screentext();
         ::close(held);
         s.type("A:LETTER.DOC\r");
-        ASSERT_TRUE(s.waitfortext("beginning paragraph number?")) << s.screentext();
-        s.type("1\r");
-        ASSERT_TRUE(s.waitfortext("if you want to change the program's defaults")) << s.screentext();
-        s.type("n");
-        ASSERT_TRUE(s.waitfortext("numbering completed")) << s.screentext();
-        s.type("x");
+        ASSERT_TRUE(answered(s, {{"beginning paragraph number?", "1\r"},
+                                 {"if you want to change the program's defaults", "n"},
+                                 {"numbering completed", "x"}}));
         endedwith(s, 0);
         EXPECT_EQ(readfile(copy), numberedletter());
     }
@@ -318,16 +289,9 @@ TEST(WriteProtectedCopy, RetryWritesOnceTheDiskTakesIt) {
 // owner changes its mode while the screen shows.
 TEST(WriteProtectedCopy, RetryWritesOnceTheModeAllowsIt) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
-    char pattern[] = "/tmp/otheruserXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    struct removed {
-        fs::path dir;
-        ~removed() {
-            std::error_code ignored;
-            fs::remove_all(dir, ignored);
-        }
-    } cleanup{pattern};
-    const fs::path dir = pattern;
+    hostdisks::scratchfolder own("otheruser");
+    ASSERT_FALSE(own.path.empty());
+    const fs::path dir = own.path;
     fs::permissions(dir, fs::perms::all);
     writefile(dir / "LETTER.DOC", letter);
     writefile(dir / "LETTER.PNX", std::string(3000, 'o'));

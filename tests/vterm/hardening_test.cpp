@@ -16,6 +16,7 @@
 #include "tests/support/documents.h"
 #include "tests/support/heldcall.h"
 #include "tests/support/transform.h"
+#include "tests/vterm/answers.h"
 #include "tests/vterm/vtermsession.h"
 #include "tests/support/hostfile.h"
 
@@ -278,10 +279,8 @@ TEST(TerminalNames, HostileNamesFindNothing) {
             ASSERT_TRUE(s.waitfortext("{Y/N}?")) << s.screentext();
             s.type("y");
         }
-        ASSERT_TRUE(s.waitfortext("beginning paragraph number?")) << s.screentext();
-        s.type("1\r");
-        ASSERT_TRUE(s.waitfortext("if you want to change the program's defaults")) << s.screentext();
-        s.type("n");
+        ASSERT_TRUE(answered(s, {{"beginning paragraph number?", "1\r"},
+                                 {"if you want to change the program's defaults", "n"}}));
         ASSERT_TRUE(s.waitfortext("NOT FOUND")) << s.screentext();
         EXPECT_EQ(s.row(8), std::string(32, ' ') + c.shown);
         s.type("e");

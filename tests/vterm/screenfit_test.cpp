@@ -34,6 +34,23 @@ void expectshown(vtermsession& s, const std::string& want, const char* what) {
                                        << s.screentext() << "\nwanted:\n" << want;
 }
 
+// parno's first number left at 1, then the defaults kept.
+void keptdefaults(vtermsession& s, bool parno) {
+    if (parno) {
+        ASSERT_TRUE(s.waitfortext("beginning paragraph number?")) << s.screentext();
+        s.type("\r");
+    }
+    ASSERT_TRUE(s.waitfortext("if you want to change the program's defaults")) << s.screentext();
+    s.type("n");
+}
+
+// The document named, at the drive question: drive A, then as keptdefaults.
+void copyfromdrivea(vtermsession& s, bool parno) {
+    ASSERT_TRUE(s.waitfortext("On which")) << s.screentext();
+    s.type("a");
+    keptdefaults(s, parno);
+}
+
 const std::string document = "Minutes\r\n     One.\r\n      six\r\n     Two.\r\n\x1a";
 
 // Every screen of a run the long way round on 24 rows: each shown whole but for a blank row
@@ -79,14 +96,7 @@ TEST(ShortTerminal, EveryScreenOfBothProgramsOnTwentyFourRows) {
         s.type("x");
         expectshown(s, without(namequestion(p, ""), 1), "file name question again");
         s.type("minutes.doc\r");
-        ASSERT_TRUE(s.waitfortext("On which")) << s.screentext();
-        s.type("a");
-        if (parno) {
-            ASSERT_TRUE(s.waitfortext("beginning paragraph number?")) << s.screentext();
-            s.type("\r");
-        }
-        ASSERT_TRUE(s.waitfortext("if you want to change the program's defaults")) << s.screentext();
-        s.type("n");
+        ASSERT_NO_FATAL_FAILURE(copyfromdrivea(s, parno));
         expectshown(s, without(completionscreen(p, "A:MINUTES.PNX", " 2"), 1), "completion");
         s.type("x");
         ASSERT_TRUE(s.waitforexit()) << s.screentext();
@@ -126,12 +136,7 @@ TEST(LongNamesOnTheTerminal, EveryLineStaysOnItsRow) {
             EXPECT_TRUE(s.waitforrow(17, "         On which drive will the program find this WORDSTAR file? e"));
         }
         s.type("y");
-        if (parno) {
-            ASSERT_TRUE(s.waitfortext("beginning paragraph number?")) << s.screentext();
-            s.type("\r");
-        }
-        ASSERT_TRUE(s.waitfortext("if you want to change the program's defaults")) << s.screentext();
-        s.type("n");
+        ASSERT_NO_FATAL_FAILURE(keptdefaults(s, parno));
         ASSERT_TRUE(s.waitfortext("NOT FOUND")) << s.screentext();
         if (parno) {
             EXPECT_TRUE(s.waitforrow(
@@ -142,14 +147,7 @@ TEST(LongNamesOnTheTerminal, EveryLineStaysOnItsRow) {
         s.type("x");
         ASSERT_TRUE(s.waitfortext("paragraphs you want")) << s.screentext();
         s.type(name + "\r");
-        ASSERT_TRUE(s.waitfortext("On which")) << s.screentext();
-        s.type("a");
-        if (parno) {
-            ASSERT_TRUE(s.waitfortext("beginning paragraph number?")) << s.screentext();
-            s.type("\r");
-        }
-        ASSERT_TRUE(s.waitfortext("if you want to change the program's defaults")) << s.screentext();
-        s.type("n");
+        ASSERT_NO_FATAL_FAILURE(copyfromdrivea(s, parno));
         ASSERT_TRUE(s.waitfortext("completed")) << s.screentext();
         std::string copy = "A:QUARTERLY-REPORT-" + std::string(228, 'X') + "-FINAL.PNX";
         std::string shown = parno ? copy.substr(0, 24) + "..." + copy.substr(copy.size() - 23)

@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "parno/description.h"
+#include "tests/support/builtprogram.h"
 #include "tests/support/documents.h"
 #include "tests/support/expectedscreens.h"
 #include "tests/support/heldcall.h"
 #include "tests/support/hostfile.h"
+#include "tests/vterm/answers.h"
 #include "tests/vterm/vtermsession.h"
 
 namespace {
@@ -26,10 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // PARNO_PROGRAMS names another folder of programs to try the same cases on.
-std::string parno() {
-    const char* other = std::getenv("PARNO_PROGRAMS");
-    return other != nullptr && *other != 0 ? std::string(other) + "/parno" : std::string(PARNO);
-}
+std::string parno() { return builtprogram(PARNO); }
 
 // A document of several hundred records, so that a copy held at its fifth write is in its
 // middle.
@@ -55,19 +54,7 @@ bool reached(heldcall& hold, vtermsession& s) {
 
 // parno from the title screen to the copy of A:LONG.DOC, the defaults kept.
 ::testing::AssertionResult tocopy(vtermsession& s) {
-    if (!s.waitfortext("press any other key to continue"))
-        return ::testing::AssertionFailure() << "no title:\n" << s.screentext();
-    s.type("x");
-    if (!s.waitfortext("paragraphs you want numbered?"))
-        return ::testing::AssertionFailure() << "no name question:\n" << s.screentext();
-    s.type("A:LONG.DOC\r");
-    if (!s.waitfortext("beginning paragraph number?"))
-        return ::testing::AssertionFailure() << "no number question:\n" << s.screentext();
-    s.type("1\r");
-    if (!s.waitfortext("if you want to change the program's defaults"))
-        return ::testing::AssertionFailure() << "no defaults offer:\n" << s.screentext();
-    s.type("n");
-    return ::testing::AssertionSuccess();
+    return answered(s, parnofromtitle("A:LONG.DOC"));
 }
 
 // The names in folder that begin with a period: temporaries left behind.

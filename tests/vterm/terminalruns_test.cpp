@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/expectedscreens.h"
+#include "tests/vterm/answers.h"
 #include "tests/vterm/vtermsession.h"
 #include "tests/support/hostfile.h"
 
@@ -37,10 +38,7 @@ void expectscreen(vtermsession& s, const std::string& want, const char* what) {
 // The program has ended with the status given and the terminal is as it was before: 0
 // after the completion screen, 1 after a failure screen.
 void expectterminalback(vtermsession& s, int status = 0) {
-    ASSERT_TRUE(s.waitforexit()) << s.screentext();
-    EXPECT_EQ(s.exitcode(), status);
-    EXPECT_FALSE(s.altscreen());
-    EXPECT_TRUE(s.cursorvisible());
+    ASSERT_NO_FATAL_FAILURE(endedwith(s, status));
     EXPECT_EQ(s.cursorshape(), VTERM_PROP_CURSORSHAPE_BLOCK);  // xterm's own, given back
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/expectedscreens.h"
+#include "tests/vterm/answers.h"
 #include "tests/vterm/vtermsession.h"
 
 namespace {
@@ -33,14 +34,6 @@ std::string centred(const std::string& screen, int rows, int columns) {
     std::string out;
     for (std::size_t r = 0; r < lines.size(); ++r) out += (r == 0 ? "" : "\n") + lines[r];
     return out;
-}
-
-void expectterminalback(vtermsession& s, int status) {
-    ASSERT_TRUE(s.waitforexit()) << s.screentext();
-    EXPECT_EQ(s.exitcode(), status);
-    EXPECT_TRUE(s.linemode());
-    EXPECT_FALSE(s.altscreen());
-    EXPECT_TRUE(s.cursorvisible());
 }
 
 // Too small, and a terminal that does not grant the request: the notice says how to go on
@@ -67,7 +60,7 @@ TEST(TerminalSize, CtrlCLeavesTheNotice) {
         ASSERT_TRUE(s.waitforkeystaken());
         EXPECT_FALSE(s.ended());
         s.type("\x03");
-        expectterminalback(s, 130);
+        endedwith(s, 130);
         EXPECT_EQ(s.sizerequests(), c.asked);
     }
 }
@@ -83,7 +76,7 @@ TEST(TerminalSize, GrantedRequestShowsTheScreen) {
         s.type("x");
         ASSERT_TRUE(s.waitforscreen(screentextof(namequestion(parnodescription, "")))) << s.screentext();
         s.signal(sig);
-        expectterminalback(s, 128 + sig);
+        endedwith(s, 128 + sig);
         EXPECT_EQ(s.killedby(), sig == SIGABRT ? sig : 0);
         EXPECT_EQ(s.sizerequests(), (sizes{{25, 80}, {24, 80}}));
     }
@@ -106,7 +99,7 @@ TEST(TerminalSize, LargerTerminalShowsTheScreenCentred) {
     EXPECT_TRUE(s.waitfor([&] { return s.cursorrow() == 9 + 12 && s.cursorcolumn() == 26 + 40; }))
         << s.cursorrow() << "," << s.cursorcolumn();
     s.signal(SIGTERM);
-    expectterminalback(s, 128 + SIGTERM);
+    endedwith(s, 128 + SIGTERM);
     EXPECT_TRUE(s.sizerequests().empty());
 }
 
@@ -128,11 +121,11 @@ TEST(TerminalSize, CursorShapeGivenBackAtExit) {
             s.type("x");
             ASSERT_TRUE(s.waitfor([&] { return s.cursorvisible(); })) << s.screentext();
             s.signal(SIGTERM);
-            expectterminalback(s, 128 + SIGTERM);
+            endedwith(s, 128 + SIGTERM);
         } else {
             ASSERT_TRUE(s.waitfortext("Ctrl-C leaves it.")) << s.screentext();
             s.type("\x03");
-            expectterminalback(s, 130);
+            endedwith(s, 130);
         }
         // The cursor styles sent (ESC [ n SP q), in order.
         std::vector<std::string> styles;
