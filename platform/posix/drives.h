@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/posix/samefile.h"
+#include "platform/posix/temporarycopy.h"
 
 class posixdrives final : public drives {
 public:
@@ -109,7 +111,9 @@ private:
     // before it from the drive's folder on: 0, 53 when the drive or a folder is not there
     // (a symbolic link is never followed to a folder), or the code of a failure.
     int walk(const dosname& name, heldfolder& into);
-    int keep(int fd, bool writable, const dosname& name, int& handle);
+    // The descriptor just opened, for writing or not, as the file of name: its handle (the
+    // first one free) and 0, or outofmemory with the descriptor closed.
+    int givehandle(int fd, bool writable, const dosname& name, int& handle);
     // The copy just opened or made as entry in folder written beside its place, where it
     // can be; else it stays written in place.
     void writebeside(openfile& f, int folder, const std::string& entry);
@@ -130,4 +134,6 @@ private:
     int lastread = -1;  // the handle last opened for reading, while it is open
     std::vector<openfile> files;  // [handle]
     bool abandoning = false;      // abandonwrites was called
+    temporarynames temporaries;   // of the copies written beside their places
+    caseanswers folding;          // of the folders asked whether they fold case
 };
