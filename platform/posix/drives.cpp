@@ -182,34 +182,19 @@ int posixdrives::walk(const dosname& name, heldfolder& into) {
 
 int posixdrives::givehandle(int fd, bool writable, const dosname& name, int& handle) {
     try {
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            if (files[i].fd < 0 && !files[i].detached) {
-                files[i] = openfile{};
-                files[i].fd = fd;
-                files[i].writable = writable;
-                files[i].name = name;
-                handle = static_cast<int>(i);
-                return err::none;
-            }
-        }
-        openfile f;
+        handle = files.take();
+        openfile& f = files[handle];
         f.fd = fd;
         f.writable = writable;
         f.name = name;
-        files.push_back(f);
     } catch (const std::bad_alloc&) {
         ::close(fd);
         return err::outofmemory;
     }
-    handle = static_cast<int>(files.size() - 1);
     return err::none;
 }
 
-posixdrives::openfile* posixdrives::file(int handle) {
-    if (handle < 0 || static_cast<std::size_t>(handle) >= files.size()) return nullptr;
-    openfile& f = files[static_cast<std::size_t>(handle)];
-    return f.fd < 0 && !f.detached ? nullptr : &f;
-}
+posixdrives::openfile* posixdrives::file(int handle) { return files.inuse(handle); }
 
 int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle) {
     heldfolder in;
@@ -272,7 +257,7 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
         if (alias >= 0) ::close(alias);
         return code;
     }
-    openfile& f = files[static_cast<std::size_t>(handle)];
+    openfile& f = files[handle];
     f.named = alias;
     f.shownas = shownas;
     if (!forwriting) {
@@ -423,7 +408,7 @@ int posixdrives::create(const dosname& name, int& handle) {
     if (fromdocument) takegroupof(fd, st);
     if (int given = givehandle(fd, true, name, handle)) return given;
     // The file made holds the name while the copy is written beside it.
-    openfile& f = files[static_cast<std::size_t>(handle)];
+    openfile& f = files[handle];
     f.madenew = true;
     writebeside(f, folder, ownpart(name));
     return err::none;

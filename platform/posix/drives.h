@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/handletable.h"
 #include "platform/posix/samefile.h"
 #include "platform/posix/temporarycopy.h"
 
@@ -79,6 +80,8 @@ private:
         // that folds case) or through an overlay: the document's identity, which it
         // then shows, so that the copy is refused as the document itself.
         fileidentity shownas{};
+        // Free for another file: neither open nor let go while its disk is protected.
+        bool free() const { return fd < 0 && !detached; }
     };
 
     // A file let go at a write-protected disk, found again by its name and opened for
@@ -132,7 +135,7 @@ private:
     std::array<std::string, 26> folderpath{};
     std::array<bool, 26> hasfolder{};
     int lastread = -1;  // the handle last opened for reading, while it is open
-    std::vector<openfile> files;  // [handle]
+    handletable<openfile> files;
     bool abandoning = false;      // abandonwrites was called
     temporarynames temporaries;   // of the copies written beside their places
     caseanswers folding;          // of the folders asked whether they fold case
