@@ -19,11 +19,12 @@ text extensionof(const text& answer);
 // with the last separator ('\' on a drive, '/' on the host), and its own name up to the
 // first period (without it). A period in a folder's name would otherwise put every copy
 // from that folder into one file beside it.
+// Both are parts of the name they were taken from.
 struct nameparts {
-    text folders;
-    text stem;
+    std::string_view folders;
+    std::string_view stem;
 };
-nameparts namepartsof(const text& name, char separator);
+nameparts namepartsof(std::string_view name, char separator);
 
 // folders, stem, a period and extension; longer than a text can be fails with 5.
 text copyname(const nameparts& parts, std::string_view extension);

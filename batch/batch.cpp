@@ -11,10 +11,13 @@ namespace {
 // The copy beside the document under the document's own name (which begins at own): the
 // part before its first period in upper case, then the extension. Empty when that part is
 // empty.
-std::string copybeside(const std::string& document, std::size_t own, const std::string& extension) {
+std::string copybeside(std::string_view document, std::size_t own, const std::string& extension) {
     nameparts parts = namepartsof(document.substr(own), '/');
     if (parts.stem.empty()) return {};
-    return copyname({document.substr(0, own), upcase(parts.stem)}, extension);
+    parts.folders = document.substr(0, own);
+    std::string copy = copyname(parts, extension);
+    for (std::size_t at = own; at < own + parts.stem.size(); ++at) copy[at] = upcase(copy[at]);
+    return copy;
 }
 
 class batchrun {

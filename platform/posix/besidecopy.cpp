@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
 #include "platform/posix/blockio.h"
 
@@ -65,15 +64,12 @@ bool roombeside(int folder, std::uint64_t earlier, std::uint64_t document) {
     return free >= std::max(earlier, mostcopied(document)) + margin;
 }
 
-int mirrorbeside(int folder, int named, std::string& temporary) {
+int mirrorbeside(int folder, int named, temporarynames& names, std::string& temporary) {
     struct stat st {};
     if (::fstat(named, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-    static unsigned serial = 0;
-    static const auto pid = static_cast<unsigned>(::getpid());
     int fd = -1;
     for (int tries = 0; tries < 100 && fd < 0; ++tries) {
-        char name[40];
-        std::snprintf(name, sizeof name, ".copy-%x-%x", pid, serial++);
+        const char* name = names.next();
         temporary = name;
         do {
             fd = ::openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);

@@ -180,36 +180,21 @@ int posixdrives::walk(const dosname& name, heldfolder& into) {
     return err::none;
 }
 
-int posixdrives::keep(int fd, bool writable, const dosname& name, int& handle) {
+int posixdrives::givehandle(int fd, bool writable, const dosname& name, int& handle) {
     try {
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            if (files[i].fd < 0 && !files[i].detached) {
-                files[i] = openfile{};
-                files[i].fd = fd;
-                files[i].writable = writable;
-                files[i].name = name;
-                handle = static_cast<int>(i);
-                return err::none;
-            }
-        }
-        openfile f;
+        handle = files.take();
+        openfile& f = files[handle];
         f.fd = fd;
         f.writable = writable;
         f.name = name;
-        files.push_back(f);
     } catch (const std::bad_alloc&) {
         ::close(fd);
         return err::outofmemory;
     }
-    handle = static_cast<int>(files.size() - 1);
     return err::none;
 }
 
-posixdrives::openfile* posixdrives::file(int handle) {
-    if (handle < 0 || static_cast<std::size_t>(handle) >= files.size()) return nullptr;
-    openfile& f = files[static_cast<std::size_t>(handle)];
-    return f.fd < 0 && !f.detached ? nullptr : &f;
-}
+posixdrives::openfile* posixdrives::file(int handle) { return files.inuse(handle); }
 
 int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle) {
     heldfolder in;
@@ -265,14 +250,14 @@ int posixdrives::openexisting(const dosname& name, bool forwriting, int& handle)
     if (openfile* d = forwriting ? file(lastread) : nullptr; d != nullptr && d->fd >= 0 &&
                                                            ::fstat(d->fd, &document) == 0 &&
                                                            identityof(document) != identityof(st) &&
-                                                           maybeonefile(pathof(d->fd), document, pathof(fd), st))
+                                                           maybeonefile(pathof(d->fd), document, pathof(fd), st, folding))
         shownas = identityof(document);
-    int code = keep(fd, writable, name, handle);
+    int code = givehandle(fd, writable, name, handle);
     if (code != err::none) {
         if (alias >= 0) ::close(alias);
         return code;
     }
-    openfile& f = files[static_cast<std::size_t>(handle)];
+    openfile& f = files[handle];
     f.named = alias;
     f.shownas = shownas;
     if (!forwriting) {
@@ -312,7 +297,7 @@ void posixdrives::writebeside(openfile& f, int folder, const std::string& entry)
     int held = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
     if (held < 0) return;
     std::string temporary;
-    int fd = mirrorbeside(folder, f.fd, temporary);
+    int fd = mirrorbeside(folder, f.fd, temporaries, temporary);
     if (fd < 0) {
         ::close(held);
         return;
@@ -421,9 +406,9 @@ int posixdrives::create(const dosname& name, int& handle) {
     int fd = openin(folder, ownpart(name), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
     if (fd < 0) return createcode(errno);
     if (fromdocument) takegroupof(fd, st);
-    if (int kept = keep(fd, true, name, handle)) return kept;
+    if (int given = givehandle(fd, true, name, handle)) return given;
     // The file made holds the name while the copy is written beside it.
-    openfile& f = files[static_cast<std::size_t>(handle)];
+    openfile& f = files[handle];
     f.madenew = true;
     writebeside(f, folder, ownpart(name));
     return err::none;
@@ -504,12 +489,12 @@ int posixdrives::closebeside(openfile& f) {
     f.fd = -1;
     // Unwritten, the temporary is what the file at the name is: nothing needs to change,
     // whatever the caller found about the file (another program's, or the document).
-    bool keep = code == err::none && !abandoning && f.written && namedas(f.folder, f.entry, f.named);
-    if (keep && ::renameat(f.folder, f.temporary.c_str(), f.folder, f.entry.c_str()) != 0) {
+    bool takesname = code == err::none && !abandoning && f.written && namedas(f.folder, f.entry, f.named);
+    if (takesname && ::renameat(f.folder, f.temporary.c_str(), f.folder, f.entry.c_str()) != 0) {
         code = errorcode(errno);
-        keep = false;
+        takesname = false;
     }
-    if (!keep) {
+    if (!takesname) {
         ::unlinkat(f.folder, f.temporary.c_str(), 0);
         // There was no file of the name before this program made it to hold the name.
         if (abandoning && f.madenew && f.held && namedas(f.folder, f.entry, f.named))

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/handletable.h"
+#include "platform/posix/samefile.h"
+#include "platform/posix/temporarycopy.h"
 
 class posixdrives final : public drives {
 public:
@@ -77,6 +80,8 @@ private:
         // that folds case) or through an overlay: the document's identity, which it
         // then shows, so that the copy is refused as the document itself.
         fileidentity shownas{};
+        // Free for another file: neither open nor let go while its disk is protected.
+        bool free() const { return fd < 0 && !detached; }
     };
 
     // A file let go at a write-protected disk, found again by its name and opened for
@@ -109,7 +114,9 @@ private:
     // before it from the drive's folder on: 0, 53 when the drive or a folder is not there
     // (a symbolic link is never followed to a folder), or the code of a failure.
     int walk(const dosname& name, heldfolder& into);
-    int keep(int fd, bool writable, const dosname& name, int& handle);
+    // The descriptor just opened, for writing or not, as the file of name: its handle (the
+    // first one free) and 0, or outofmemory with the descriptor closed.
+    int givehandle(int fd, bool writable, const dosname& name, int& handle);
     // The copy just opened or made as entry in folder written beside its place, where it
     // can be; else it stays written in place.
     void writebeside(openfile& f, int folder, const std::string& entry);
@@ -128,6 +135,8 @@ private:
     std::array<std::string, 26> folderpath{};
     std::array<bool, 26> hasfolder{};
     int lastread = -1;  // the handle last opened for reading, while it is open
-    std::vector<openfile> files;  // [handle]
+    handletable<openfile> files;
     bool abandoning = false;      // abandonwrites was called
+    temporarynames temporaries;   // of the copies written beside their places
+    caseanswers folding;          // of the folders asked whether they fold case
 };

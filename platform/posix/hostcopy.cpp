@@ -7,12 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "platform/posix/blockio.h"
 #include "platform/posix/errors.h"
-#include "platform/posix/lettinggo.h"
-#include "platform/posix/temporarycopy.h"
 
 hostresult failed(hostresult::kind what, int error, std::string keptin) {
     return {what, errorwords(error), std::move(keptin), 0};
@@ -105,14 +104,18 @@ void closedocument(hostdocument& d) {
 }
 
 int streamdescriptor(const std::string& name) {
+    // Most names are no stream's: told by their first character.
+    if (name.empty() || (name[0] != '-' && name[0] != '/')) return -1;
     if (name == "-" || name == "/dev/stdout") return 1;
     if (name == "/dev/stderr") return 2;
-    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
-        std::string p = prefix;
-        if (name.size() <= p.size() || name.compare(0, p.size(), p) != 0) continue;
-        std::string digits = name.substr(p.size());
-        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
-        return std::stoi(digits);
+    const std::string_view whole = name;
+    for (std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+        if (whole.size() <= prefix.size() || whole.substr(0, prefix.size()) != prefix) continue;
+        std::string_view digits = whole.substr(prefix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) return -1;
+        int fd = 0;
+        for (char c : digits) fd = fd * 10 + (c - '0');
+        return fd;
     }
     return -1;
 }
@@ -219,7 +222,8 @@ void takegroupof(int fd, const struct stat& st, const hostdocument& document) {
 
 }  // namespace
 
-hostresult placecopy(const std::string& copy, const hostdocument& document, bool keep, copyplace& p) {
+hostresult placecopy(const std::string& copy, const hostdocument& document, bool keepexisting,
+                     temporarynames& names, copyplace& p) {
     const fileidentity& documentid = document.identity;
     p = copyplace{};
     p.target = copy;
@@ -233,11 +237,11 @@ hostresult placecopy(const std::string& copy, const hostdocument& document, bool
         return {};
     }
     bool exists = ::lstat(copy.c_str(), &st) == 0;
-    return placecopy(copy, exists ? &st : nullptr, document, keep, p);
+    return placecopy(copy, exists ? &st : nullptr, document, keepexisting, names, p);
 }
 
 hostresult placecopy(const std::string& copy, const struct stat* looked, const hostdocument& document,
-                     bool keep, copyplace& p) {
+                     bool keepexisting, temporarynames& names, copyplace& p) {
     const fileidentity& documentid = document.identity;
     const mode_t documentmode = document.mode;
     p = copyplace{};
@@ -249,13 +253,13 @@ hostresult placecopy(const std::string& copy, const struct stat* looked, const h
         struct stat to {};
         if (::stat(copy.c_str(), &to) == 0 && S_ISREG(to.st_mode) && identityof(to) == documentid)
             return {hostresult::isdocument};
-        if (keep) return {hostresult::kept};
+        if (keepexisting) return {hostresult::kept};
         return {hostresult::linked};
     }
     if (exists && S_ISREG(st.st_mode) && identityof(st) == documentid) return {hostresult::isdocument};
     // Whatever has the name stays: a FIFO or a device is never opened, so that nobody
     // reads the copy through it and no run waits on it.
-    if (exists && keep) return {hostresult::kept};
+    if (exists && keepexisting) return {hostresult::kept};
     if (exists && S_ISDIR(st.st_mode)) return {hostresult::folder};
     if (exists && !S_ISREG(st.st_mode)) return {hostresult::notregular};
     struct stat earlier {};
@@ -265,7 +269,7 @@ hostresult placecopy(const std::string& copy, const struct stat* looked, const h
     // Made with the earlier copy's bits, the group's no more than the others' until the
     // group is known to be the earlier one's: mostly nothing is left to change.
     mode_t mode = p.earlier >= 0 ? othergroup(earlier.st_mode & 0777) : documentmode & 0666;
-    p.fd = createtemporary(folderof(copy), mode, p.temporary);
+    p.fd = createtemporary(folderof(copy), mode, names, p.temporary);
     if (p.fd < 0) {
         int e = errno;
         abandoncopy(p);
@@ -279,13 +283,13 @@ hostresult placecopy(const std::string& copy, const struct stat* looked, const h
     return {};
 }
 
-hostresult finishcopy(copyplace& p, bool keep) {
+hostresult finishcopy(copyplace& p, bool keepexisting, lettinggo& closer) {
     hostresult f;
     if (p.temporary.empty()) return f;
     int e = renametemporary(p.temporary, p.target, p.earlier >= 0);
     if (e == EEXIST && p.earlier < 0) {
         // A file of the copy's name has come while the copy was made.
-        if (keep) {
+        if (keepexisting) {
             f = {hostresult::kept};
         } else {
             struct stat st {};
@@ -300,7 +304,7 @@ hostresult finishcopy(copyplace& p, bool keep) {
     // Let go only now that the new copy has the name: no other run took the earlier one.
     // Replaced, it is freed by the thread that lets go.
     if (p.earlier >= 0) {
-        if (f.what == hostresult::done) letgolater(p.earlier);
+        if (f.what == hostresult::done) closer.later(p.earlier);
         else ::close(p.earlier);
     }
     p.earlier = -1;

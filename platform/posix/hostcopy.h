@@ -11,6 +11,8 @@
 
 #include "platform/copyhost.h"
 #include "platform/drives.h"
+#include "platform/posix/lettinggo.h"
+#include "platform/posix/temporarycopy.h"
 
 // The folder of a host path with its last slash ("" when it has none), and the name after it.
 std::string folderof(const std::string& path);
@@ -63,24 +65,26 @@ struct copyplace {
 
 // Where the copy named copy of the document is written. A standard stream is written as
 // the shell opened it (appending where it appends). Any entry of that name is kept when
-// keep is true; else one that is a symbolic link, a folder, a FIFO, a device or a socket is
-// refused without being opened. A regular copy is made under a temporary name beside it,
-// granting no more than the document: its read and write bits less the umask, and the
-// document's group where the user may give it (else the group's bits no more than the
-// others' of the document). An earlier copy of that name is held as the interactive run
-// holds its copy, and the new one gets its mode, and its owner and group where the user
+// keepexisting is true; else one that is a symbolic link, a folder, a FIFO, a device or a
+// socket is refused without being opened. A regular copy is made under the next of names
+// beside it, granting no more than the document: its read and write bits less the umask,
+// and the document's group where the user may give it (else the group's bits no more than
+// the others' of the document). An earlier copy of that name is held as the interactive
+// run holds its copy, and the new one gets its mode, and its owner and group where the user
 // may give them (group and others' bits go when the group cannot be kept, so that nobody
 // gains).
-hostresult placecopy(const std::string& copy, const hostdocument& document, bool keep, copyplace& p);
+hostresult placecopy(const std::string& copy, const hostdocument& document, bool keepexisting,
+                     temporarynames& names, copyplace& p);
 // The same for a copy named otherwise than as a standard stream, whose name was looked at
 // (lstat) just before: looked is what that found, nullptr when it found nothing.
 hostresult placecopy(const std::string& copy, const struct stat* looked, const hostdocument& document,
-                     bool keep, copyplace& p);
+                     bool keepexisting, temporarynames& names, copyplace& p);
 
-// The whole copy (its descriptor closed) takes its name: done, kept (keep, and a file of
-// that name has come since), inuse, or notopened with the words of the rename's failure. The
-// temporary is gone in every case but none; the earlier copy is let go in every case.
-hostresult finishcopy(copyplace& p, bool keep);
+// The whole copy (its descriptor closed) takes its name: done, kept (keepexisting, and a
+// file of that name has come since), inuse, or notopened with the words of the rename's
+// failure. The temporary is gone in every case but none; the earlier copy is let go in
+// every case, a replaced one by closer.
+hostresult finishcopy(copyplace& p, bool keepexisting, lettinggo& closer);
 
 // The copy that is not whole goes.
 void abandoncopy(copyplace& p);

@@ -34,6 +34,12 @@ std::uint64_t pair64(std::uint32_t high, std::uint32_t low) {
 
 using indexpair = std::pair<std::uint32_t, std::uint32_t>;
 
+// Whether a list of fingerprints with indexes, sorted, holds the fingerprint h.
+bool holds(const std::vector<std::uint64_t>& sorted, std::uint32_t h) {
+    auto at = std::lower_bound(sorted.begin(), sorted.end(), pair64(h, 0));
+    return at != sorted.end() && (*at >> 32) == h;
+}
+
 }  // namespace
 
 std::uint32_t fingerprint(const fileidentity& file) {
@@ -70,6 +76,15 @@ std::uint32_t namedfiles::foldedplace(std::uint32_t place, std::string_view own)
         auto next = static_cast<std::uint32_t>(foldednumbers.size());
         foldedfolders.push_back(foldednumbers.try_emplace(std::move(folded), next).first->second);
     }
+    // Most own names are short and of ASCII alone: folded here, with no text made.
+    char folded[64];
+    bool ascii = own.size() <= sizeof folded;
+    for (std::size_t i = 0; ascii && i < own.size(); ++i) {
+        char c = own[i];
+        ascii = static_cast<unsigned char>(c) < 0x80;
+        folded[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    }
+    if (ascii) return placehash(foldedfolders[place], std::string_view(folded, own.size()));
     return placehash(foldedfolders[place], foldedcase(std::string(own)));
 }
 
@@ -78,50 +93,29 @@ std::string_view namedfiles::ownname(std::size_t index) const {
 }
 
 namedfiles::namedfiles(std::span<char* const> documents,
-                       std::function<std::string(std::size_t)> copy)
-    : names(documents), copyof(std::move(copy)), claimed(documents.size()) {
+                       std::function<std::string(std::size_t)> copy, caseanswers& answers)
+    : names(documents), copyof(std::move(copy)), folding(answers), claimed(documents.size()) {
     const std::size_t n = names.size();
-    // The copies' places: the fingerprint of each one's and its index, in that order.
+    // The copies' places: the fingerprint of each one's and its index, sorted; then, in the
+    // same room, those of their places folded (a call over many documents holds no more
+    // than one list of all at a time).
     std::vector<std::uint64_t> copyplaces;
     copyplaces.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         std::string c = copyof(i);
         if (c.empty() || streamdescriptor(c) >= 0) continue;
         auto [folder, own] = folderandname(c);
-        std::uint32_t place = folderplace(folder);
-        copyplaces.push_back(pair64(placehash(place, own), static_cast<std::uint32_t>(i)));
-        foldedcopies.push_back(pair64(foldedplace(place, own), static_cast<std::uint32_t>(i)));
+        copyplaces.push_back(pair64(placehash(folderplace(folder), own), static_cast<std::uint32_t>(i)));
     }
     std::sort(copyplaces.begin(), copyplaces.end());
-    std::sort(foldedcopies.begin(), foldedcopies.end());
-    auto foldedhash = [&](std::uint32_t h) {
-        auto at = std::lower_bound(foldedcopies.begin(), foldedcopies.end(), pair64(h, 0));
-        return at != foldedcopies.end() && (*at >> 32) == h;
-    };
-    auto copyplacehash = [&](std::uint32_t h) {
-        auto at = std::lower_bound(copyplaces.begin(), copyplaces.end(), pair64(h, 0));
-        return at != copyplaces.end() && (*at >> 32) == h;
-    };
-
     for (std::size_t j = 0; j < n; ++j) {
         // Standard input is no file of a name that a copy could have.
         if (std::string_view(names[j]) == "-") continue;
         auto [folder, own] = folderandname(names[j]);
         std::uint32_t place = folderplace(folder);
-        if (copyplacehash(placehash(place, own)))
+        if (holds(copyplaces, placehash(place, own)))
             placed.emplace_back(place, static_cast<std::uint32_t>(j));
-        if (std::uint32_t f = foldedplace(place, own); foldedhash(f))
-            foldeddocuments.push_back(pair64(f, static_cast<std::uint32_t>(j)));
     }
-    std::sort(foldeddocuments.begin(), foldeddocuments.end());
-    // Only copies whose folded place another copy shares are ever looked at as copies.
-    std::vector<std::uint64_t> shared;
-    for (std::size_t i = 0; i < foldedcopies.size(); ++i) {
-        bool before = i > 0 && (foldedcopies[i - 1] >> 32) == (foldedcopies[i] >> 32);
-        bool after = i + 1 < foldedcopies.size() && (foldedcopies[i + 1] >> 32) == (foldedcopies[i] >> 32);
-        if (before || after) shared.push_back(foldedcopies[i]);
-    }
-    foldedcopies.swap(shared);
     std::sort(placed.begin(), placed.end(), [&](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first < b.first;
         int c = ownname(a.second).compare(ownname(b.second));
@@ -165,11 +159,47 @@ namedfiles::namedfiles(std::span<char* const> documents,
         run = end;
     }
     std::sort(sharing.begin(), sharing.end());
+
+    // The folded places, sorted, in the room of the places: each copy's made again.
+    std::vector<std::uint64_t>& folded = copyplaces;
+    for (std::uint64_t& e : folded) {
+        auto i = static_cast<std::uint32_t>(e);
+        std::string c = copyof(i);
+        auto [folder, own] = folderandname(c);
+        e = pair64(foldedplace(folderplace(folder), own), i);
+    }
+    std::sort(folded.begin(), folded.end());
+    for (std::size_t j = 0; j < n; ++j) {
+        if (std::string_view(names[j]) == "-") continue;
+        auto [folder, own] = folderandname(names[j]);
+        if (std::uint32_t f = foldedplace(folderplace(folder), own); holds(folded, f))
+            foldeddocuments.push_back(pair64(f, static_cast<std::uint32_t>(j)));
+    }
+    std::sort(foldeddocuments.begin(), foldeddocuments.end());
+    // Only copies whose folded place another copy shares are ever looked at as copies.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        bool before = i > 0 && (folded[i - 1] >> 32) == (folded[i] >> 32);
+        bool after = i + 1 < folded.size() && (folded[i + 1] >> 32) == (folded[i] >> 32);
+        if (before || after) folded[kept++] = folded[i];
+    }
+    foldedcopies.assign(folded.begin(), folded.begin() + static_cast<std::ptrdiff_t>(kept));
     std::vector<std::uint64_t>().swap(copyplaces);
+}
+
+void namedfiles::lookedat(std::size_t index, const struct stat* found) {
+    if (looked || index != toldupto) return;
+    documentprints.reserve(names.size());
+    if (found != nullptr) documentprints.append(fingerprint(identityof(*found)), index);
+    if (++toldupto < names.size()) return;
+    documentprints.sort();
+    looked = true;
 }
 
 void namedfiles::lookatdocuments() {
     looked = true;
+    // Told in part only: looked at afresh.
+    documentprints = printlist{};
     documentprints.reserve(names.size());
     for (std::size_t j = 0; j < names.size(); ++j) {
         struct stat st {};
@@ -237,7 +267,7 @@ namedfiles::owner namedfiles::find(std::size_t index, const std::string& copy,
             if (j >= document) break;
             struct stat st {};
             if (j != index && copylooked() && ::stat(names[j], &st) == 0 &&
-                maybeonefile(copy, copied, names[j], st)) {
+                maybeonefile(copy, copied, names[j], st, folding)) {
                 document = j;
                 break;
             }
@@ -274,7 +304,7 @@ namedfiles::owner namedfiles::find(std::size_t index, const std::string& copy,
             struct stat st {};
             std::string other = copyof(k);
             if (claimed[k] && copylooked() && ::lstat(other.c_str(), &st) == 0 &&
-                maybeonefile(copy, copied, other, st)) {
+                maybeonefile(copy, copied, other, st, folding)) {
                 copyowner = k;
                 break;
             }
@@ -297,6 +327,9 @@ void printlist::reserve(std::size_t count) {
     indexbits = 1;
     while (indexbits < 64 && (std::uint64_t{1} << indexbits) < count) ++indexbits;
     narrow = indexbits <= 16;
+    // As many recent ones as the moves of merging them into the whole list are worth:
+    // sqrt(64 * count), the cost of the two merges being then alike.
+    while (recentmost * recentmost < 64 * static_cast<std::uint64_t>(count)) recentmost *= 2;
     if (narrow) {
         keybits = 32 - indexbits;
         small.reserve(count);
@@ -307,12 +340,28 @@ void printlist::reserve(std::size_t count) {
     }
 }
 
+namespace {
+
+// The sorted entries fresh[0, count) merged into the sorted list[from, to), which has room
+// for them after it: list[from, to + count) is sorted then. From the end, so that each
+// entry of the list moves once.
+template <typename T>
+void mergefromend(std::vector<T>& list, std::size_t from, std::size_t to, const T* fresh, std::size_t count) {
+    std::size_t out = to + count;
+    while (count > 0) {
+        if (to > from && list[to - 1] > fresh[count - 1]) list[--out] = list[--to];
+        else list[--out] = fresh[--count];
+    }
+}
+
+}  // namespace
+
 template <typename T>
 void printlist::addto(std::vector<T>& list, std::uint32_t print, std::size_t index, bool merge) {
     T key = static_cast<T>(static_cast<T>(print) >> (32 - keybits)) << indexbits;
     list.push_back(key | static_cast<T>(index));
-    // The newest wait unsorted until they are as many as this; then they are merged in from
-    // the end, the sorted ones moved up to make room.
+    // The newest wait unsorted until they are as many as this; then they are merged into
+    // the recent ones.
     constexpr std::size_t waiting = 64;
     std::size_t unsorted = list.size() - sortedcount;
     if (!merge || unsorted < waiting) return;
@@ -320,24 +369,18 @@ void printlist::addto(std::vector<T>& list, std::uint32_t print, std::size_t ind
     std::sort(sorted, list.end());
     T fresh[waiting];
     std::copy(sorted, list.end(), fresh);
-    std::size_t from = sortedcount, left = unsorted, to = list.size();
-    while (left > 0) {
-        if (from > 0 && list[from - 1] > fresh[left - 1]) {
-            list[to - 1] = list[from - 1];
-            --from;
-        } else {
-            list[to - 1] = fresh[left - 1];
-            --left;
-        }
-        --to;
-    }
+    mergefromend(list, wholecount, sortedcount, fresh, unsorted);
     sortedcount = list.size();
+    if (sortedcount - wholecount < recentmost) return;
+    std::vector<T> recent(list.begin() + static_cast<std::ptrdiff_t>(wholecount), list.end());
+    mergefromend(list, 0, wholecount, recent.data(), recent.size());
+    wholecount = sortedcount;
 }
 
 template <typename T>
 void printlist::sortlist(std::vector<T>& list) {
     std::sort(list.begin(), list.end());
-    sortedcount = list.size();
+    wholecount = sortedcount = list.size();
 }
 
 void printlist::add(std::uint32_t print, std::size_t index) {

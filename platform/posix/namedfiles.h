@@ -19,13 +19,16 @@
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/posix/samefile.h"
 
 // Fingerprints of files' identities, each with the index it leads to, sorted so that the
-// entries of one fingerprint are found at once, in the order of their index. Entries added
-// one by one wait among the newest few until those are merged in. An entry is the
-// fingerprint's top bits and the index in 32 bits while the index leaves 16 or more of
-// them to the fingerprint (up to 65,536 indexes), else the whole fingerprint and the index
-// in 64: a fingerprint that only looks alike leads to a file that is then looked at.
+// entries of one fingerprint are found at once. Entries added one by one wait among the
+// newest few, are then merged into a shorter list of recent ones, and those into the
+// whole list once they are many, so that a call over n documents moves its entries some
+// n * sqrt(n) / 4 times in all rather than n * n / 128. An entry is the fingerprint's top
+// bits and the index in 32 bits while the index leaves 16 or more of them to the
+// fingerprint (up to 65,536 indexes), else the whole fingerprint and the index in 64: a
+// fingerprint that only looks alike leads to a file that is then looked at.
 class printlist {
 public:
     // Room for entries of indexes below count, made once.
@@ -34,8 +37,8 @@ public:
     // Adds without merging: the entries wait until sort().
     void append(std::uint32_t print, std::size_t index);
     void sort();
-    // Each index whose entry has print's fingerprint, the sorted ones in the order of their
-    // index, then those still waiting; f returns false to stop.
+    // Each index whose entry has print's fingerprint, once each; in the order of their
+    // index when every entry was appended and then sorted. f returns false to stop.
     template <typename F>
     void candidates(std::uint32_t print, F f) const {
         if (narrow) each(small, print, f);
@@ -46,10 +49,13 @@ private:
     template <typename T, typename F>
     void each(const std::vector<T>& list, std::uint32_t print, F f) const {
         T key = static_cast<T>(static_cast<T>(print) >> (32 - keybits)) << indexbits;
-        auto sorted = list.begin() + static_cast<std::ptrdiff_t>(sortedcount);
         auto index = [&](T e) { return static_cast<std::size_t>(e & ((T{1} << indexbits) - 1)); };
         auto same = [&](T e) { return (e >> indexbits) == (key >> indexbits); };
-        for (auto at = std::lower_bound(list.begin(), sorted, key); at != sorted && same(*at); ++at)
+        auto whole = list.begin() + static_cast<std::ptrdiff_t>(wholecount);
+        auto sorted = list.begin() + static_cast<std::ptrdiff_t>(sortedcount);
+        for (auto at = std::lower_bound(list.begin(), whole, key); at != whole && same(*at); ++at)
+            if (!f(index(*at))) return;
+        for (auto at = std::lower_bound(whole, sorted, key); at != sorted && same(*at); ++at)
             if (!f(index(*at))) return;
         for (auto at = sorted; at != list.end(); ++at)
             if (same(*at) && !f(index(*at))) return;
@@ -63,7 +69,12 @@ private:
     unsigned indexbits = 16, keybits = 16;
     std::vector<std::uint32_t> small;
     std::vector<std::uint64_t> large;
+    // The list is the whole sorted part [0, wholecount), the recent ones sorted
+    // [wholecount, sortedcount), then those waiting; the recent ones are merged into the
+    // whole part once they are recentmost.
+    std::size_t wholecount = 0;
     std::size_t sortedcount = 0;
+    std::size_t recentmost = 512;
 };
 
 class namedfiles {
@@ -72,7 +83,9 @@ public:
     // copy of the document at an index (empty when it has none), and has one name for all
     // of them only when there is one document. Where each document is is found here,
     // which file it is once a copy's name is found taken.
-    namedfiles(std::span<char* const> documents, std::function<std::string(std::size_t)> copyof);
+    // The folders asked whether they fold case keep their answers in answers.
+    namedfiles(std::span<char* const> documents, std::function<std::string(std::size_t)> copyof,
+               caseanswers& answers);
 
     struct owner {
         enum kind { none, document, copy } what = none;
@@ -82,6 +95,11 @@ public:
     // there (all zero when nothing is): the first document of the call other than index
     // that it is, else the first copy claimed before it that it is, else none.
     owner find(std::size_t index, const std::string& copy, const fileidentity& there);
+
+    // What stat found of the document at index (nullptr: nothing, or standard input), told
+    // for every index in turn before the first copy is placed (when the standard streams'
+    // files are looked for): the documents are then not looked at again.
+    void lookedat(std::size_t index, const struct stat* found);
 
     // The copy of the document at index is claimed.
     void claim(std::size_t index);
@@ -98,6 +116,7 @@ private:
 
     std::span<char* const> names;
     std::function<std::string(std::size_t)> copyof;
+    caseanswers& folding;
     std::vector<std::string> places;
     std::unordered_map<std::string, std::uint32_t> placenumbers;   // by place
     std::unordered_map<std::string, std::uint32_t> folderplaces;  // by the folder as written
@@ -112,6 +131,7 @@ private:
     // file it was at the start.
     void lookatdocuments();
     bool looked = false;
+    std::size_t toldupto = 0;  // the documents told by lookedat
     printlist documentprints;
     // The documents, and the copies, whose place is a copy's place without regard to case:
     // the fingerprint of that place folded and the index, sorted. Where the copy's name is

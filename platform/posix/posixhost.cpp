@@ -48,7 +48,7 @@ void posixhost::begin(std::span<char* const> documents, const std::string& outpu
     removetemporaryonsignals();
     names = documents;
     copyname = copyof;
-    called = std::make_unique<namedfiles>(documents, std::move(copyof));
+    called = std::make_unique<namedfiles>(documents, std::move(copyof), folding);
     if (!output.empty()) {
         int fd = streamdescriptor(output);
         // Only a stream the shell opened: the program's own descriptors are no copy.
@@ -61,32 +61,76 @@ std::string posixhost::shown(const std::string& name) { return shownname(name); 
 bool posixhost::isstandardoutput(const std::string& name) { return ::isstandardoutput(name); }
 
 hostresult posixhost::streamowner(int fd) {
-    struct stat stream {};
-    if (::fstat(fd, &stream) != 0 || !S_ISREG(stream.st_mode)) return {};
-    // The name the stream was opened by, for a folder that folds case.
-    char link[40], target[PATH_MAX + 1];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    ssize_t n = ::readlink(link, target, PATH_MAX);
-    std::string named = n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
-    auto same = [&](const std::string& name, const struct stat& st) {
-        if (identityof(st) == identityof(stream)) return true;
-        return !named.empty() && named[0] == '/' && maybeonefile(named, stream, name, st);
+    // Standard output and standard error are looked for in one pass over the call's names,
+    // at the first question: each name is looked at once for both.
+    if (fd == 1 || fd == 2) {
+        if (!ownersknown) {
+            const int both[] = {1, 2};
+            findowners(both, streamowners, 2);
+            ownersknown = true;
+        }
+        return streamowners[fd - 1];
+    }
+    hostresult found;
+    findowners(&fd, &found, 1);
+    return found;
+}
+
+void posixhost::findowners(const int* streams, hostresult* found, std::size_t count) {
+    struct watched {
+        struct stat stream {};
+        std::string named;  // the name the stream was opened by, for a folder that folds case
+        bool open = false;  // a regular file whose owner is still looked for
     };
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    watched w[2];
+    std::size_t looking = 0;
+    for (std::size_t s = 0; s < count; ++s) {
+        found[s] = {};
+        if (::fstat(streams[s], &w[s].stream) != 0 || !S_ISREG(w[s].stream.st_mode)) continue;
+        char self[40], target[PATH_MAX + 1];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", streams[s]);
+        ssize_t n = ::readlink(self, target, PATH_MAX);
+        if (n > 0) w[s].named.assign(target, static_cast<std::size_t>(n));
+        w[s].open = true;
+        ++looking;
+    }
+    auto same = [&](const watched& ws, const std::string& name, const struct stat& st) {
+        if (identityof(st) == identityof(ws.stream)) return true;
+        return !ws.named.empty() && ws.named[0] == '/' && maybeonefile(ws.named, ws.stream, name, st, folding);
+    };
+    for (std::size_t i = 0; i < names.size() && looking > 0; ++i) {
         std::string doc = names[i];
         struct stat st {};
-        bool isdocument = doc == "-"
-                              ? ::fstat(0, &st) == 0 && S_ISREG(st.st_mode) &&
-                                    identityof(st) == identityof(stream)
-                              : ::stat(doc.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-                                    same(doc, st);
-        if (isdocument) return {hostresult::ofdocument, {}, {}, i};
+        bool regular = false;
+        if (doc == "-") {
+            regular = ::fstat(0, &st) == 0 && S_ISREG(st.st_mode);
+            called->lookedat(i, nullptr);
+        } else {
+            bool there = ::stat(doc.c_str(), &st) == 0;
+            regular = there && S_ISREG(st.st_mode);
+            called->lookedat(i, there ? &st : nullptr);
+        }
+        for (std::size_t s = 0; s < count; ++s) {
+            if (!w[s].open || !regular) continue;
+            bool isdocument = doc == "-" ? identityof(st) == identityof(w[s].stream) : same(w[s], doc, st);
+            if (isdocument) {
+                found[s] = {hostresult::ofdocument, {}, {}, i};
+                w[s].open = false;
+                --looking;
+            }
+        }
+        if (looking == 0) break;
         std::string copied = copyname(i);
         if (copied.empty() || streamdescriptor(copied) >= 0) continue;
-        if (::lstat(copied.c_str(), &st) == 0 && S_ISREG(st.st_mode) && same(copied, st))
-            return {hostresult::ofcopy, {}, {}, i};
+        if (::lstat(copied.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        for (std::size_t s = 0; s < count; ++s) {
+            if (w[s].open && same(w[s], copied, st)) {
+                found[s] = {hostresult::ofcopy, {}, {}, i};
+                w[s].open = false;
+                --looking;
+            }
+        }
     }
-    return {};
 }
 
 hostresult posixhost::open(const std::string& name, std::uint64_t most,
@@ -107,7 +151,7 @@ hostresult posixhost::place(std::size_t index, const std::string& name, document
     if (stream && !streamopen) return failed(hostresult::notopened, EBADF);
     hostresult f;
     if (stream) {
-        f = placecopy(name, in, keep, out->place);
+        f = placecopy(name, in, keep, temporaries, out->place);
     } else {
         // The copy's own name, a link not followed (a link there is refused as it is
         // placed): one look for whose it is and for where the copy goes.
@@ -116,13 +160,13 @@ hostresult posixhost::place(std::size_t index, const std::string& name, document
         fileidentity now = there ? identityof(st) : fileidentity{};
         // The document itself under another spelling of its name, or through an overlay.
         if (there && S_ISREG(st.st_mode) && std::strcmp(names[index], "-") != 0 &&
-            maybeonefile(names[index], in.status, name, st))
+            maybeonefile(names[index], in.status, name, st, folding))
             return {hostresult::isdocument, {}, {}, 0};
         namedfiles::owner o = called->find(index, name, now);
         if (o.what == namedfiles::owner::document) return {hostresult::ofdocument, {}, {}, o.index};
         if (o.what == namedfiles::owner::copy) return {hostresult::ofcopy, {}, {}, o.index};
         called->claim(index);
-        f = placecopy(name, there ? &st : nullptr, in, keep, out->place);
+        f = placecopy(name, there ? &st : nullptr, in, keep, temporaries, out->place);
         // The file the claimed copy is from now on: the one written, or the one there.
         called->identify(index, f.ok() ? out->place.identity : now);
     }
@@ -152,7 +196,7 @@ hostresult posixhost::close(copy& c) {
 }
 
 hostresult posixhost::finish(copy& c, bool keep) {
-    return finishcopy(static_cast<posixcopy&>(c).place, keep);
+    return finishcopy(static_cast<posixcopy&>(c).place, keep, closer);
 }
 
 hostresult posixhost::write(int stream, const std::string& line) {
@@ -161,7 +205,7 @@ hostresult posixhost::write(int stream, const std::string& line) {
 }
 
 hostresult posixhost::end() {
-    waitforlettinggo();
+    closer.waitforall();
     if (std::fflush(stdout) != 0) return failed(hostresult::notopened, errno);
     if (std::ferror(stdout) != 0) return failed(hostresult::notopened, EIO);
     return {};

@@ -7,7 +7,10 @@
 
 #include "platform/copyhost.h"
 #include "platform/posix/hostfiles.h"
+#include "platform/posix/lettinggo.h"
 #include "platform/posix/namedfiles.h"
+#include "platform/posix/samefile.h"
+#include "platform/posix/temporarycopy.h"
 
 class posixhost final : public copyhost {
 public:
@@ -30,9 +33,17 @@ public:
     hostresult end() override;
 
 private:
+    // Whose file each of count streams is (as streamowner tells it), into found.
+    void findowners(const int* streams, hostresult* found, std::size_t count);
+
     std::span<char* const> names;
     std::function<std::string(std::size_t)> copyname;
+    caseanswers folding;  // of the folders asked whether they fold case
     std::unique_ptr<namedfiles> called;
     bool streamopen = true;  // the stream given as the one output is open
+    bool ownersknown = false;         // of standard output and standard error
+    hostresult streamowners[2];
     hostfiles disks;
+    temporarynames temporaries;  // of the copies made beside their places
+    lettinggo closer;            // of the earlier copies replaced
 };

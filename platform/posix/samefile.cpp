@@ -78,12 +78,80 @@ std::vector<std::string_view> parts(std::string_view path) {
     return p;
 }
 
-// Whether the folder holds x and y, spellings of one name in different case, as one entry:
-// both are found in it, and its listing does not hold both. A folder that holds them as two
-// entries folds no case, nor does one that finds only one of them; the answer is kept for
-// the folder on its disk (another disk mounted there is asked again).
-bool foldscase(const std::string& folder, std::string_view x, std::string_view y) {
-    static std::unordered_map<std::string, bool> known;
+// A host path's own name, after its last slash.
+std::string_view ownpart(std::string_view path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+char asciilower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// The letters beyond ASCII are folded as the C.UTF-8 locale folds them; it is loaded only
+// for a name that has such a letter. Made once and never freed: null when there is none.
+locale_t utf8locale() {
+    static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    return utf8;
+}
+
+constexpr long overlaymagic = 0x794c7630;
+
+bool onoverlay(const std::string& path) {
+    struct statfs fs {};
+    return ::statfs(path.c_str(), &fs) == 0 && fs.f_type == overlaymagic;
+}
+
+bool sametimes(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The overlay's view of a file of its lower (or upper) layer: another device, the same
+// inode number, size and times, and one of the two seen through an overlay.
+bool overlaid(const std::string& a, const struct stat& sa, const std::string& b,
+              const struct stat& sb) {
+    if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode)) return false;
+    if (sa.st_ino != sb.st_ino || sa.st_size != sb.st_size) return false;
+    if (!sametimes(sa.st_mtim, sb.st_mtim) || !sametimes(sa.st_ctim, sb.st_ctim)) return false;
+    return onoverlay(a) || onoverlay(b);
+}
+
+}  // namespace
+
+std::string foldedcase(const std::string& name) {
+    std::string f;
+    f.reserve(name.size());
+    for (std::size_t i = 0; i < name.size();) {
+        std::size_t n = 1;
+        long c = utf8at(name, i, n);
+        if (c < 0) {
+            f += name[i];
+        } else if (c < 0x80) {
+            f += asciilower(static_cast<char>(c));
+        } else if (locale_t utf8 = utf8locale(); utf8 != static_cast<locale_t>(nullptr)) {
+            utf8put(f, static_cast<long>(::towlower_l(static_cast<wint_t>(c), utf8)));
+        } else {
+            f.append(name, i, n);
+        }
+        i += n;
+    }
+    return f;
+}
+
+bool samefolded(std::string_view a, std::string_view b) {
+    auto ascii = [](std::string_view t) {
+        for (char c : t)
+            if (static_cast<unsigned char>(c) >= 0x80) return false;
+        return true;
+    };
+    if (!ascii(a) || !ascii(b)) return foldedcase(std::string(a)) == foldedcase(std::string(b));
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (asciilower(a[i]) != asciilower(b[i])) return false;
+    return true;
+}
+
+// A folder that holds them as two entries folds no case, nor does one that finds only one
+// of them.
+bool caseanswers::foldscase(const std::string& folder, std::string_view x, std::string_view y) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
@@ -120,57 +188,13 @@ bool foldscase(const std::string& folder, std::string_view x, std::string_view y
     return folds;
 }
 
-constexpr long overlaymagic = 0x794c7630;
-
-bool onoverlay(const std::string& path) {
-    struct statfs fs {};
-    return ::statfs(path.c_str(), &fs) == 0 && fs.f_type == overlaymagic;
-}
-
-bool sametimes(const struct timespec& a, const struct timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-// The overlay's view of a file of its lower (or upper) layer: another device, the same
-// inode number, size and times, and one of the two seen through an overlay.
-bool overlaid(const std::string& a, const struct stat& sa, const std::string& b,
-              const struct stat& sb) {
-    if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode)) return false;
-    if (sa.st_ino != sb.st_ino || sa.st_size != sb.st_size) return false;
-    if (!sametimes(sa.st_mtim, sb.st_mtim) || !sametimes(sa.st_ctim, sb.st_ctim)) return false;
-    return onoverlay(a) || onoverlay(b);
-}
-
-}  // namespace
-
-std::string foldedcase(const std::string& name) {
-    static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    std::string f;
-    f.reserve(name.size());
-    for (std::size_t i = 0; i < name.size();) {
-        std::size_t n = 1;
-        long c = utf8at(name, i, n);
-        if (c < 0) {
-            f += name[i];
-        } else if (c < 0x80) {
-            f += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-        } else if (utf8 != static_cast<locale_t>(nullptr)) {
-            utf8put(f, static_cast<long>(::towlower_l(static_cast<wint_t>(c), utf8)));
-        } else {
-            f.append(name, i, n);
-        }
-        i += n;
-    }
-    return f;
-}
-
 bool maybeonefile(const std::string& a, const struct stat& sa, const std::string& b,
-                  const struct stat& sb) {
+                  const struct stat& sb, caseanswers& answers) {
     if (identityof(sa) == identityof(sb)) return true;
     if (sa.st_dev != sb.st_dev) return overlaid(a, sa, b, sb);
     if ((sa.st_mode & S_IFMT) != (sb.st_mode & S_IFMT)) return false;
     // Own names that differ otherwise than in case are two entries, wherever they lie.
-    if (foldedcase(ownname(a)) != foldedcase(ownname(b))) return false;
+    if (!samefolded(ownpart(a), ownpart(b))) return false;
     std::string ra = resolved(a), rb = resolved(b);
     if (ra.empty() || rb.empty() || foldedcase(ra) != foldedcase(rb)) return false;
     if (ra == rb) return true;  // one place: the file there changed between the looks
@@ -179,7 +203,7 @@ bool maybeonefile(const std::string& a, const struct stat& sa, const std::string
     // Each part that differs in case must be one entry of the folder that holds it.
     std::string folder = "/";
     for (std::size_t i = 0; i < pa.size(); ++i) {
-        if (pa[i] != pb[i] && !foldscase(folder, pa[i], pb[i])) return false;
+        if (pa[i] != pb[i] && !answers.foldscase(folder, pa[i], pb[i])) return false;
         folder.append(pa[i]);
         folder += '/';
     }

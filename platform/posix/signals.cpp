@@ -2,6 +2,8 @@
 
 namespace {
 
+// The first signal that asked the program to stop. Of the whole process, not of an object:
+// the handler that notes it has nothing else to reach it by.
 volatile std::sig_atomic_t stopsignal = 0;
 
 // The signals that end the interactive program through its own end, as SIGTERM does: each

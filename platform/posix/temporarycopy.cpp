@@ -7,14 +7,15 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/posix/signals.h"
 
 namespace {
 
-// What a signal that ends the program finds: no temporary in hand, one in hand (removed
+// The state of the signal handler, which can reach nothing but the process's own: these are
+// the only names here that an object does not own. What a signal that ends the program
+// finds: no temporary in hand, one in hand (removed
 // first), or the name changing hands (the signal waits until it has: the name may then
 // not be there yet, or be the whole copy's already). temporarypath is written only while
 // it changes hands, so the handler never reads it half written.
@@ -102,16 +103,35 @@ int renamenoreplace(const char* from, const char* to) {
 
 }  // namespace
 
+temporarynames::temporarynames() : process(static_cast<unsigned>(::getpid())) {}
+
+const char* temporarynames::next() {
+    // ".copy-", the process number and the serial number in hexadecimal, a '-' between.
+    char* at = name;
+    for (char c : {'.', 'c', 'o', 'p', 'y', '-'}) *at++ = c;
+    auto hex = [&](unsigned n) {
+        char digits[8];
+        int count = 0;
+        do {
+            digits[count++] = "0123456789abcdef"[n & 15];
+            n >>= 4;
+        } while (n != 0);
+        while (count > 0) *at++ = digits[--count];
+    };
+    hex(process);
+    *at++ = '-';
+    hex(serial++);
+    *at = 0;
+    return name;
+}
+
 void removetemporaryonsignals() { guardendingsignals(ontermination, before); }
 
-int createtemporary(const std::string& folder, mode_t mode, std::string& path) {
-    static unsigned serial = 0;
-    static const auto pid = static_cast<unsigned>(::getpid());  // the program never forks
+int createtemporary(const std::string& folder, mode_t mode, temporarynames& names, std::string& path) {
     changinghandsnow change;
     for (int tries = 0; tries < 100; ++tries) {
-        char name[40];
-        std::snprintf(name, sizeof name, ".copy-%x-%x", pid, serial++);
-        path = folder + name;
+        path = folder;
+        path += names.next();
         if (path.size() >= sizeof temporarypath) {
             change.done(false);
             errno = ENAMETOOLONG;

@@ -184,29 +184,18 @@ int windowsdrives::folderof(const dosname& name, std::wstring& path) {
     return err::none;
 }
 
-int windowsdrives::keep(void* h, bool writable, const std::wstring& path, int& handle) {
+int windowsdrives::givehandle(void* h, bool writable, const std::wstring& path, int& handle) {
     try {
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            if (files[i].h == nullptr) {
-                files[i] = openfile{h, writable, path};
-                handle = static_cast<int>(i);
-                return err::none;
-            }
-        }
-        files.push_back(openfile{h, writable, path});
+        handle = files.take();
+        files[handle] = openfile{h, writable, path};
     } catch (const std::bad_alloc&) {
         CloseHandle(h);
         return err::outofmemory;
     }
-    handle = static_cast<int>(files.size() - 1);
     return err::none;
 }
 
-windowsdrives::openfile* windowsdrives::file(int handle) {
-    if (handle < 0 || static_cast<std::size_t>(handle) >= files.size()) return nullptr;
-    openfile& f = files[static_cast<std::size_t>(handle)];
-    return f.h == nullptr ? nullptr : &f;
-}
+windowsdrives::openfile* windowsdrives::file(int handle) { return files.inuse(handle); }
 
 int windowsdrives::openexisting(const dosname& name, bool forwriting, int& handle) {
     std::wstring path;
@@ -252,7 +241,7 @@ int windowsdrives::openexisting(const dosname& name, bool forwriting, int& handl
         CloseHandle(h);
         return err::filenotfound;
     }
-    return keep(h, writable, path, handle);
+    return givehandle(h, writable, path, handle);
 }
 
 int windowsdrives::create(const dosname& name, int& handle) {
@@ -277,7 +266,7 @@ int windowsdrives::create(const dosname& name, int& handle) {
         if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return err::toomanyfiles;
         return windowscreateerror(e);
     }
-    return keep(h, true, path, handle);
+    return givehandle(h, true, path, handle);
 }
 
 int windowsdrives::length(int handle, std::uint64_t& bytes) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/handletable.h"
 
 // Whether a host name (UTF-8) can be one part of a path on Windows: hostpart's rules, and
 // none of < > : " | ? * (":" would name a stream of the file), no trailing period or blank
@@ -54,14 +55,15 @@ private:
         void* h = nullptr;  // the system's handle; null when the entry is free
         bool writable = false;
         std::wstring path;  // as it was opened or created
+        bool free() const { return h == nullptr; }
     };
     // The whole path (with the \\?\ prefix, so that the system takes each part as it is) of
     // the name's folder: 0, or 53 when the drive, a folder or a part is not there or cannot
     // be one (a folder that is a link or a junction is never entered), or the failure's code.
     int folderof(const dosname& name, std::wstring& path);
-    int keep(void* h, bool writable, const std::wstring& path, int& handle);
+    int givehandle(void* h, bool writable, const std::wstring& path, int& handle);
     openfile* file(int handle);
 
     std::array<std::wstring, 26> given{};  // the folders --drive gave, whole; empty: the system's
-    std::vector<openfile> files;           // [handle]
+    handletable<openfile> files;
 };

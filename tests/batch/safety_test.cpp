@@ -954,6 +954,12 @@ TEST_F(Safety, ReportStreamIsNoFileOfTheCall) {
          "parno: standard error is the document letter.doc of this call\n", ""},
         {{"-o", "-", "-"}, {{0, path("letter.doc"), O_RDONLY}, {1, path("letter.doc"), O_RDWR}}, "",
          "parno: standard output is standard input, a document of this call\n"},
+        // Both streams files of the call, found at different documents: nowhere to tell it.
+        {{"letter.doc", "a.doc"}, {{1, path("a.doc"), O_WRONLY | O_APPEND}, {2, path("linked"), O_WRONLY | O_APPEND}},
+         "", ""},
+        // parno letter.doc STORY.DOC 2>> STORY.PNX, standard output a file too
+        {{"letter.doc", "STORY.DOC"}, {{2, path("STORY.PNX"), O_WRONLY | O_APPEND}},
+         "parno: standard error is the file STORY.PNX, which the copy of STORY.DOC would replace\n", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.err + c.out);

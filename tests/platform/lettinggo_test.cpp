@@ -27,16 +27,17 @@ std::vector<int> opened(int n) {
 }
 
 TEST(LettingGo, EveryDescriptorIsClosedByTheWait) {
+    lettinggo closer;
     for (int round : {1, 3, 200, 500}) {
         SCOPED_TRACE(round);
         std::vector<int> fds = opened(round);
         ASSERT_EQ(fds.size(), static_cast<std::size_t>(round));
-        for (int fd : fds) letgolater(fd);
-        waitforlettinggo();
+        for (int fd : fds) closer.later(fd);
+        closer.waitforall();
         for (int fd : fds) EXPECT_FALSE(isopen(fd)) << fd;
     }
-    letgolater(-1);  // nothing to let go of
-    waitforlettinggo();
+    closer.later(-1);  // nothing to let go of
+    closer.waitforall();
 }
 
 TEST(LettingGo, UnderFewFilesEachIsClosedAtOnce) {
@@ -47,11 +48,12 @@ TEST(LettingGo, UnderFewFilesEachIsClosedAtOnce) {
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
     std::vector<int> fds = opened(10);
     ASSERT_EQ(fds.size(), 10u);
+    lettinggo closer;
     for (int fd : fds) {
-        letgolater(fd);
+        closer.later(fd);
         EXPECT_FALSE(isopen(fd)) << fd;
     }
-    waitforlettinggo();
+    closer.waitforall();
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
 }
 

@@ -6,10 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,7 +45,7 @@ protected:
         given = std::move(documents);
         argv.clear();
         for (auto& d : given) argv.push_back(d.data());
-        set.reset(new namedfiles(argv, [this](std::size_t i) { return copyof(i); }));
+        set.reset(new namedfiles(argv, [this](std::size_t i) { return copyof(i); }, answers));
     }
     std::string copyof(std::size_t i) const { return copybeside(given[i]); }
     static std::string copybeside(const std::string& d) {
@@ -56,6 +59,7 @@ protected:
     std::string dir;
     std::vector<std::string> given;
     std::vector<char*> argv;
+    caseanswers answers;
     std::unique_ptr<namedfiles> set;
 };
 
@@ -131,6 +135,38 @@ TEST_F(NamedFiles, ManyDocumentsInAFewFolders) {
         SCOPED_TRACE(claimed);
         ASSERT_EQ(::link(copyof(claimed).c_str(), copyof(later).c_str()), 0);
         expectowner(find(later), namedfiles::owner::copy, claimed);
+    }
+}
+
+// The fingerprints of many files added one by one (merged as they come) or appended and
+// sorted at once, in both widths of entry: each fingerprint leads to every index given it,
+// once, and to no index never given; appended and sorted, in the order of the index. Few
+// distinct fingerprints, so that each leads to many.
+TEST(PrintList, EveryIndexOfAFingerprintOnce) {
+    for (std::size_t count : {std::size_t{1}, std::size_t{700}, std::size_t{5000}, std::size_t{70000}}) {
+        for (bool oneatatime : {true, false}) {
+            SCOPED_TRACE(std::to_string(count) + (oneatatime ? " added" : " appended"));
+            std::mt19937 random(static_cast<unsigned>(count));
+            printlist list;
+            list.reserve(count);
+            std::map<std::uint32_t, std::vector<std::size_t>> given;
+            for (std::size_t i = 0; i < count; ++i) {
+                std::uint32_t print = static_cast<std::uint32_t>(random() % 97) * 0x9E3779B9u;
+                given[print].push_back(i);
+                if (oneatatime) list.add(print, i);
+                else list.append(print, i);
+            }
+            if (!oneatatime) list.sort();
+            for (const auto& [print, indexes] : given) {
+                std::vector<std::size_t> found;
+                list.candidates(print, [&](std::size_t i) {
+                    found.push_back(i);
+                    return true;
+                });
+                if (oneatatime) std::sort(found.begin(), found.end());
+                ASSERT_EQ(found, indexes) << print;
+            }
+        }
     }
 }
 

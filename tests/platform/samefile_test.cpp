@@ -33,6 +33,19 @@ TEST(SameFile, FoldedCase) {
     EXPECT_EQ(foldedcase(""), "");
 }
 
+// The comparison without a folded name made is the comparison of the folded names, for
+// ASCII alone and for names with other characters or bytes that begin none.
+TEST(SameFile, SameFoldedIsTheFoldedNamesCompared) {
+    const char* names[] = {"LETTER.Doc", "letter.doc", "letter.do", "LETTER.DOX", "",
+                           "\xc3\x89""COLE.DOC", "\xc3\xa9""cole.doc", "\xc3\xa9""COLE.DOCX",
+                           "bad\xff\xc3.DOC", "BAD\xff\xc3.doc", "bad\xff\xc4.doc", "@[`{"};
+    for (const char* a : names)
+        for (const char* b : names) {
+            SCOPED_TRACE(std::string(a) + " and " + b);
+            EXPECT_EQ(samefolded(a, b), foldedcase(a) == foldedcase(b));
+        }
+}
+
 TEST(SameFile, CaseKeptFolderHoldsTwoFiles) {
     std::string dir = fs::temp_directory_path() / ("samefile." + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -53,11 +66,12 @@ TEST(SameFile, CaseKeptFolderHoldsTwoFiles) {
         {"a.pnx", "here/a.pnx", true},
         {"A.PNX", "sub/../A.PNX", true},
     };
+    caseanswers answers;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.a + " and " + c.b);
         std::string a = dir + "/" + c.a, b = dir + "/" + c.b;
-        EXPECT_EQ(maybeonefile(a, looked(a), b, looked(b)), c.one);
-        EXPECT_EQ(maybeonefile(b, looked(b), a, looked(a)), c.one);
+        EXPECT_EQ(maybeonefile(a, looked(a), b, looked(b), answers), c.one);
+        EXPECT_EQ(maybeonefile(b, looked(b), a, looked(a), answers), c.one);
     }
     fs::remove_all(dir);
 }

@@ -107,7 +107,8 @@ TEST(TemporaryCopy, ASignalWhileTheNameChangesHandsWaitsForTheChange) {
             removetemporaryonsignals();
             sendat = c.at;
             std::string temporary;
-            int fd = createtemporary(dir + "/", 0644, temporary);
+            temporarynames names;
+            int fd = createtemporary(dir + "/", 0644, names, temporary);
             if (fd < 0 || ::write(fd, "whole", 5) != 5 || ::close(fd) != 0) ::_exit(120);
             if (renametemporary(temporary, target, c.replace) != 0) ::_exit(121);
             if (c.at == when::afterwards) std::raise(SIGTERM);
