@@ -95,9 +95,10 @@ public:
     // input kept.
     virtual hostresult open(const std::string& name, std::uint64_t most,
                             std::unique_ptr<document>& opened) = 0;
-    // Where the copy named name of the document at index goes; keep: a file there is kept.
+    // Where the copy named name of the document at index goes; keepexisting: a file there is
+    // kept.
     virtual hostresult place(std::size_t index, const std::string& name, document& of,
-                             bool keep, std::unique_ptr<copy>& placed) = 0;
+                             bool keepexisting, std::unique_ptr<copy>& placed) = 0;
     // The drives that read the document and write the copy (the same drives for every copy
     // of the call), with the two open on them.
     struct openfiles {
@@ -115,7 +116,7 @@ public:
     // Closes the copy's file (never a standard stream).
     virtual hostresult close(copy& c) = 0;
     // The whole, closed copy takes its name; the copy is released in every case.
-    virtual hostresult finish(copy& c, bool keep) = 0;
+    virtual hostresult finish(copy& c, bool keepexisting) = 0;
 
     // Writes a line to standard output (1) or standard error (2); a failure's cause is the
     // host's words for it.

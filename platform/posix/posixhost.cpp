@@ -143,7 +143,7 @@ hostresult posixhost::open(const std::string& name, std::uint64_t most,
     return r;
 }
 
-hostresult posixhost::place(std::size_t index, const std::string& name, document& of, bool keep,
+hostresult posixhost::place(std::size_t index, const std::string& name, document& of, bool keepexisting,
                             std::unique_ptr<copy>& placed) {
     const hostdocument& in = static_cast<posixdocument&>(of).file;
     auto out = std::make_unique<posixcopy>();
@@ -151,7 +151,7 @@ hostresult posixhost::place(std::size_t index, const std::string& name, document
     if (stream && !streamopen) return failed(hostresult::notopened, EBADF);
     hostresult f;
     if (stream) {
-        f = placecopy(name, in, keep, temporaries, out->place);
+        f = placecopy(name, in, keepexisting, temporaries, out->place);
     } else {
         // The copy's own name, a link not followed (a link there is refused as it is
         // placed): one look for whose it is and for where the copy goes.
@@ -166,7 +166,7 @@ hostresult posixhost::place(std::size_t index, const std::string& name, document
         if (o.what == namedfiles::owner::document) return {hostresult::ofdocument, {}, {}, o.index};
         if (o.what == namedfiles::owner::copy) return {hostresult::ofcopy, {}, {}, o.index};
         called->claim(index);
-        f = placecopy(name, there ? &st : nullptr, in, keep, temporaries, out->place);
+        f = placecopy(name, there ? &st : nullptr, in, keepexisting, temporaries, out->place);
         // The file the claimed copy is from now on: the one written, or the one there.
         called->identify(index, f.ok() ? out->place.identity : now);
     }
@@ -195,8 +195,8 @@ hostresult posixhost::close(copy& c) {
     return closecopy(static_cast<posixcopy&>(c).place);
 }
 
-hostresult posixhost::finish(copy& c, bool keep) {
-    return finishcopy(static_cast<posixcopy&>(c).place, keep, closer);
+hostresult posixhost::finish(copy& c, bool keepexisting) {
+    return finishcopy(static_cast<posixcopy&>(c).place, keepexisting, closer);
 }
 
 hostresult posixhost::write(int stream, const std::string& line) {

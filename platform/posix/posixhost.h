@@ -21,14 +21,14 @@ public:
     hostresult streamowner(int stream) override;
     hostresult open(const std::string& name, std::uint64_t most,
                     std::unique_ptr<document>& opened) override;
-    hostresult place(std::size_t index, const std::string& name, document& of, bool keep,
+    hostresult place(std::size_t index, const std::string& name, document& of, bool keepexisting,
                      std::unique_ptr<copy>& placed) override;
     openfiles files(document& of, copy& to) override;
     std::string lastcause() override;
     bool changed() override { return disks.changed(); }
     std::string nospace() override;
     hostresult close(copy& c) override;
-    hostresult finish(copy& c, bool keep) override;
+    hostresult finish(copy& c, bool keepexisting) override;
     hostresult write(int stream, const std::string& line) override;
     hostresult end() override;
 

@@ -267,10 +267,20 @@ void terminaldisplay::draw() {
     pending = false;
     skipped = 0;
     int without = 0;
+    if (!rowsfor(without)) return;
+    if (shown != notice::none || without != leftout) full = true;
+    shown = notice::none;
+    leftout = without;
+    bool changed = drawcells();
+    drawcursor(changed);
+}
+
+bool terminaldisplay::rowsfor(int& without) {
+    without = 0;
     if (!largeenough()) {
         if (!onerowshort()) {
             drawnotice(notice::toosmall);
-            return;
+            return false;
         }
         // One row short: a picture that has a blank row goes without it; one with something
         // on every row waits behind a notice, until a key or a larger terminal.
@@ -281,14 +291,16 @@ void terminaldisplay::draw() {
             without = 1;
         } else {
             drawnotice(notice::allrows);
-            return;
+            return false;
         }
     }
-    if (shown != notice::none || without != leftout) full = true;
-    shown = notice::none;
-    leftout = without;
+    return true;
+}
+
+int terminaldisplay::rowon(int r) const { return top + (leftout != 0 && r >= leftout ? r - 1 : r); }
+
+bool terminaldisplay::drawcells() {
     if (!cache) cache = std::make_unique<glyphs>();
-    glyphs& g = *cache;
     bool changed = full;
     if (full) {
         // A larger terminal shows the screen in its middle, the rest blank.
@@ -296,53 +308,62 @@ void terminaldisplay::draw() {
         top = leftout != 0 ? 0 : (LINES - screenrows) / 2;
         left = (COLS - screencolumns) / 2;
     }
-    // The terminal's row of the picture's row r (0-based), the row left out being skipped.
-    auto rowon = [&](int r) { return top + (leftout != 0 && r >= leftout ? r - 1 : r); };
-    // Runs of cells to draw go to curses as one call each; after the erase of a full drawing
-    // the blanks of the normal attribute stand there already.
-    cchar_t widerun[screencolumns];
-    chtype plainrun[screencolumns];
     for (int r = 0; r < screenrows; ++r) {
         if (r + 1 == leftout) continue;
         if (!full && std::memcmp(wanted.cells[r], drawn.cells[r], sizeof wanted.cells[r]) == 0)
             continue;
-        const cell* now = wanted.cells[r];
-        const cell* was = drawn.cells[r];
-        auto todraw = [&](int c) {
-            return full ? !(now[c].ch == 32 && now[c].attr == 7)
-                        : now[c].ch != was[c].ch || now[c].attr != was[c].attr;
-        };
-        for (int c = 0; c < screencolumns;) {
-            if (!todraw(c)) {
-                ++c;
-                continue;
-            }
-            int start = c;
-            for (; c < screencolumns && todraw(c); ++c) {
-                const cell& x = now[c];
-                if (g.attrof[x.ch] != x.attr) {
-                    look l = lookof(x.attr, colours);
-                    if (l.pair != 0) pairinuse(l.pair);
-                    std::uint8_t code = l.invisible ? 32 : x.ch;
-                    wchar_t glyph[2] = {static_cast<wchar_t>(cp437unicode(code)), 0};
-                    setcchar(&g.wide[x.ch], glyph, l.attrs, l.pair, nullptr);
-                    g.plain[x.ch] = static_cast<chtype>(cp437ascii(code)) | l.attrs | COLOR_PAIR(l.pair);
-                    g.attrof[x.ch] = x.attr;
-                }
-                if (unicode)
-                    widerun[c - start] = g.wide[x.ch];
-                else
-                    plainrun[c - start] = g.plain[x.ch];
-            }
-            // The cells go in without moving the cursor, so the bottom-right one is no case
-            // of its own.
-            if (unicode)
-                mvadd_wchnstr(rowon(r), left + start, widerun, c - start);
-            else
-                mvaddchnstr(rowon(r), left + start, plainrun, c - start);
-            changed = true;
-        }
+        if (drawrow(r)) changed = true;
     }
+    return changed;
+}
+
+bool terminaldisplay::drawrow(int r) {
+    glyphs& g = *cache;
+    // Runs of cells to draw go to curses as one call each; after the erase of a full drawing
+    // the blanks of the normal attribute stand there already.
+    cchar_t widerun[screencolumns];
+    chtype plainrun[screencolumns];
+    bool drew = false;
+    const cell* now = wanted.cells[r];
+    const cell* was = drawn.cells[r];
+    auto todraw = [&](int c) {
+        return full ? !(now[c].ch == 32 && now[c].attr == 7)
+                    : now[c].ch != was[c].ch || now[c].attr != was[c].attr;
+    };
+    for (int c = 0; c < screencolumns;) {
+        if (!todraw(c)) {
+            ++c;
+            continue;
+        }
+        int start = c;
+        for (; c < screencolumns && todraw(c); ++c) {
+            const cell& x = now[c];
+            if (g.attrof[x.ch] != x.attr) {
+                look l = lookof(x.attr, colours);
+                if (l.pair != 0) pairinuse(l.pair);
+                std::uint8_t code = l.invisible ? 32 : x.ch;
+                wchar_t glyph[2] = {static_cast<wchar_t>(cp437unicode(code)), 0};
+                setcchar(&g.wide[x.ch], glyph, l.attrs, l.pair, nullptr);
+                g.plain[x.ch] = static_cast<chtype>(cp437ascii(code)) | l.attrs | COLOR_PAIR(l.pair);
+                g.attrof[x.ch] = x.attr;
+            }
+            if (unicode)
+                widerun[c - start] = g.wide[x.ch];
+            else
+                plainrun[c - start] = g.plain[x.ch];
+        }
+        // The cells go in without moving the cursor, so the bottom-right one is no case
+        // of its own.
+        if (unicode)
+            mvadd_wchnstr(rowon(r), left + start, widerun, c - start);
+        else
+            mvaddchnstr(rowon(r), left + start, plainrun, c - start);
+        drew = true;
+    }
+    return drew;
+}
+
+void terminaldisplay::drawcursor(bool changed) {
     bool half = wanted.shape == cursorshape::halfblock;
     int state = !wanted.cursorshown ? 0 : half && setshape == nullptr ? 2 : 1;
     int shape = half ? blinkingblock : blinkingunderline;

@@ -47,6 +47,17 @@ public:
 
 private:
     void draw();
+    // Which rows the picture may have: false when a notice stands instead (drawn); else
+    // without is the row left out of a terminal one row short (1-based), or 0.
+    bool rowsfor(int& without);
+    // The terminal's row of the picture's row r (0-based), the row left out being skipped.
+    int rowon(int r) const;
+    // The cells that differ from those drawn, or all after a full erase: whether any went.
+    bool drawcells();
+    // The cells of the picture's row r (0-based) that are to go: whether any went.
+    bool drawrow(int r);
+    // The cursor, its shape and the refresh; nothing at all for the same picture again.
+    void drawcursor(bool changed);
     void drawnotice(notice which);
     // For a picture handed over without now; keptback: the pictures counted with it.
     bool drawingdue(int& keptback);

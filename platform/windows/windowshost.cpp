@@ -360,7 +360,7 @@ hostresult windowshost::owner(std::size_t index, const std::wstring& place, cons
     return {};
 }
 
-hostresult windowshost::place(std::size_t index, const std::string& name, document& of, bool keep,
+hostresult windowshost::place(std::size_t index, const std::string& name, document& of, bool keepexisting,
                               std::unique_ptr<copy>& placed) {
     const auto& in = static_cast<windowsdocument&>(of);
     auto out = std::make_unique<windowscopy>();
@@ -403,7 +403,7 @@ hostresult windowshost::place(std::size_t index, const std::string& name, docume
     hostresult r;
     bool device = windowsdevice(name.substr(windowsownname(name)));
     // Whatever has the name stays: a device is never opened.
-    if ((there || device) && keep) r = {hostresult::kept};
+    if ((there || device) && keepexisting) r = {hostresult::kept};
     else if (device) r = {hostresult::notregular};
     else if (there && (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0) r = {hostresult::linked};
     else if (there && (a & FILE_ATTRIBUTE_DIRECTORY) != 0) r = {hostresult::folder};
@@ -445,7 +445,7 @@ hostresult windowshost::close(copy& c) {
     return {};
 }
 
-hostresult windowshost::finish(copy& copied, bool keep) {
+hostresult windowshost::finish(copy& copied, bool keepexisting) {
     auto& c = static_cast<windowscopy&>(copied);
     if (c.temporary.empty()) return {};
     // Replaced at once where the earlier copy is held; else only where no file has the name
@@ -462,7 +462,7 @@ hostresult windowshost::finish(copy& copied, bool keep) {
     hostresult f;
     DWORD e = rename(valid(c.earlier));
     if ((e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS) && !valid(c.earlier)) {
-        if (keep) {
+        if (keepexisting) {
             f = {hostresult::kept};
         } else if (DWORD h = holdearlier(c.target, c.earlier); h != 0) {
             f = heldfault(h);

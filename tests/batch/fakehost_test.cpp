@@ -46,14 +46,14 @@ public:
         opened = std::move(d);
         return {};
     }
-    hostresult place(std::size_t index, const std::string& name, document&, bool keep,
+    hostresult place(std::size_t index, const std::string& name, document&, bool keepexisting,
                      std::unique_ptr<copy>& placed) override {
         if (name == names[index]) return {hostresult::isdocument, {}, {}, 0};
         for (std::size_t i = 0; i < names.size(); ++i)
             if (name == names[i]) return {hostresult::ofdocument, {}, {}, i};
         for (auto [i, claim] : claimed)
             if (claim == name) return {hostresult::ofcopy, {}, {}, i};
-        if (keep && held.count(name) != 0) return {hostresult::kept, {}, {}, 0};
+        if (keepexisting && held.count(name) != 0) return {hostresult::kept, {}, {}, 0};
         claimed.emplace_back(index, name);
         auto c = std::make_unique<fakecopy>(*this);
         c->name = name;
