@@ -130,6 +130,7 @@ countcalls() {
                 if (index(line, "\"" doc "\"")) r = "doc"
                 if (index(line, "\"" copy "\"")) r = "copy"
                 if (index(line, "\"." copy ".")) r = "copy"  # made under a temporary name
+                if (line ~ /"\.copy-[0-9a-f]+-[0-9a-f]+"/) r = "copy"  # written beside its name
                 if (r != "" && ret + 0 >= 0 && ret !~ /^-/) { role[ret + 0] = r; n[r]++ }
                 next
             }
