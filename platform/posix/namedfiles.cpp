@@ -96,6 +96,10 @@ namedfiles::namedfiles(std::span<char* const> documents,
                        std::function<std::string(std::size_t)> copy, caseanswers& answers)
     : names(documents), copyof(std::move(copy)), folding(answers), claimed(documents.size()) {
     const std::size_t n = names.size();
+    // The lists of fingerprints a run fills are made first, below the room of the copies'
+    // places, which the run's larger buffers then take when it is given back.
+    documentprints.reserve(n);
+    copyprints.reserve(n);
     // The copies' places: the fingerprint of each one's and its index, sorted; then, in the
     // same room, those of their places folded (a call over many documents holds no more
     // than one list of all at a time).
