@@ -9,13 +9,11 @@
 # user's in the folder kept. Exits 77 (skipped) with the reason where there is no wine or no
 # installer.
 set -uo pipefail
+. "${0%/*}/wineprefix.sh"
 [ $# -eq 2 ] || { echo "usage: installer.sh WINDOWS_BUILD PARNO" >&2; exit 2; }
 build=$1 linux=$2
 
-if ! command -v wine >/dev/null 2>&1; then
-  echo "skipped: wine is not installed (scripts/deps --windows installs it)"
-  exit 77
-fi
+needwine
 shopt -s nullglob
 setup=("$build"/parno-*-win64-setup.exe)
 if [ ${#setup[@]} -eq 0 ]; then
@@ -31,17 +29,7 @@ if [ ! -f "$build/tests/waitall.exe" ]; then
   exit 77
 fi
 
-prefix=$(mktemp -d "${TMPDIR:-/tmp}/parnowine.XXXXXX")
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap 'wineserver -k >/dev/null 2>&1; rm -rf "$prefix"' EXIT
-# The wine server is kept until the end, so that no program starts while it shuts down.
-if ! wineserver -p || ! wine wineboot -i >"$prefix.boot.log" 2>&1; then
-  cat "$prefix.boot.log"
-  rm -f "$prefix.boot.log"
-  echo "wine could not make its prefix"
-  exit 1
-fi
-rm -f "$prefix.boot.log"
+makewineprefix
 
 status=0
 fail() { echo "FAILED: $*"; status=1; }
@@ -75,8 +63,6 @@ for file in parno.exe stripno.exe zip/README.txt zip/LICENSE.txt; do
   cmp "$build/$file" "$installed/$(basename "$file")" || fail "$(basename "$file") differs from the build's"
 done
 
-out=$(mktemp -d "${TMPDIR:-/tmp}/parnowineout.XXXXXX")
-trap 'wineserver -k >/dev/null 2>&1; rm -rf "$prefix" "$out"' EXIT
 "$linux" --version >"$out/linux"
 echo "+ $folder\\parno.exe --version"
 wine "$folder\\parno.exe" --version </dev/null | tr -d '\r' >"$out/windows"

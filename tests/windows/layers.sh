@@ -5,14 +5,12 @@
 # the shell beside the Linux programs PARNO and STRIPNO, and the zip's contents. Exits 77
 # (skipped) with the reason where there is no wine or no Windows build.
 set -uo pipefail
+. "${0%/*}/wineprefix.sh"
 build=${1:?usage: layers.sh WINDOWS_BUILD PARNO STRIPNO}
 [ $# -eq 3 ] || { echo "usage: layers.sh WINDOWS_BUILD PARNO STRIPNO" >&2; exit 2; }
 declare -A linux=([parno]=$2 [stripno]=$3)
 
-if ! command -v wine >/dev/null 2>&1; then
-  echo "skipped: wine is not installed (scripts/deps --windows installs it)"
-  exit 77
-fi
+needwine
 shopt -s nullglob
 tests=("$build"/tests/*_test.exe)
 if [ ${#tests[@]} -eq 0 ]; then
@@ -20,17 +18,7 @@ if [ ${#tests[@]} -eq 0 ]; then
   exit 77
 fi
 
-prefix=$(mktemp -d "${TMPDIR:-/tmp}/parnowine.XXXXXX")
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap 'wineserver -k >/dev/null 2>&1; rm -rf "$prefix"' EXIT
-# The wine server is kept until the end, so that no program starts while it shuts down.
-if ! wineserver -p || ! wine wineboot -i >"$prefix.boot.log" 2>&1; then
-  cat "$prefix.boot.log"
-  rm -f "$prefix.boot.log"
-  echo "wine could not make its prefix"
-  exit 1
-fi
-rm -f "$prefix.boot.log"
+makewineprefix
 
 status=0
 for t in "${tests[@]}"; do
@@ -39,8 +27,6 @@ for t in "${tests[@]}"; do
 done
 
 fail() { echo "FAILED: $*"; status=1; }
-out=$(mktemp -d "${TMPDIR:-/tmp}/parnowineout.XXXXXX")
-trap 'wineserver -k >/dev/null 2>&1; rm -rf "$prefix" "$out"' EXIT
 for program in parno stripno; do
   # --help and --version as on Linux, with the line ends of Windows (the copies from the
   # shell: tests/windows/wineshell_test.cpp).
